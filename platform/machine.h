@@ -1,0 +1,60 @@
+// The one machine that the game's calls act on: the picture, the drawing and console state, the
+// keyboard buffer and the generator, bound to the host that runs it. The game's API is a set of
+// free functions, so this is the single piece of global state the platform keeps.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+#include "host.h"
+#include "key_queue.h"
+#include "picture.h"
+#include "text_window.h"
+#include "trace.h"
+
+namespace platform {
+
+struct DrawingState {
+    int colour = 15;
+    int fill_style = 1;
+    int fill_colour = 15;
+    int font = 0;
+    int direction = 0;
+    int char_size = 1;
+};
+
+enum class GraphicsStatus { not_started, open, failed };
+
+struct Machine {
+    Host* host = nullptr;
+    Tracer* tracer = nullptr;
+    GraphicsStatus graphics = GraphicsStatus::not_started;
+    Picture picture;
+    DrawingState drawing;
+    TextWindow console;
+    KeyQueue keys;
+    std::uint32_t rng_state = 1;
+};
+
+// Power on: a fresh machine, run by `host`, its calls reported to `tracer` if one is given.
+void attach(Host& host, Tracer* tracer = nullptr);
+
+// The attached machine. Calling a game operation before attach is a programming error.
+Machine& machine();
+
+// When a call begins, for its trace record; 0 when nobody listens, so the clock is not read.
+inline std::int64_t trace_begin() {
+    Machine& m = machine();
+    return m.tracer ? m.host->now_us() : 0;
+}
+
+inline void trace(std::int64_t begun_us, std::string_view op, std::initializer_list<TraceValue> args,
+                  std::optional<int> ret = std::nullopt,
+                  std::optional<std::string_view> text = std::nullopt) {
+    Machine& m = machine();
+    if (m.tracer) m.tracer->record({begun_us, op, {args.begin(), args.size()}, ret, text});
+}
+
+}  // namespace platform

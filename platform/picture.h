@@ -1,0 +1,37 @@
+// The screen as the game sees it: 640 by 480 palette indices, and the palette that says which
+// of the sixteen standard colours each index shows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace platform {
+
+inline constexpr int screen_width = 640;
+inline constexpr int screen_height = 480;
+
+// The sixteen colours of the EGA/VGA palette, as 0xRRGGBB.
+inline constexpr std::array<std::uint32_t, 16> standard_colours = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+struct Picture {
+    // Row-major, one byte per pixel, each 0 to 15.
+    std::array<std::uint8_t, screen_width * screen_height> pixels{};
+    // Entry e shows standard colour palette[e]; setbkcolor changes entry 0 only.
+    std::array<std::uint8_t, 16> palette{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+    std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * screen_width + x)]; }
+    std::uint32_t colour_at(int x, int y) const { return standard_colours[palette[at(x, y)]]; }
+};
+
+// What a host puts on its display: one 0xAARRGGBB word per pixel (alpha opaque), in the order
+// of Picture::pixels. `out` holds screen_width * screen_height words.
+void to_argb(const Picture& picture, std::span<std::uint32_t> out);
+
+// The same as bytes R, G, B, A per pixel (canvas ImageData order). `out` holds four bytes a pixel.
+void to_rgba_bytes(const Picture& picture, std::span<std::uint8_t> out);
+
+}  // namespace platform
