@@ -1,0 +1,40 @@
+#include "game.h"
+#include "platform_calls.h"
+
+namespace game {
+
+namespace {
+
+Screen run(Screen screen) {
+    switch (screen) {
+        case Screen::menu:
+            return menu();
+        case Screen::ball:
+            return ball();
+        case Screen::gamover:
+            return gamover();
+        case Screen::credit:
+            return credit();
+        case Screen::exit:
+            break;
+    }
+    return Screen::exit;
+}
+
+}  // namespace
+
+void main() {
+    int gdriver = 0;  // detect the adapter and take its best mode
+    int gmode = 0;
+    initgraph(&gdriver, &gmode, "c:\\tc\\bgi");
+    midx = wrap(getmaxx() / 2);
+    midy = wrap(getmaxy() / 2);
+    by = wrap(getmaxy() - 70);
+    setbkcolor(8);
+
+    for (Screen next = load(); next != Screen::exit; next = run(next)) {
+    }
+    exit(1);
+}
+
+}  // namespace game
