@@ -1,0 +1,46 @@
+// Text in the graphics picture: the built-in 8x8 bitmap font (0) and the stroked fonts small (2),
+// sans-serif (3), gothic (4) and complex (8), drawn from vector glyphs.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/picture.h"
+
+namespace platform {
+
+inline constexpr int default_font = 0;
+inline constexpr int small_font = 2;
+inline constexpr int sans_serif_font = 3;
+inline constexpr int gothic_font = 4;
+inline constexpr int complex_font = 8;
+
+inline constexpr int horizontal_direction = 0;
+// Text turned 90 degrees counter-clockwise: it reads upwards, the glyphs' tops facing left.
+inline constexpr int vertical_direction = 1;
+
+struct TextStyle {
+    int font = default_font;
+    int direction = horizontal_direction;
+    int char_size = 1;
+};
+
+// Whether `font` is one of the fonts above; settextstyle keeps the default font for any other.
+bool font_available(int font);
+
+// Draws `text` with its top-left corner at (x, y) in `colour`, clipped to the picture. Every byte
+// is drawn: the bitmap font has a glyph for each of the 256 codes; the stroked fonts draw the
+// printable ASCII codes 32 to 126 and skip the others, leaving no gap. An unknown font draws as
+// the default font, a direction other than vertical as horizontal.
+void draw_text(Picture& picture, int x, int y, std::string_view text, const TextStyle& style,
+               std::uint8_t colour);
+
+// The box of pixels that draw_text would set if the picture were unbounded (for layout checks
+// and tests); `empty` when it would set none. Coordinates beyond the range of int saturate.
+struct TextBounds {
+    int left, top, right, bottom;
+    bool empty;
+};
+TextBounds text_bounds(int x, int y, std::string_view text, const TextStyle& style);
+
+}  // namespace platform
