@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <span>
 
 namespace platform {
@@ -10,6 +11,12 @@ namespace platform {
 class Synth {
 public:
     static constexpr int default_sample_rate = 44100;
+    // A full-scale square wave hurts; this is loud enough next to other sounds.
+    static constexpr std::int16_t level = 6000;
+    // The shortest a tone sounds. Drawing the ball once took milliseconds, so every bounce was
+    // a short beep between sound and nosound; today that gap is microseconds and the beep would
+    // be lost.
+    static constexpr std::int64_t shortest_tone_us = 20000;
 
     explicit Synth(int sample_rate = default_sample_rate);
 
@@ -22,8 +29,27 @@ public:
 
     int sample_rate() const { return sample_rate_; }
 
+    // How many samples of the stream lie before `at_us`: the index of the first one at or after.
+    std::int64_t samples_before(std::int64_t at_us) const;
+
 private:
+    struct Change {
+        std::int64_t first_sample;  // the first sample that sounds the new tone
+        std::uint32_t phase_step;   // 0: silent
+    };
+
+    std::uint32_t phase_step_for(int hz) const;
+
     int sample_rate_;
+    std::deque<Change> changes_;
+    std::int64_t next_sample_ = 0;
+    std::int64_t last_change_us_ = 0;
+    std::int64_t last_sound_us_ = 0;
+    bool sounding_requested_ = false;
+    // A whole cycle is 2^32; the upper half of the cycle is the wave's low half. Kept through
+    // retunes and silences, so a new tone goes on from where the last one was.
+    std::uint32_t phase_ = 0;
+    std::uint32_t phase_step_ = 0;
 };
 
 }  // namespace platform

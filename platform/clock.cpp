@@ -1,0 +1,28 @@
+#include "clock.h"
+
+#include "machine.h"
+
+namespace platform {
+
+void delay(int ms) {
+    Machine& m = machine();
+    const std::int64_t begun = m.host->now_us();
+    // Recorded before the wait, so that a run which ends inside it still shows the call.
+    trace(begun, "delay", {ms});
+    m.host->pump_keys(m.keys);
+    m.host->show(m.picture);
+    m.host->wait_until(begun + std::int64_t{ms} * 1000, m.keys);
+}
+
+long time(long* timer) {
+    Machine& m = machine();
+    const auto begun = trace_begin();
+    const long seconds = static_cast<long>(m.host->wall_seconds());
+    if (timer) *timer = seconds;
+    // The game passes NULL, which is 0 in its C; an address would make runs differ, so a
+    // pointer shows as 1. The result is traced as the 32-bit value of its day's time_t.
+    trace(begun, "time", {timer ? 1 : 0}, static_cast<int>(seconds));
+    return seconds;
+}
+
+}  // namespace platform

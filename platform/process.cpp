@@ -1,0 +1,17 @@
+#include "process.h"
+
+#include <cstdlib>
+
+#include "machine.h"
+
+namespace platform {
+
+void exit(int status) {
+    Machine& m = machine();
+    trace(trace_begin(), "exit", {status});
+    m.host->end(status);
+    // Host::end does not return; a host that broke that promise must not let the game run on.
+    std::abort();
+}
+
+}  // namespace platform

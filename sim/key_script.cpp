@@ -1,0 +1,129 @@
+#include "key_script.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "error.h"
+#include "number.h"
+#include "run_limits.h"
+
+namespace sim {
+
+namespace {
+
+struct Key {
+    std::uint8_t code;
+    bool extended;
+};
+
+struct NamedKey {
+    std::string_view name;
+    Key key;
+};
+
+constexpr std::array<NamedKey, 27> named_keys = {{
+    {"enter", {13, false}},    {"esc", {27, false}}, {"space", {32, false}}, {"tab", {9, false}},
+    {"backspace", {8, false}}, {"up", {72, true}},   {"down", {80, true}},   {"left", {75, true}},
+    {"right", {77, true}},     {"home", {71, true}}, {"end", {79, true}},    {"pgup", {73, true}},
+    {"pgdn", {81, true}},      {"ins", {82, true}},  {"del", {83, true}},    {"f1", {59, true}},
+    {"f2", {60, true}},        {"f3", {61, true}},   {"f4", {62, true}},     {"f5", {63, true}},
+    {"f6", {64, true}},        {"f7", {65, true}},   {"f8", {66, true}},     {"f9", {67, true}},
+    {"f10", {68, true}},       {"f11", {133, true}}, {"f12", {134, true}},
+}};
+
+constexpr std::int64_t most_presses = 1'000'000'000;
+
+std::optional<Key> parse_key(std::string_view name) {
+    for (const NamedKey& named : named_keys) {
+        if (named.name == name) return named.key;
+    }
+    if (name.size() == 1 && name[0] > ' ' && name[0] < 127)
+        return Key{static_cast<std::uint8_t>(name[0]), false};
+    constexpr std::string_view code_prefix = "code:";
+    if (name.starts_with(code_prefix)) {
+        if (auto code = parse_integer(name.substr(code_prefix.size()), 0, 255)) {
+            return Key{static_cast<std::uint8_t>(*code), false};
+        }
+    }
+    return std::nullopt;
+}
+
+class Parser {
+public:
+    void line(std::string_view text, int number) {
+        text = text.substr(0, text.find('#'));
+        constexpr std::string_view blanks = " \t\r\v\f";
+        while (true) {
+            const auto begin = text.find_first_not_of(blanks);
+            if (begin == std::string_view::npos) return;
+            text.remove_prefix(begin);
+            const auto token = text.substr(0, text.find_first_of(blanks));
+            this->token(token, number);
+            text.remove_prefix(token.size());
+        }
+    }
+
+    std::vector<ScriptedKey> keys() {
+        std::stable_sort(keys_.begin(), keys_.end(),
+                         [](const ScriptedKey& a, const ScriptedKey& b) { return a.at_ms < b.at_ms; });
+        return std::move(keys_);
+    }
+
+private:
+    void token(std::string_view token, int line) {
+        if (token.size() > 1 && token[0] == '@') {
+            time_ms_ = time_or_fail(parse_integer(token.substr(1), 0, longest_run_ms), token, line);
+        } else if (token.size() > 1 && token[0] == '+') {
+            const auto step = parse_integer(token.substr(1), 0, longest_run_ms - time_ms_);
+            time_ms_ += time_or_fail(step, token, line);
+        } else {
+            press(token, line);
+        }
+    }
+
+    void press(std::string_view token, int line) {
+        std::string_view name = token;
+        std::int64_t presses = 1;
+        const auto star = token.rfind('*');
+        if (star != std::string_view::npos && star > 0 && star + 1 < token.size()) {
+            const auto count = parse_integer(token.substr(star + 1), 1, most_presses);
+            if (!count) fail("bad repeat count in key script token", token, line);
+            name = token.substr(0, star);
+            presses = *count;
+        }
+        const auto key = parse_key(name);
+        if (!key) fail("unknown key in key script token", token, line);
+        keys_.push_back({time_ms_, key->code, key->extended, presses});
+    }
+
+    static std::int64_t time_or_fail(std::optional<std::int64_t> ms, std::string_view token, int line) {
+        if (!ms) fail("bad time in key script token", token, line);
+        return *ms;
+    }
+
+    [[noreturn]] static void fail(std::string_view what, std::string_view token, int line) {
+        throw Error(std::string(what) + " '" + std::string(token) + "' (line " + std::to_string(line) + ")");
+    }
+
+    std::int64_t time_ms_ = 0;
+    std::vector<ScriptedKey> keys_;
+};
+
+}  // namespace
+
+std::vector<ScriptedKey> parse_key_script(std::string_view script) {
+    Parser parser;
+    int number = 1;
+    while (true) {
+        const auto end = script.find('\n');
+        parser.line(script.substr(0, end), number);
+        if (end == std::string_view::npos) break;
+        script.remove_prefix(end + 1);
+        ++number;
+    }
+    return parser.keys();
+}
+
+}  // namespace sim

@@ -1,0 +1,17 @@
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "game/game.h"
+#include "runner.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    return sim::run_program(
+        args,
+        [] {
+            game::reset_state();
+            game::main();
+        },
+        std::cout, std::cerr);
+}

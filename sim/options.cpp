@@ -1,0 +1,146 @@
+#include "options.h"
+
+#include <string>
+
+#include "error.h"
+#include "number.h"
+#include "run_limits.h"
+
+namespace sim {
+
+namespace {
+
+// Wide enough for any date a game could want, narrow enough that no sum overflows.
+constexpr std::int64_t furthest_epoch_seconds = 1'000'000'000'000'000;
+
+[[noreturn]] void fail(const std::string& message) { throw Error(message); }
+
+class ArgumentReader {
+public:
+    explicit ArgumentReader(std::span<const std::string_view> args) : args_(args) {}
+
+    bool done() const { return next_ >= args_.size(); }
+    std::string_view take() { return args_[next_++]; }
+    std::string_view value_of(std::string_view option) {
+        if (done()) fail("option " + std::string(option) + " needs a value");
+        return take();
+    }
+
+private:
+    std::span<const std::string_view> args_;
+    std::size_t next_ = 0;
+};
+
+std::int64_t milliseconds(std::string_view option, std::string_view text) {
+    const auto ms = parse_integer(text, 0, longest_run_ms);
+    if (!ms)
+        fail("option " + std::string(option) + ": bad time '" + std::string(text) + "' (0 to " +
+             std::to_string(longest_run_ms) + " ms)");
+    return *ms;
+}
+
+ShotRequest shot(std::string_view text) {
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos || colon + 1 == text.size()) {
+        fail("option --shot: '" + std::string(text) + "' is not MS:FILE.png or end:FILE.png");
+    }
+    const auto when = text.substr(0, colon);
+    std::string path(text.substr(colon + 1));
+    if (when == "end") return {std::nullopt, std::move(path)};
+    return {milliseconds("--shot", when), std::move(path)};
+}
+
+template <typename T>
+void set_once(std::optional<T>& slot, std::string_view option, T value) {
+    if (slot) fail("option " + std::string(option) + " is given twice");
+    slot = std::move(value);
+}
+
+}  // namespace
+
+Options parse_options(std::span<const std::string_view> args) {
+    Options options;
+    ArgumentReader reader(args);
+    std::optional<std::string> inline_script;
+    while (!reader.done()) {
+        const std::string_view option = reader.take();
+        if (option == "--help") {
+            options.help = true;
+        } else if (option == "--keys") {
+            set_once(inline_script, option, std::string(reader.value_of(option)));
+        } else if (option == "--keys-file") {
+            set_once(options.key_script_path, option, std::string(reader.value_of(option)));
+        } else if (option == "--trace") {
+            set_once(options.trace_path, option, std::string(reader.value_of(option)));
+        } else if (option == "--wav") {
+            set_once(options.wav_path, option, std::string(reader.value_of(option)));
+        } else if (option == "--shot") {
+            options.shots.push_back(shot(reader.value_of(option)));
+        } else if (option == "--until") {
+            set_once(options.until_ms, option, milliseconds(option, reader.value_of(option)));
+        } else if (option == "--epoch") {
+            const auto text = reader.value_of(option);
+            const auto seconds = parse_integer(text, -furthest_epoch_seconds, furthest_epoch_seconds);
+            if (!seconds) fail("option --epoch: bad number of seconds '" + std::string(text) + "'");
+            options.epoch_seconds = *seconds;
+        } else if (option == "--no-display") {
+            options.has_display = false;
+        } else if (option.starts_with("-")) {
+            fail("unknown option '" + std::string(option) + "' (see --help)");
+        } else {
+            fail("unexpected argument '" + std::string(option) + "' (see --help)");
+        }
+    }
+    if (inline_script && options.key_script_path) fail("options --keys and --keys-file: give one of them");
+    if (inline_script) options.key_script = std::move(*inline_script);
+    return options;
+}
+
+std::string_view usage() {
+    return R"(Usage: quorbinex-sim [OPTION]...
+Runs QUORBINEX headless, as fast as the machine allows, on a virtual clock that moves only
+while the game waits (delay, and getch with no key waiting). Drawing takes no virtual time,
+so every run with the same options repeats exactly.
+
+Options:
+  --keys SCRIPT        the key script (see below)
+  --keys-file FILE     the key script, read from FILE
+  --trace FILE         write every call the game makes into the platform to FILE, one JSON
+                       object a line: {"t": MS, "op": NAME, "args": [...], "ret": R}, and
+                       "text" for what printf printed; bytes of strings as the characters of
+                       the same code ("\u00dd" for 0xDD)
+  --shot MS:FILE.png   write the 640x480 picture as it stands during the wait in which the
+                       clock reaches MS ms; a run that ends sooner writes it at its end.
+                       May be given many times
+  --shot end:FILE.png  write the picture as it stands at the end of the run
+  --wav FILE           write the speaker's sound for the whole run, in virtual time, as a
+                       44.1 kHz mono 16-bit WAV file
+  --until MS           end the run when a wait would take the clock past MS ms
+  --epoch SECONDS      what the wall clock (time) reads at the start of the run; default 0
+  --no-display         the host has no display, so graphics fail to start (as in a window
+                       host with no screen)
+  --help               show this text
+
+Key script: tokens separated by white space; '#' starts a comment to the end of the line.
+  @N        the script time becomes N ms from the start of the run
+  +N        the script time moves N ms on
+  KEY       one key pressed at the script time; KEY*N presses it N times
+Keys: enter (13), esc (27), space (32), tab (9), backspace (8); the extended keys, which give
+0 and then their scan code: up (72), down (80), left (75), right (77), home (71), end (79),
+pgup (73), pgdn (81), ins (82), del (83), f1 to f10 (59 to 68), f11 (133), f12 (134);
+code:N for one raw code from 0 to 255; any other single printable character stands for itself
+(d, p, H, and a lone @ or +; '#' is code:35).
+A key pressed at script time T is in the queue for every call that begins at T or later. A
+getch that finds no key waiting moves the clock on to the next key's time.
+Example: --keys 'enter @2000 down*2 enter +500 esc'
+
+The run ends with one last line on standard output, and exit status 0:
+  end: exit STATUS at T ms          the game ended with that status
+  end: waiting for a key at T ms    the game waits for a key and the script has none left
+  end: time limit at T ms           --until was reached
+A bad option or key script token, or a file that cannot be read or written, ends the
+simulator with status 2 and a message that names it.
+)";
+}
+
+}  // namespace sim

@@ -1,0 +1,36 @@
+// The simulator's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+struct ShotRequest {
+    std::optional<std::int64_t> at_ms;  // none: at the end of the run
+    std::string path;
+};
+
+struct Options {
+    std::string key_script;
+    std::optional<std::string> key_script_path;
+    std::optional<std::string> trace_path;
+    std::optional<std::string> wav_path;
+    std::vector<ShotRequest> shots;
+    std::optional<std::int64_t> until_ms;
+    std::int64_t epoch_seconds = 0;
+    bool has_display = true;
+    bool help = false;
+};
+
+// The arguments after the program's name. Throws sim::Error naming a bad option or value.
+Options parse_options(std::span<const std::string_view> args);
+
+// The text --help prints.
+std::string_view usage();
+
+}  // namespace sim

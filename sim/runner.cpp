@@ -1,0 +1,125 @@
+#include "runner.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "error.h"
+#include "platform/machine.h"
+#include "shot_schedule.h"
+#include "speaker_recording.h"
+#include "trace_writer.h"
+
+namespace sim {
+
+namespace {
+
+std::string read_key_script(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) throw Error("cannot read key script '" + path + "': " + std::strerror(errno));
+    return text.str();
+}
+
+// Everything the run leaves behind besides its last line.
+class Recorders final : public HostObserver {
+public:
+    explicit Recorders(const Options& options) : shots_(options.shots) {
+        if (options.wav_path) sound_.emplace(*options.wav_path);
+        if (options.trace_path) {
+            trace_path_ = *options.trace_path;
+            trace_file_.open(trace_path_, std::ios::binary | std::ios::trunc);
+            if (!trace_file_)
+                throw Error("cannot write trace '" + trace_path_ + "': " + std::strerror(errno));
+            tracer_ = std::make_unique<TraceWriter>(trace_file_);
+        }
+    }
+
+    platform::Tracer* tracer() { return tracer_.get(); }
+
+    void waited(std::int64_t from_us, std::int64_t to_us, const platform::Picture& shown) override {
+        shots_.waited(from_us, to_us, shown);
+    }
+    void speaker(std::int64_t at_us, int hz) override {
+        if (sound_) sound_->tone(at_us, hz);
+    }
+
+    void finish(std::int64_t end_us, const platform::Picture& last) {
+        shots_.finish(last);
+        if (sound_) sound_->finish(end_us);
+        if (tracer_) {
+            trace_file_.close();
+            if (!trace_file_)
+                throw Error("cannot write trace '" + trace_path_ + "': " + std::strerror(errno));
+        }
+    }
+
+private:
+    ShotSchedule shots_;
+    std::optional<SpeakerRecording> sound_;
+    std::string trace_path_;
+    std::ofstream trace_file_;
+    std::unique_ptr<TraceWriter> tracer_;
+};
+
+}  // namespace
+
+std::string end_line(const Outcome& outcome) {
+    const std::string at = " at " + std::to_string(outcome.at_us / 1000) + " ms";
+    switch (outcome.reason) {
+        case EndReason::exit:
+            return "end: exit " + std::to_string(outcome.status) + at;
+        case EndReason::waiting_for_key:
+            return "end: waiting for a key" + at;
+        case EndReason::time_limit:
+            return "end: time limit" + at;
+    }
+    return "end: unknown" + at;
+}
+
+Outcome run(const Options& options, const GameEntry& game) {
+    HostSettings settings;
+    settings.keys = parse_key_script(options.key_script_path ? read_key_script(*options.key_script_path)
+                                                             : options.key_script);
+    if (options.until_ms) settings.until_ms = *options.until_ms;
+    settings.epoch_seconds = options.epoch_seconds;
+    settings.has_display = options.has_display;
+
+    Recorders recorders(options);
+    HeadlessHost host(std::move(settings), &recorders);
+    platform::attach(host, recorders.tracer());
+    Outcome outcome{EndReason::exit, 0, 0};
+    try {
+        game();
+        outcome.at_us = host.now_us();
+    } catch (const RunEnd& end) {
+        outcome = {end.reason, end.status, end.at_us};
+    }
+    recorders.finish(outcome.at_us, platform::machine().picture);
+    return outcome;
+}
+
+int run_program(std::span<const std::string_view> args, const GameEntry& game, std::ostream& out,
+                std::ostream& err) {
+    try {
+        const Options options = parse_options(args);
+        if (options.help) {
+            out << usage();
+            return 0;
+        }
+        out << end_line(run(options, game)) << '\n';
+        return 0;
+    } catch (const Error& error) {
+        err << "quorbinex-sim: " << error.what() << '\n';
+        return 2;
+    } catch (const std::exception& error) {
+        err << "quorbinex-sim: internal error: " << error.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace sim

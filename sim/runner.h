@@ -1,0 +1,36 @@
+// One run of a game on the headless host, as the command line asks for it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "headless_host.h"
+#include "options.h"
+
+namespace sim {
+
+// The game's entry, called once the machine is attached to the host.
+using GameEntry = std::function<void()>;
+
+struct Outcome {
+    EndReason reason;
+    int status;  // for EndReason::exit
+    std::int64_t at_us;
+};
+
+// The last line the simulator prints, without its line break.
+std::string end_line(const Outcome& outcome);
+
+// Runs `game` to its end and writes the files the options ask for. A game that returns ends as
+// exit 0, as returning from a C main would. Throws sim::Error for a bad script or file.
+Outcome run(const Options& options, const GameEntry& game);
+
+// The whole simulator: options, run, last line. Returns the process's exit status.
+int run_program(std::span<const std::string_view> args, const GameEntry& game, std::ostream& out,
+                std::ostream& err);
+
+}  // namespace sim

@@ -1,0 +1,25 @@
+// The call trace as JSON Lines: one object per call the game makes into the platform.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "platform/trace.h"
+
+namespace sim {
+
+class TraceWriter final : public platform::Tracer {
+public:
+    explicit TraceWriter(std::ostream& out) : out_(out) {}
+    void record(const platform::TraceCall& call) override;
+
+private:
+    std::ostream& out_;
+};
+
+// The game's strings are bytes of code page 437; the trace keeps each byte as the character
+// of the same code, as UTF-8.
+std::string latin1_to_utf8(std::string_view bytes);
+
+}  // namespace sim
