@@ -1,0 +1,81 @@
+#include "key_map.h"
+
+#include <SDL_stdinc.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace window {
+
+namespace {
+
+struct ScancodeEntry {
+    SDL_Scancode scancode;
+    GameKey key;
+};
+
+constexpr GameKey plain(std::uint8_t code) { return {false, code}; }
+constexpr GameKey extended(std::uint8_t scan_code) { return {true, scan_code}; }
+
+constexpr std::array keys = {
+    ScancodeEntry{SDL_SCANCODE_RETURN, plain(13)},      ScancodeEntry{SDL_SCANCODE_KP_ENTER, plain(13)},
+    ScancodeEntry{SDL_SCANCODE_ESCAPE, plain(27)},      ScancodeEntry{SDL_SCANCODE_BACKSPACE, plain(8)},
+    ScancodeEntry{SDL_SCANCODE_TAB, plain(9)},          ScancodeEntry{SDL_SCANCODE_UP, extended(72)},
+    ScancodeEntry{SDL_SCANCODE_DOWN, extended(80)},     ScancodeEntry{SDL_SCANCODE_LEFT, extended(75)},
+    ScancodeEntry{SDL_SCANCODE_RIGHT, extended(77)},    ScancodeEntry{SDL_SCANCODE_HOME, extended(71)},
+    ScancodeEntry{SDL_SCANCODE_END, extended(79)},      ScancodeEntry{SDL_SCANCODE_PAGEUP, extended(73)},
+    ScancodeEntry{SDL_SCANCODE_PAGEDOWN, extended(81)}, ScancodeEntry{SDL_SCANCODE_INSERT, extended(82)},
+    ScancodeEntry{SDL_SCANCODE_DELETE, extended(83)},   ScancodeEntry{SDL_SCANCODE_F1, extended(59)},
+    ScancodeEntry{SDL_SCANCODE_F2, extended(60)},       ScancodeEntry{SDL_SCANCODE_F3, extended(61)},
+    ScancodeEntry{SDL_SCANCODE_F4, extended(62)},       ScancodeEntry{SDL_SCANCODE_F5, extended(63)},
+    ScancodeEntry{SDL_SCANCODE_F6, extended(64)},       ScancodeEntry{SDL_SCANCODE_F7, extended(65)},
+    ScancodeEntry{SDL_SCANCODE_F8, extended(66)},       ScancodeEntry{SDL_SCANCODE_F9, extended(67)},
+    ScancodeEntry{SDL_SCANCODE_F10, extended(68)},      ScancodeEntry{SDL_SCANCODE_F11, extended(133)},
+    ScancodeEntry{SDL_SCANCODE_F12, extended(134)},
+};
+
+// With Num Lock on these keys type digits and a point, which arrive as text instead.
+constexpr std::array keypad_navigation = {
+    ScancodeEntry{SDL_SCANCODE_KP_8, extended(72)}, ScancodeEntry{SDL_SCANCODE_KP_2, extended(80)},
+    ScancodeEntry{SDL_SCANCODE_KP_4, extended(75)}, ScancodeEntry{SDL_SCANCODE_KP_6, extended(77)},
+    ScancodeEntry{SDL_SCANCODE_KP_7, extended(71)}, ScancodeEntry{SDL_SCANCODE_KP_1, extended(79)},
+    ScancodeEntry{SDL_SCANCODE_KP_9, extended(73)}, ScancodeEntry{SDL_SCANCODE_KP_3, extended(81)},
+    ScancodeEntry{SDL_SCANCODE_KP_0, extended(82)}, ScancodeEntry{SDL_SCANCODE_KP_PERIOD, extended(83)},
+};
+
+template <std::size_t N>
+std::optional<GameKey> find(const std::array<ScancodeEntry, N>& table, SDL_Scancode scancode) {
+    const auto* entry = std::find_if(table.begin(), table.end(),
+                                     [&](const ScancodeEntry& e) { return e.scancode == scancode; });
+    if (entry == table.end()) return std::nullopt;
+    return entry->key;
+}
+
+bool is_enter(SDL_Scancode scancode) {
+    return scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+}
+
+}  // namespace
+
+std::optional<GameKey> key_for_scancode(SDL_Scancode scancode, std::uint16_t modifiers) {
+    if (auto key = find(keys, scancode)) return key;
+    if ((modifiers & KMOD_NUM) == 0) return find(keypad_navigation, scancode);
+    return std::nullopt;
+}
+
+bool is_fullscreen_toggle(SDL_Scancode scancode, std::uint16_t modifiers) {
+    return scancode == SDL_SCANCODE_F11 || (is_enter(scancode) && (modifiers & KMOD_ALT) != 0);
+}
+
+std::vector<std::uint8_t> codes_for_text(std::string_view utf8) {
+    // SDL's iconv skips what the target lacks, so unknown characters simply vanish.
+    const std::unique_ptr<char, decltype(&SDL_free)> converted(
+        SDL_iconv_string("CP437", "UTF-8", utf8.data(), utf8.size()), &SDL_free);
+    std::vector<std::uint8_t> codes;
+    if (!converted) return codes;
+    for (const char* c = converted.get(); *c != '\0'; ++c) codes.push_back(static_cast<std::uint8_t>(*c));
+    return codes;
+}
+
+}  // namespace window

@@ -1,0 +1,31 @@
+// What the game's getch receives for a key on a modern keyboard: the codes a PC BIOS gave.
+// Printable characters come from the system's text input, so the layout, Shift and Caps Lock
+// make them; every other key is looked up by its physical position.
+#pragma once
+
+#include <SDL_keyboard.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace window {
+
+struct GameKey {
+    bool extended;      // arrives as 0 and then `code`, the key's scan code
+    std::uint8_t code;  // the character code, or the scan code of an extended key
+};
+
+// A key that types no character (Enter, Esc, the arrows, the function keys, the keypad's
+// navigation keys while Num Lock is off), or nothing for a key the game never had.
+std::optional<GameKey> key_for_scancode(SDL_Scancode scancode, std::uint16_t modifiers);
+
+// Alt+Enter and F11 switch between window and full screen and never reach the game.
+bool is_fullscreen_toggle(SDL_Scancode scancode, std::uint16_t modifiers);
+
+// Typed text (UTF-8) as the game's character codes, code page 437; characters that code page
+// lacks are dropped.
+std::vector<std::uint8_t> codes_for_text(std::string_view utf8);
+
+}  // namespace window

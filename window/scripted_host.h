@@ -1,0 +1,47 @@
+// The simulator's run in a real window: the key script is typed at its times on the real
+// clock, so that the trace shows what the window host does to the game's timing. Ends of the
+// run are reported to the simulator as the headless host reports them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "monotonic_clock.h"
+#include "platform/host.h"
+#include "sim/headless_host.h"
+#include "window.h"
+
+namespace window {
+
+class ScriptedHost final : public platform::Host {
+public:
+    ScriptedHost(sim::HostSettings settings, sim::HostObserver* observer);
+
+    bool open_display() override;
+    void show(const platform::Picture& picture) override;
+    std::int64_t now_us() override { return clock_.now_us(); }
+    std::int64_t wall_seconds() override;
+    void pump_keys(platform::KeyQueue& queue) override;
+    void wait_until(std::int64_t until_us, platform::KeyQueue& queue) override;
+    void wait_for_key(platform::KeyQueue& queue) override;
+    void speaker(int hz) override;
+    [[noreturn]] void end(int status) override;
+
+private:
+    void type_due_keys(platform::KeyQueue& queue);
+    // Waits in the window until `until_us` or the run's time limit, whichever comes first.
+    void wait_in_window(std::int64_t until_us, platform::KeyQueue& queue);
+    [[noreturn]] void end_run(sim::EndReason reason, int status = 0);
+
+    sim::HostSettings settings_;
+    sim::HostObserver* observer_;
+    std::vector<sim::ScriptedKey>::const_iterator next_key_;
+    MonotonicClock clock_;
+    Window window_{clock_, "quorbinex-sim"};
+    const platform::Picture* shown_ = nullptr;
+};
+
+std::unique_ptr<platform::Host> make_scripted_host(sim::HostSettings settings, sim::HostObserver* observer);
+
+}  // namespace window

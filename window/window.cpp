@@ -1,0 +1,126 @@
+#include "window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "key_map.h"
+
+namespace window {
+
+namespace {
+
+// The last stretch of a wait is slept in one precise sleep; the rest in waits for events.
+constexpr std::int64_t precise_sleep_us = 2000;
+// Even a wait with nothing to do wakes this often, so that a stop request is never missed.
+constexpr std::int64_t longest_idle_us = 25'000;
+// Kept free at the end of a wait in case a present runs longer than it did before.
+constexpr std::int64_t present_margin_us = 500;
+
+}  // namespace
+
+bool Window::open() {
+    if (!video_.open()) return false;
+    if (!speaker_.open())
+        std::fprintf(stderr, "%s: no sound (%s): the game runs silent\n", program_.c_str(),
+                     speaker_.error().c_str());
+    refresh_interval_us_ = video_.refresh_interval_us();
+    last_present_us_ = clock_.now_us();
+    open_ = true;
+    return true;
+}
+
+void Window::show(const platform::Picture& picture) {
+    picture_ = &picture;
+    picture_changed_ = true;
+}
+
+void Window::handle_events(platform::KeyQueue* keys) {
+    if (!open_) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                close_requested_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) close_requested_ = true;
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    repaint_needed_ = true;
+                break;
+            case SDL_KEYDOWN:
+                handle_key(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0, keys);
+                break;
+            case SDL_TEXTINPUT:
+                if (keys)
+                    for (const std::uint8_t code : codes_for_text(event.text.text)) keys->push(code);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void Window::handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool repeat,
+                        platform::KeyQueue* keys) {
+    if (is_fullscreen_toggle(scancode, modifiers)) {
+        // Holding the key must not make the window flicker between the two.
+        if (!repeat) video_.toggle_fullscreen();
+        return;
+    }
+    if (!keys) return;
+    const auto key = key_for_scancode(scancode, modifiers);
+    if (!key) return;
+    if (key->extended)
+        keys->push_extended(key->code);
+    else
+        keys->push(key->code);
+}
+
+void Window::wait(std::int64_t until_us, platform::KeyQueue* keys, bool until_key) {
+    for (;;) {
+        handle_events(keys);
+        if (close_requested_ || (until_key && keys && !keys->empty())) return;
+        if (clock_.now_us() >= until_us) return;
+        present_if_due(until_us);
+        const std::int64_t now = clock_.now_us();
+        if (now >= until_us) return;
+        sleep_until(std::min({until_us, next_present_us(), now + longest_idle_us}));
+    }
+}
+
+std::int64_t Window::next_present_us() const {
+    if (!open_ || !(picture_changed_ || repaint_needed_)) return forever;
+    return last_present_us_ + refresh_interval_us_;
+}
+
+void Window::present_if_due(std::int64_t deadline_us) {
+    const std::int64_t now = clock_.now_us();
+    if (now < next_present_us()) return;
+    if (deadline_us != forever && now + present_cost_us_ + present_margin_us > deadline_us) return;
+    if (picture_changed_ && picture_)
+        video_.present(*picture_);
+    else
+        video_.repaint();
+    picture_changed_ = false;
+    repaint_needed_ = false;
+    last_present_us_ = now;
+    // A slow present counts at once; the estimate forgets it slowly.
+    const std::int64_t cost = clock_.now_us() - now;
+    present_cost_us_ = std::max(cost, present_cost_us_ - present_cost_us_ / 8);
+}
+
+void Window::sleep_until(std::int64_t wake_us) {
+    const std::int64_t now = clock_.now_us();
+    if (wake_us - now > precise_sleep_us && open_) {
+        // Returns early when an event comes; the caller's loop answers it and sleeps again.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>((wake_us - now - precise_sleep_us / 2) / 1000));
+        return;
+    }
+    std::this_thread::sleep_until(clock_.at(wake_us));
+}
+
+}  // namespace window

@@ -1,0 +1,71 @@
+// The desktop side of a window host: the window with its picture, the sound card, and the
+// waits in between, which sleep instead of spinning and keep the window answering.
+#pragma once
+
+#include <SDL_scancode.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "audio.h"
+#include "monotonic_clock.h"
+#include "platform/key_queue.h"
+#include "platform/picture.h"
+#include "video.h"
+
+namespace window {
+
+class Window {
+public:
+    static constexpr std::int64_t forever = std::numeric_limits<std::int64_t>::max();
+
+    // `program` starts the one line that says the game runs silent.
+    Window(const MonotonicClock& clock, std::string_view program) : clock_(clock), program_(program) {}
+
+    // Opens the window and the sound. False when there is no display; `error()` says why. No
+    // sound device only costs the sound.
+    bool open();
+    const std::string& error() const { return video_.error(); }
+
+    // The picture to show from the next wait on.
+    void show(const platform::Picture& picture);
+
+    // Answers the window's events that have come; typed keys go into `keys` unless it is null.
+    void handle_events(platform::KeyQueue* keys);
+
+    // Waits until the clock reaches `until_us`, or `keys` receives a code when `until_key`,
+    // or the window is closed. Meanwhile the picture is shown as the display allows, in such a
+    // way that the wait never gets longer.
+    void wait(std::int64_t until_us, platform::KeyQueue* keys, bool until_key);
+
+    // The player closed the window (or the process was asked to stop).
+    bool close_requested() const { return close_requested_; }
+
+    void speaker(std::int64_t at_us, int hz) { speaker_.set_tone(at_us, hz); }
+
+private:
+    void handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool repeat, platform::KeyQueue* keys);
+    // Presents if the display is due for a frame and the present would end before `deadline_us`.
+    void present_if_due(std::int64_t deadline_us);
+    // When the next present may happen; `forever` when there is nothing to show.
+    std::int64_t next_present_us() const;
+    void sleep_until(std::int64_t wake_us);
+
+    const MonotonicClock& clock_;
+    std::string program_;
+    Video video_;
+    Speaker speaker_{clock_};
+    bool open_ = false;
+    bool close_requested_ = false;
+
+    const platform::Picture* picture_ = nullptr;
+    bool picture_changed_ = false;  // since it was last presented
+    bool repaint_needed_ = false;   // the window was exposed or resized
+    std::int64_t refresh_interval_us_ = 0;
+    std::int64_t last_present_us_ = 0;
+    std::int64_t present_cost_us_ = 0;
+};
+
+}  // namespace window
