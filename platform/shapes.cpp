@@ -1,0 +1,173 @@
+#include "shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "raster.h"
+
+namespace platform::raster {
+
+namespace {
+
+// Products of squared radii need up to 128 bits.
+__extension__ using Wide = unsigned __int128;
+
+Wide wide(Coord value) { return static_cast<Wide>(value); }
+
+// The rows of the digital ellipse with radii a and b: (x, k) is inside when
+// 4x²(2b+1)² + 4k²(2a+1)² <= (2a+1)²(2b+1)².
+class EllipseRows {
+public:
+    EllipseRows(Coord a, Coord b) : a_(a), b_(b), p_(2 * a + 1), q_(2 * b + 1) {}
+
+    Coord height() const { return b_; }
+
+    // The largest x such that (x, k) is inside, for 0 <= k; -1 for a row beyond the ellipse.
+    Coord half_width(Coord k) const {
+        if (k > b_) return -1;
+        const Wide q2 = wide(q_) * wide(q_);
+        const Wide bound = wide(p_) * wide(p_) * (q2 - 4 * wide(k) * wide(k));
+        const auto inside = [&](Coord x) { return 4 * wide(x) * wide(x) * q2 <= bound; };
+        // A floating-point estimate, corrected by the exact test.
+        const double q = static_cast<double>(q_);
+        const double share = static_cast<double>(q_ - 2 * k) * static_cast<double>(q_ + 2 * k) / (q * q);
+        auto x = static_cast<Coord>(0.5 * static_cast<double>(p_) * std::sqrt(share));
+        x = std::clamp<Coord>(x, 0, a_);
+        while (x < a_ && inside(x + 1)) ++x;
+        while (x > 0 && !inside(x)) --x;
+        return x;
+    }
+
+private:
+    Coord a_, b_, p_, q_;
+};
+
+// One row of the outline, on one side of the centre: the offsets lo to hi from the centre
+// column. When lo is 0 the two sides meet in one run.
+struct OutlineRow {
+    Coord y;
+    Coord lo;
+    Coord hi;
+};
+
+// Calls visit(OutlineRow) for every row of the ellipse centred on (cx, cy) that lies on the
+// screen, top to bottom within each half.
+template <class Visit>
+void for_each_visible_row(Coord cy, const EllipseRows& rows, Visit visit) {
+    const Coord last_y = screen_height - 1;
+    const auto run = [&](Coord k_first, Coord k_last, Coord direction) {
+        if (k_first > k_last) return;
+        Coord outer = rows.half_width(k_first);
+        for (Coord k = k_first; k <= k_last; ++k) {
+            const Coord width = outer;
+            outer = rows.half_width(k + 1);
+            visit(OutlineRow{cy + direction * k, std::min(outer + 1, width), width});
+        }
+    };
+    // Above the centre, row cy - k; below it, row cy + k. The centre row belongs to the first.
+    run(std::max<Coord>(0, cy - last_y), std::min(rows.height(), cy), -1);
+    run(std::max<Coord>(1, -cy), std::min(rows.height(), last_y - cy), 1);
+}
+
+void outline_spans(Picture& picture, Coord cx, const OutlineRow& row, std::uint8_t colour) {
+    if (row.lo == 0) {
+        horizontal_span(picture, cx - row.hi, cx + row.hi, row.y, colour);
+        return;
+    }
+    horizontal_span(picture, cx - row.hi, cx - row.lo, row.y, colour);
+    horizontal_span(picture, cx + row.lo, cx + row.hi, row.y, colour);
+}
+
+// A direction on the screen with y pointing up, scaled by 2^30. Multiples of 45 degrees come
+// out exact, so the pixels on those rays are decided without rounding doubt.
+struct Direction {
+    Coord x;
+    Coord y;
+};
+
+Coord scaled_cosine(Coord degrees) {
+    return static_cast<Coord>(
+        std::llround(std::ldexp(std::cos(static_cast<double>(degrees) * std::numbers::pi / 180.0), 30)));
+}
+
+Direction direction_of(Coord degrees) {
+    const Coord within_quadrant = degrees % 90;
+    Direction d{scaled_cosine(within_quadrant), scaled_cosine(90 - within_quadrant)};
+    for (Coord quarter = degrees / 90; quarter > 0; --quarter) d = {-d.y, d.x};
+    return d;
+}
+
+Coord modulo_360(Coord degrees) { return ((degrees % 360) + 360) % 360; }
+
+Coord cross(Direction u, Direction v) { return u.x * v.y - u.y * v.x; }
+
+class AngleSpan {
+public:
+    AngleSpan(int start_degrees, int end_degrees)
+        : start_(modulo_360(start_degrees)),
+          sweep_(modulo_360(modulo_360(end_degrees) - start_)),
+          whole_(sweep_ == 0 && start_degrees != end_degrees),
+          from_(direction_of(start_)),
+          to_(direction_of(start_ + sweep_)) {}
+
+    // Whether the offset v from the centre points into the span. The centre itself, the whole
+    // of a circle of radius 0, belongs to every span.
+    bool contains(Direction v) const {
+        if (whole_ || (v.x == 0 && v.y == 0)) return true;
+        const Coord after_start = cross(from_, v);
+        const Coord before_end = cross(v, to_);
+        if (sweep_ == 0) return after_start == 0 && from_.x * v.x + from_.y * v.y > 0;
+        if (sweep_ <= 180) return after_start >= 0 && before_end >= 0;
+        return after_start >= 0 || before_end >= 0;
+    }
+
+private:
+    Coord start_;
+    Coord sweep_;
+    bool whole_;
+    Direction from_;
+    Direction to_;
+};
+
+void arc_span(Picture& picture, Coord cx, Coord cy, Coord y, Coord x0, Coord x1, const AngleSpan& span,
+              std::uint8_t colour) {
+    const Coord first = std::max<Coord>(x0, 0);
+    const Coord last = std::min<Coord>(x1, screen_width - 1);
+    for (Coord x = first; x <= last; ++x) {
+        if (span.contains({x - cx, cy - y})) plot(picture, x, y, colour);
+    }
+}
+
+}  // namespace
+
+void circle(Picture& picture, int x, int y, int radius, std::uint8_t colour) {
+    if (radius < 0) return;
+    const EllipseRows rows(radius, radius);
+    for_each_visible_row(y, rows, [&](const OutlineRow& row) { outline_spans(picture, x, row, colour); });
+}
+
+void arc(Picture& picture, int x, int y, int start_degrees, int end_degrees, int radius,
+         std::uint8_t colour) {
+    if (radius < 0) return;
+    const AngleSpan span(start_degrees, end_degrees);
+    const EllipseRows rows(radius, radius);
+    const Coord cx = x;
+    for_each_visible_row(y, rows, [&](const OutlineRow& row) {
+        arc_span(picture, cx, y, row.y, cx - row.hi, cx - row.lo, span, colour);
+        if (row.lo > 0) arc_span(picture, cx, y, row.y, cx + row.lo, cx + row.hi, span, colour);
+    });
+}
+
+void filled_ellipse(Picture& picture, int x, int y, int x_radius, int y_radius, std::uint8_t fill,
+                    std::uint8_t outline) {
+    if (x_radius < 0 || y_radius < 0) return;
+    const EllipseRows rows(x_radius, y_radius);
+    const Coord cx = x;
+    for_each_visible_row(y, rows, [&](const OutlineRow& row) {
+        if (row.lo > 0) horizontal_span(picture, cx - (row.lo - 1), cx + (row.lo - 1), row.y, fill);
+        outline_spans(picture, cx, row, outline);
+    });
+}
+
+}  // namespace platform::raster
