@@ -1,11 +1,12 @@
 #include "runner.h"
 
+#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "error.h"
 #include "platform/machine.h"
@@ -18,11 +19,19 @@ namespace sim {
 namespace {
 
 std::string read_key_script(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) throw Error("cannot read key script '" + path + "': " + std::strerror(errno));
-    return text.str();
+    // C streams, because they tell a read that failed (a folder, say) from the end of the file.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    std::string text;
+    if (file) {
+        std::array<char, 4096> chunk;
+        while (const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), file.get())) {
+            text.append(chunk.data(), count);
+        }
+    }
+    if (!file || std::ferror(file.get())) {
+        throw Error("cannot read key script '" + path + "': " + std::strerror(errno));
+    }
+    return text;
 }
 
 // Everything the run leaves behind besides its last line.

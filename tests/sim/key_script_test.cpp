@@ -1,0 +1,117 @@
+#include "sim/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/error.h"
+
+namespace sim {
+namespace {
+
+struct Press {
+    std::int64_t at_ms;
+    int code;
+    bool extended;
+    std::int64_t presses;
+    bool operator==(const Press&) const = default;
+};
+
+std::vector<Press> presses_of(std::string_view script) {
+    std::vector<Press> out;
+    for (const ScriptedKey& key : parse_key_script(script)) {
+        out.push_back({key.at_ms, key.code, key.extended, key.presses});
+    }
+    return out;
+}
+
+void PrintTo(const Press& p, std::ostream* os) {
+    *os << "{" << p.at_ms << " ms, " << p.code << (p.extended ? " extended" : "") << " x" << p.presses << "}";
+}
+
+TEST(KeyScript, EachKeyNameGivesItsCodes) {
+    struct Case {
+        std::string_view token;
+        int code;
+        bool extended;
+    };
+    const Case cases[] = {
+        {"enter", 13, false},    {"esc", 27, false},     {"space", 32, false},     {"tab", 9, false},
+        {"backspace", 8, false}, {"up", 72, true},       {"down", 80, true},       {"left", 75, true},
+        {"right", 77, true},     {"home", 71, true},     {"end", 79, true},        {"pgup", 73, true},
+        {"pgdn", 81, true},      {"ins", 82, true},      {"del", 83, true},        {"f1", 59, true},
+        {"f2", 60, true},        {"f5", 63, true},       {"f9", 67, true},         {"f10", 68, true},
+        {"f11", 133, true},      {"f12", 134, true},     {"d", 'd', false},        {"p", 'p', false},
+        {"H", 'H', false},       {"P", 'P', false},      {"0", '0', false},        {"~", '~', false},
+        {"!", '!', false},       {"@", '@', false},      {"+", '+', false},        {"*", '*', false},
+        {"code:0", 0, false},    {"code:35", 35, false}, {"code:255", 255, false}, {"code:072", 72, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(presses_of(c.token), (std::vector<Press>{{0, c.code, c.extended, 1}})) << c.token;
+    }
+}
+
+TEST(KeyScript, TimesAndRepeats) {
+    struct Case {
+        std::string_view script;
+        std::vector<Press> presses;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"  \n\t  ", {}},
+        {"a b", {{0, 'a', false, 1}, {0, 'b', false, 1}}},
+        {"@100 enter", {{100, 13, false, 1}}},
+        {"+50 a +25 b", {{50, 'a', false, 1}, {75, 'b', false, 1}}},
+        {"@1000 +5 a @20 b", {{20, 'b', false, 1}, {1005, 'a', false, 1}}},
+        {"down*3 a*1", {{0, 80, true, 3}, {0, 'a', false, 1}}},
+        {"**2 code:64*4", {{0, '*', false, 2}, {0, '@', false, 4}}},
+        {"code:0*2", {{0, 0, false, 2}}},
+        {"@0 x @0 y", {{0, 'x', false, 1}, {0, 'y', false, 1}}},
+        {"a # b c\n+10 d#e\n#\ne", {{0, 'a', false, 1}, {10, 'd', false, 1}, {10, 'e', false, 1}}},
+        {"a\r\nb", {{0, 'a', false, 1}, {0, 'b', false, 1}}},
+        {"@1000000000000 a", {{1'000'000'000'000, 'a', false, 1}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(presses_of(c.script), c.presses) << c.script;
+}
+
+TEST(KeyScript, ABadTokenIsNamedWithItsLine) {
+    struct Case {
+        std::string_view script;
+        std::string_view named;
+    };
+    const Case cases[] = {
+        {"enterr", "'enterr' (line 1)"},
+        {"a\n\nEnter", "'Enter' (line 3)"},
+        {"f13", "'f13'"},
+        {"code:256", "'code:256'"},
+        {"code:-1", "'code:-1'"},
+        {"code:", "'code:'"},
+        {"code:1x", "'code:1x'"},
+        {"@x", "'@x'"},
+        {"@-5", "'@-5'"},
+        {"+1.5", "'+1.5'"},
+        {"@*4", "'@*4'"},
+        {"@1000000000001", "'@1000000000001'"},
+        {"@999999999999 +2", "'+2'"},
+        {"a*0", "'a*0'"},
+        {"a*x", "'a*x'"},
+        {"a*", "'a*'"},
+        {"up*-1", "'up*-1'"},
+        {"ab", "'ab'"},
+        {"\x01", "'\x01'"},
+        {"\xdd", "'\xdd'"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parse_key_script(c.script);
+            ADD_FAILURE() << "accepted: " << c.script;
+        } catch (const Error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos)
+                << c.script << " gave: " << error.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sim

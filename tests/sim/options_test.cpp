@@ -1,0 +1,94 @@
+#include "sim/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/error.h"
+
+namespace sim {
+namespace {
+
+Options parsed(std::vector<std::string_view> args) { return parse_options(args); }
+
+TEST(Options, EveryOptionTakesItsValue) {
+    const Options o = parsed({"--keys", "enter esc", "--trace", "t.jsonl", "--shot", "150:a.png", "--shot",
+                              "end:b.png", "--shot", "0:c:d.png", "--wav", "s.wav", "--until", "9000",
+                              "--epoch", "-86400", "--no-display"});
+    EXPECT_EQ(o.key_script, "enter esc");
+    EXPECT_FALSE(o.key_script_path);
+    EXPECT_EQ(o.trace_path, "t.jsonl");
+    ASSERT_EQ(o.shots.size(), 3u);
+    EXPECT_EQ(o.shots[0].at_ms, 150);
+    EXPECT_EQ(o.shots[0].path, "a.png");
+    EXPECT_FALSE(o.shots[1].at_ms);
+    EXPECT_EQ(o.shots[1].path, "b.png");
+    EXPECT_EQ(o.shots[2].at_ms, 0);
+    EXPECT_EQ(o.shots[2].path, "c:d.png");
+    EXPECT_EQ(o.wav_path, "s.wav");
+    EXPECT_EQ(o.until_ms, 9000);
+    EXPECT_EQ(o.epoch_seconds, -86400);
+    EXPECT_FALSE(o.has_display);
+    EXPECT_FALSE(o.help);
+}
+
+TEST(Options, Defaults) {
+    const Options o = parsed({});
+    EXPECT_EQ(o.key_script, "");
+    EXPECT_FALSE(o.key_script_path || o.trace_path || o.wav_path || o.until_ms);
+    EXPECT_TRUE(o.shots.empty());
+    EXPECT_EQ(o.epoch_seconds, 0);
+    EXPECT_TRUE(o.has_display);
+    EXPECT_TRUE(parsed({"--keys-file", "k.txt", "--help"}).help);
+    EXPECT_EQ(parsed({"--keys-file", "k.txt"}).key_script_path, "k.txt");
+}
+
+TEST(Options, AMistakeIsNamed) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string_view named;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "'--frobnicate'"},
+        {{"-k"}, "'-k'"},
+        {{"--keys=enter"}, "'--keys=enter'"},
+        {{"stray"}, "'stray'"},
+        {{"--keys"}, "--keys needs a value"},
+        {{"--trace"}, "--trace needs a value"},
+        {{"--shot"}, "--shot needs a value"},
+        {{"--until", "soon"}, "'soon'"},
+        {{"--until", "-1"}, "'-1'"},
+        {{"--until", "1000000000001"}, "'1000000000001'"},
+        {{"--epoch", "1e9"}, "'1e9'"},
+        {{"--shot", "a.png"}, "'a.png'"},
+        {{"--shot", "100:"}, "'100:'"},
+        {{"--shot", "later:a.png"}, "'later'"},
+        {{"--shot", "-5:a.png"}, "'-5'"},
+        {{"--trace", "a", "--trace", "b"}, "--trace is given twice"},
+        {{"--until", "1", "--until", "2"}, "--until is given twice"},
+        {{"--keys", "a", "--keys-file", "f"}, "--keys and --keys-file"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parse_options(c.args);
+            ADD_FAILURE() << "accepted: " << c.args.front();
+        } catch (const Error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos)
+                << c.args.front() << " gave: " << error.what();
+        }
+    }
+}
+
+TEST(Options, HelpDocumentsEveryOption) {
+    const std::string text(usage());
+    for (const char* option :
+         {"--keys SCRIPT", "--keys-file FILE", "--trace FILE", "--shot MS:FILE.png", "--shot end:FILE.png",
+          "--wav FILE", "--until MS", "--epoch SECONDS", "--no-display", "--help", "end: exit STATUS at T ms",
+          "end: waiting for a key at T ms", "end: time limit at T ms", "code:N"}) {
+        EXPECT_NE(text.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
+}  // namespace sim

@@ -1,0 +1,86 @@
+// The simulator as a program: its exit statuses and messages.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "sim_test_support.h"
+
+namespace sim {
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class SimProgram : public testing_support::TempDirTest {
+protected:
+    Result run_sim(const std::string& args) {
+        const std::string command = std::string("'") + QUORBINEX_SIM_PATH + "' " + args + " >'" +
+                                    path("out") + "' 2>'" + path("err") + "' </dev/null";
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw)) << command;
+        return {WEXITSTATUS(raw), testing_support::read_file(path("out")),
+                testing_support::read_file(path("err"))};
+    }
+};
+
+std::string last_line(const std::string& text) {
+    const auto end = text.find_last_not_of('\n');
+    if (end == std::string::npos) return "";
+    const auto begin = text.rfind('\n', end);
+    return text.substr(begin == std::string::npos ? 0 : begin + 1,
+                       end - (begin == std::string::npos ? 0 : begin + 1) + 1);
+}
+
+TEST_F(SimProgram, HelpDocumentsTheOptions) {
+    const Result r = run_sim("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* option : {"--keys", "--keys-file", "--trace", "--shot", "--wav", "--until", "--epoch"}) {
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    }
+}
+
+TEST_F(SimProgram, ARunEndsWithOneLastLineAndStatusZero) {
+    const Result r = run_sim("--until 300");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(last_line(r.out).rfind("end: ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.back(), '\n');
+}
+
+TEST_F(SimProgram, MistakesExitWithStatusTwoAndAreNamed) {
+    {
+        std::ofstream script(path("bad-script"));
+        script << "enter\n@100 nokey\n";
+    }
+    std::ofstream(path("good-script")) << "enter\n";
+    struct Case {
+        std::string args;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"--bogus", "--bogus"},
+        {"--until", "--until"},
+        {"--until 12ms", "12ms"},
+        {"--keys 'enter nokey'", "nokey"},
+        {"--keys-file '" + path("bad-script") + "'", "nokey"},
+        {"--keys-file '" + path("missing-script") + "'", path("missing-script")},
+        {"--keys-file '" + path("") + "'", path("")},
+        {"--trace '" + path("no/dir/t.jsonl") + "'", path("no/dir/t.jsonl")},
+        {"--wav '" + path("no/dir/s.wav") + "'", path("no/dir/s.wav")},
+        {"--until 10 --shot 'end:" + path("no/dir/p.png") + "'", path("no/dir/p.png")},
+    };
+    for (const Case& c : cases) {
+        const Result r = run_sim(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << c.args << " gave: " << r.err;
+        EXPECT_EQ(r.out.find("end: "), std::string::npos) << c.args;
+    }
+}
+
+}  // namespace
+}  // namespace sim
