@@ -1,0 +1,132 @@
+// The credits screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game_run.h"
+#include "platform/stroke_font.h"
+
+namespace game_test {
+namespace {
+
+constexpr const char* address = "zorvik@example.com";
+
+// Down to CREDITS, Enter; the key is pressed long before the credits read it.
+struct Credits : ::testing::Test {
+    static void SetUpTestSuite() {
+        run = new Run(run_game(RunSettings{"P enter @20000 space", 0, [](const Call& call) {
+                                               // half way through the wipe
+                                               return call.is("delay", {8}) && call.t_ms() == 23588 + 319 * 8;
+                                           }}));
+        start = run->find("srand").at(0) - 2;
+        key = run->find("getch").at(2);
+    }
+    static void TearDownTestSuite() { delete run; }
+    static Run* run;
+    static std::size_t start, key;
+};
+Run* Credits::run = nullptr;
+std::size_t Credits::start = 0, Credits::key = 0;
+
+TEST_F(Credits, CurtainCirclesTextsBandAddressKeyAndWipe) {
+    std::vector<std::string> expected = {"setcolor(7)", "time(0)", "srand(5)"};
+    std::size_t at = start + 3;
+    for (int i = 0; i < 638; ++i, at += 3) {
+        ASSERT_EQ(run->calls[at].op, "rand") << i;
+        const int edge = i + *run->calls[at].ret % 100;
+        expected.push_back("rand()");
+        expected.push_back("rectangle(1,1," + std::to_string(edge) + ",478)");
+        expected.push_back("delay(10)");
+    }
+    for (int i = 0; i < 638; ++i) {
+        expected.push_back("circle(" + std::to_string(638 - i) + ",388,8)");
+        expected.push_back("delay(8)");
+    }
+    for (const char* call : {"setcolor(1)", "settextstyle(3,0,3)", "outtextxy(20,370,created by,)", "setcolor(7)"}) {
+        expected.push_back(call);
+    }
+    for (int i = 0; i < 638; ++i) {
+        expected.push_back("circle(" + std::to_string(i) + ",418,8)");
+        expected.push_back("delay(8)");
+    }
+    for (const char* call : {"setcolor(1)", "settextstyle(3,0,3)", "outtextxy(538,400,...zorvik)", "delay(200)",
+                             "settextstyle(4,0,0)", "setfillstyle(1,7)"}) {
+        expected.push_back(call);
+    }
+    for (int i = 0; i < 100; ++i) {
+        expected.push_back("fillellipse(319,264," + std::to_string(2 * i) + ",20)");
+        expected.push_back("delay(15)");
+    }
+    expected.push_back(std::string("outtextxy(186,239,") + address + ")");
+    expected.push_back("getch()=32");
+    expected.push_back("setcolor(8)");
+    for (int i = 0; i < 638; ++i) {
+        expected.push_back("rectangle(1,1," + std::to_string(i) + ",478)");
+        expected.push_back("delay(8)");
+    }
+    expected.push_back("setcolor(3)");
+    expected.push_back("cleardevice()");  // the menu again
+    const std::vector<std::string> drawn = run->drawing(start, run->calls.size());
+    ASSERT_GE(drawn.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + static_cast<long>(expected.size())), expected);
+}
+
+TEST_F(Credits, WaitsAsLongAsItsLoopsSayAndTheKeyShortensNothing) {
+    EXPECT_EQ(run->calls[key].t_ms() - run->calls[start].t_ms(), 638 * 10 + 2 * 638 * 8 + 200 + 100 * 15);
+    EXPECT_EQ(run->calls[key].t_ms(), 5300 + 18288);
+    const auto clears = run->find("cleardevice");
+    EXPECT_EQ(run->calls[clears.back()].t_ms() - run->calls[key].t_ms(), 638 * 8);
+}
+
+TEST_F(Credits, TheWipeHalfWayCoversTheLeftHalfOnly) {
+    ASSERT_EQ(run->snaps.size(), 1u);
+    const platform::Picture& shown = *run->snaps.front().picture;
+    for (int y : {1, 100, 264, 418, 478}) {
+        for (int x = 0; x < 319; ++x) ASSERT_EQ(shown.at(x, y), 0) << x << ',' << y;
+    }
+    // right of the edge the band and the first circle line still show
+    EXPECT_EQ(shown.at(505, 264), 7);
+    EXPECT_EQ(shown.at(500, 388), 7);
+}
+
+TEST(CreditsText, AddressLiesInsideTheBandAndIsCentredOnIt) {
+    const platform::TextBounds bounds =
+        platform::text_bounds(319 - 133, 239, address, {platform::gothic_font, platform::horizontal_direction, 0});
+    ASSERT_FALSE(bounds.empty);
+    EXPECT_GE(bounds.left, 121);
+    EXPECT_LE(bounds.right, 517);
+    EXPECT_GE(bounds.top, 244);
+    EXPECT_LE(bounds.bottom, 284);
+    EXPECT_LE(std::abs((bounds.left + bounds.right) - 2 * 319), 2 * 8);
+}
+
+struct Visits {
+    const char* keys;
+    bool same_curtain;
+};
+
+class TwoVisits : public ::testing::TestWithParam<Visits> {};
+
+// Each visit seeds from the clock's low 16 bits: 65536 seconds apart the seed is the same again.
+TEST_P(TwoVisits, DrawTheSameCurtainOnlyWithTheSameSeed) {
+    const Run run = run_game(GetParam().keys);
+    const auto seeds = run.find("srand");
+    ASSERT_EQ(seeds.size(), 2u);
+    std::vector<std::string> curtains[2];
+    for (int visit = 0; visit < 2; ++visit) {
+        for (std::size_t k = seeds[static_cast<std::size_t>(visit)]; curtains[visit].size() < 638; ++k) {
+            if (run.calls[k].op == "rectangle") curtains[visit].push_back(run.calls[k].brief());
+        }
+    }
+    EXPECT_EQ(run.calls[seeds[0]].num(0) == run.calls[seeds[1]].num(0), GetParam().same_curtain);
+    EXPECT_EQ(curtains[0] == curtains[1], GetParam().same_curtain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, TwoVisits,
+                         ::testing::Values(Visits{"P enter @30000 space @65541300 enter +30000 space", true},
+                                           Visits{"P enter @30000 space enter +30000 space", false}));
+
+}  // namespace
+}  // namespace game_test

@@ -1,0 +1,149 @@
+#include "game_run.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "game/game.h"
+#include "platform/machine.h"
+#include "platform/text_window.h"
+#include "sim/key_script.h"
+
+namespace game_test {
+
+namespace {
+
+constexpr std::uint8_t console_text_colour = 7;
+
+class Recorder final : public platform::Tracer {
+public:
+    explicit Recorder(Run& run, std::function<bool(const Call&)> snap) : run_(run), snap_(std::move(snap)) {}
+
+    void record(const platform::TraceCall& traced) override {
+        char marker = 0;
+        Call call;
+        call.t_us = traced.t_us;
+        call.op = traced.op;
+        for (const auto& arg : traced.args) {
+            if (const int* value = std::get_if<int>(&arg)) {
+                call.args.emplace_back(*value);
+            } else {
+                call.args.emplace_back(std::string(std::get<std::string_view>(arg)));
+            }
+        }
+        call.ret = traced.ret;
+        if (traced.text) call.text = std::string(*traced.text);
+        call.stack = reinterpret_cast<std::uintptr_t>(&marker);
+        if (snap_ && snap_(call)) {
+            run_.snaps.push_back({run_.calls.size(), std::make_unique<platform::Picture>(platform::machine().picture)});
+        }
+        run_.calls.push_back(std::move(call));
+    }
+
+private:
+    Run& run_;
+    std::function<bool(const Call&)> snap_;
+};
+
+}  // namespace
+
+bool Call::is(std::string_view name, std::initializer_list<int> values) const {
+    if (op != name || args.size() != values.size()) return false;
+    std::size_t k = 0;
+    for (int value : values) {
+        const int* arg = std::get_if<int>(&args[k++]);
+        if (!arg || *arg != value) return false;
+    }
+    return true;
+}
+
+std::string Call::brief() const {
+    if (op == "printf") return "printf:" + text.value_or("");
+    std::ostringstream out;
+    out << op << '(';
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        if (k) out << ',';
+        std::visit([&out](const auto& value) { out << value; }, args[k]);
+    }
+    out << ')';
+    if (ret && op == "getch") out << '=' << *ret;
+    return out.str();
+}
+
+std::vector<std::size_t> Run::find(std::string_view op) const {
+    std::vector<std::size_t> found;
+    for (std::size_t k = 0; k < calls.size(); ++k) {
+        if (calls[k].op == op) found.push_back(k);
+    }
+    return found;
+}
+
+std::vector<std::string> Run::drawing(std::size_t first, std::size_t last) const {
+    std::vector<std::string> briefs;
+    for (std::size_t k = first; k < last && k < calls.size(); ++k) {
+        if (calls[k].op != "getmaxx" && calls[k].op != "getmaxy") briefs.push_back(calls[k].brief());
+    }
+    return briefs;
+}
+
+const platform::Picture& Run::snap_at(std::size_t call) const {
+    for (const Snapshot& snap : snaps) {
+        if (snap.call == call) return *snap.picture;
+    }
+    throw std::logic_error("no picture was kept at call " + std::to_string(call));
+}
+
+Run run_game(RunSettings settings) {
+    Run run;
+    sim::HostSettings host_settings;
+    host_settings.keys = sim::parse_key_script(settings.keys);
+    host_settings.epoch_seconds = settings.epoch_seconds;
+    sim::HeadlessHost host(std::move(host_settings));
+    Recorder recorder(run, std::move(settings.snap));
+    platform::attach(host, &recorder);
+    game::reset_state();
+    try {
+        game::main();
+        throw std::logic_error("game::main returned instead of ending through the host");
+    } catch (const sim::RunEnd& end) {
+        run.end = end;
+    }
+    return run;
+}
+
+Run run_game(std::string keys) { return run_game(RunSettings{std::move(keys), 0, {}}); }
+
+std::string read_script(std::string_view name) {
+    const char* root = std::getenv("QUORBINEX_SOURCE_DIR");
+    const std::string path = std::string(root ? root : ".") + "/tests/game/scripts/" + std::string(name);
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string lit_cells(const platform::Picture& picture, int row, int first_column, int count) {
+    using platform::TextWindow;
+    std::string pattern;
+    for (int column = first_column; column < first_column + count; ++column) {
+        bool lit = false;
+        for (int dy = 0; dy < TextWindow::cell_height && !lit; ++dy) {
+            for (int dx = 0; dx < TextWindow::cell_width && !lit; ++dx) {
+                lit = picture.at((column - 1) * TextWindow::cell_width + dx,
+                                 (row - 1) * TextWindow::cell_height + dy) == console_text_colour;
+            }
+        }
+        pattern += lit ? '#' : ' ';
+    }
+    return pattern;
+}
+
+std::string cell_pattern(std::string_view text) {
+    std::string pattern;
+    for (char c : text) pattern += c == ' ' ? ' ' : '#';
+    return pattern;
+}
+
+}  // namespace game_test

@@ -1,0 +1,117 @@
+// The game-over screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game_run.h"
+#include "play_frames.h"
+
+namespace game_test {
+namespace {
+
+// START, the first ball missed; the space (pressed during the rings) ends the screen.
+struct GameOver : ::testing::Test {
+    static void SetUpTestSuite() {
+        // pictures at the game over's first wait and at its key
+        bool in_game_over = false, first_wait_seen = false;
+        run = new Run(run_game(RunSettings{"enter @9000 space", 0, [&](const Call& call) {
+                                               if (call.is("setcolor", {3}) && call.t_ms() > 6000) in_game_over = true;
+                                               if (!in_game_over) return false;
+                                               if (call.op == "delay" && !first_wait_seen) {
+                                                   first_wait_seen = true;
+                                                   return true;
+                                               }
+                                               if (call.op != "getch") return false;
+                                               in_game_over = false;
+                                               return true;
+                                           }}));
+        const auto all = games(*run);
+        start = all.at(0).next;
+        const auto reads = run->find("getch");
+        key = reads.at(1);
+    }
+    static void TearDownTestSuite() { delete run; }
+    static Run* run;
+    static std::size_t start, key;
+};
+Run* GameOver::run = nullptr;
+std::size_t GameOver::start = 0, GameOver::key = 0;
+
+TEST_F(GameOver, RingsThenBandThenTheWordsThenAKey) {
+    std::vector<std::string> expected = {"setcolor(3)"};
+    for (int i = 0; i < 135; ++i) {
+        expected.push_back("circle(319,239," + std::to_string(3 * i) + ")");
+        expected.push_back("delay(15)");
+    }
+    expected.push_back("setfillstyle(1,7)");
+    for (int i = 0; i < 100; ++i) {
+        expected.push_back("fillellipse(319,219," + std::to_string(3 * i) + ",20)");
+        expected.push_back("delay(15)");
+    }
+    for (const char* call : {"setcolor(1)", "settextstyle(4,0,0)", "outtextxy(239,199,GAME OVER)", "delay(400)",
+                             "getch()=32"}) {
+        expected.push_back(call);
+    }
+    EXPECT_EQ(run->drawing(start, key + 1), expected);
+    // the key was pressed long before: it shortens nothing
+    EXPECT_EQ(run->calls[key].t_ms() - run->calls[start].t_ms(), 135 * 15 + 100 * 15 + 400);
+    EXPECT_EQ(run->calls.at(key + 1).brief(), "cleardevice()");  // the menu
+}
+
+TEST_F(GameOver, DrawsOverPlaysLastPicture) {
+    const platform::Picture& before = *run->snaps.front().picture;  // after the ring of radius 0
+    const platform::Picture& after = run->snap_at(key);
+    int changed = 0;
+    for (int y = 0; y < platform::screen_height; ++y) {
+        for (int x = 0; x < platform::screen_width; ++x) {
+            if (before.at(x, y) == after.at(x, y)) continue;
+            ++changed;
+            const int colour = after.at(x, y);
+            ASSERT_TRUE(colour == 1 || colour == 3 || colour == 7) << x << ',' << y << ": " << colour;
+        }
+    }
+    EXPECT_GT(changed, 0);
+    // play's last picture: its border and status line, neither ball nor box
+    EXPECT_EQ(before.at(0, 100), 1);
+    EXPECT_EQ(before.at(639, 300), 1);
+    EXPECT_EQ(lit_cells(before, 2, 1, 80),
+              cell_pattern("    * QUORBINEX v1.2 *" + std::string(35, ' ') + "SCORE:  0    SPEED: 1  "));
+    EXPECT_EQ(before.at(604, 409), 0);
+    // GAME OVER in blue on the light-grey band
+    int blue_in_band = 0;
+    for (int y = 199; y <= 239; ++y) {
+        for (int x = 239; x < 400; ++x) blue_in_band += after.at(x, y) == 1;
+    }
+    EXPECT_GT(blue_in_band, 50);
+    EXPECT_EQ(after.at(30, 219), 7);
+    EXPECT_EQ(after.at(22, 219), 3);  // the band's one cyan outline
+}
+
+struct TwoCodes {
+    const char* screen;
+    const char* keys;
+    std::size_t screen_key;  // which getch of the run ends the screen
+    int next_code;           // what the menu reads first
+};
+
+class ArrowEndsScreen : public ::testing::TestWithParam<TwoCodes> {};
+
+// The screen takes the arrow's 0; the menu takes its second code at once.
+TEST_P(ArrowEndsScreen, LeavesTheSecondCodeForTheMenu) {
+    const Run run = run_game(GetParam().keys);
+    const auto reads = run.find("getch");
+    const std::size_t k = GetParam().screen_key;
+    ASSERT_GT(reads.size(), k + 1);
+    EXPECT_EQ(*run.calls[reads[k]].ret, 0) << GetParam().screen;
+    EXPECT_EQ(*run.calls[reads[k + 1]].ret, GetParam().next_code);
+    EXPECT_EQ(run.calls[reads[k + 1] + 1].t_us, run.calls[reads[k + 1]].t_us) << "read without waiting";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ArrowEndsScreen,
+                         ::testing::Values(TwoCodes{"game over", "enter @9000 down", 1, 80},
+                                           TwoCodes{"game over", "enter @9000 up", 1, 72},
+                                           TwoCodes{"credits", "P enter @30000 up", 2, 72}));
+
+}  // namespace
+}  // namespace game_test
