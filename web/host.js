@@ -1,0 +1,212 @@
+// The page's side of the game: the canvas it draws on, the keys it reads, the speaker it plays.
+// The game (quorbinex.js and quorbinex.wasm) calls in through Module.page while it runs, and
+// back out through its exports at display frames and audio buffers, always between its steps.
+'use strict';
+
+(() => {
+  const width = 640;
+  const height = 480;
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const statusLine = document.getElementById('status');
+  const notice = document.getElementById('notice');
+  const endedLine = document.getElementById('ended');
+  const endedText = document.getElementById('ended-text');
+  const failedLine = document.getElementById('failed');
+
+  let gameOver = false;
+
+  // ---- The picture: whole multiples of the game's pixels, as large as the window allows.
+
+  function fitToWindow() {
+    const ratio = window.devicePixelRatio || 1;
+    const roomHeight = window.innerHeight - statusLine.offsetHeight - 16;
+    const factor = Math.max(1, Math.floor(Math.min((window.innerWidth * ratio) / width,
+                                                   (roomHeight * ratio) / height)));
+    canvas.style.width = `${(width * factor) / ratio}px`;
+    canvas.style.height = `${(height * factor) / ratio}px`;
+  }
+  window.addEventListener('resize', fitToWindow);
+  fitToWindow();
+
+  // The game converts its picture when the display is about to show a frame, so a picture
+  // shown many times within one frame costs one conversion.
+  let paintPending = false;
+  let image = null;
+  let painted = false;
+
+  function paint() {
+    paintPending = false;
+    const pointer = Module._web_paint();
+    if (!pointer) return;
+    if (!image || image.data.byteOffset !== pointer || image.data.buffer !== Module.HEAPU8.buffer) {
+      image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4),
+                            width, height);
+    }
+    context.putImageData(image, 0, 0);
+    if (!painted) {
+      painted = true;
+      performance.mark('quorbinex:first-picture');
+    }
+  }
+
+  function requestPaint() {
+    if (paintPending) return;
+    paintPending = true;
+    requestAnimationFrame(paint);
+  }
+
+  // ---- Waits: a timer to the deadline, never a busy loop.
+
+  // How late the timers woke the game, for the performance figures.
+  const timing = { sleeps: 0, lateMs: 0, maxLateMs: 0 };
+
+  function sleepUntil(deadline) {
+    return new Promise((resolve) => {
+      setTimeout(() => {
+        const late = performance.now() - deadline;
+        if (late >= 0) {
+          timing.sleeps += 1;
+          timing.lateMs += late;
+          timing.maxLateMs = Math.max(timing.maxLateMs, late);
+        }
+        resolve();
+      }, Math.max(0, Math.ceil(deadline - performance.now())));
+    });
+  }
+
+  // ---- Keys: the codes a PC's keyboard gave, as the window host delivers them.
+
+  const characterKeys = new Map([['Enter', 13], ['Escape', 27], ['Backspace', 8], ['Tab', 9]]);
+  const extendedKeys = new Map([
+    ['ArrowUp', 72], ['ArrowDown', 80], ['ArrowLeft', 75], ['ArrowRight', 77],
+    ['Home', 71], ['End', 79], ['PageUp', 73], ['PageDown', 81], ['Insert', 82], ['Delete', 83],
+    ['F1', 59], ['F2', 60], ['F3', 61], ['F4', 62], ['F5', 63], ['F6', 64], ['F7', 65],
+    ['F8', 66], ['F9', 67], ['F10', 68], ['F11', 133], ['F12', 134],
+  ]);
+  // An extended key travels as 256 plus its scan code, so that its two codes stay together.
+  const extended = 256;
+  // Reload, full screen and the developer tools stay the browser's as well.
+  const browserKeys = new Set(['F5', 'F11', 'F12']);
+
+  function codeFor(event) {
+    if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return undefined;
+    if (extendedKeys.has(event.key)) return extended + extendedKeys.get(event.key);
+    if (characterKeys.has(event.key)) return characterKeys.get(event.key);
+    if (event.key.length === 1) {
+      const code = event.key.charCodeAt(0);
+      if (code >= 32 && code < 127) return code;
+    }
+    return undefined;
+  }
+
+  const waitingKeys = [];
+  let keyWaiter = null;
+
+  window.addEventListener('keydown', (event) => {
+    startAudio();
+    if (gameOver) return;
+    const code = codeFor(event);
+    if (code === undefined) return;
+    // Arrows, space and the rest would scroll the page or move the focus.
+    if (!browserKeys.has(event.key)) event.preventDefault();
+    waitingKeys.push(code);
+    if (keyWaiter) {
+      const wake = keyWaiter;
+      keyWaiter = null;
+      wake();
+    }
+  });
+
+  let waitedForKey = false;
+
+  function keyArrived() {
+    if (!waitedForKey) {
+      waitedForKey = true;
+      performance.mark('quorbinex:first-key-wait');
+    }
+    if (waitingKeys.length > 0) return Promise.resolve();
+    return new Promise((resolve) => {
+      keyWaiter = resolve;
+    });
+  }
+
+  function takeKeys(pointer, capacity) {
+    const taken = waitingKeys.splice(0, capacity);
+    Module.HEAP32.set(taken, pointer >> 2);
+    return taken.length;
+  }
+
+  // ---- The speaker: the game renders the samples, Web Audio plays them. Browsers start audio
+  // only from a key press or a click; the game never waits for it.
+
+  const audioBufferFrames = 1024;
+  let audio = null;
+  let runtimeReady = false;
+
+  function startAudio() {
+    if (audio || gameOver) return;
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextClass) {
+      notice.hidden = true;
+      return;
+    }
+    audio = { context: new AudioContextClass(), node: null };
+    audio.context.onstatechange = () => {
+      if (audio && audio.context.state === 'running') notice.hidden = true;
+    };
+    audio.context.resume();
+    connectAudio();
+  }
+
+  function connectAudio() {
+    if (!audio || audio.node || !runtimeReady) return;
+    const node = audio.context.createScriptProcessor(audioBufferFrames, 0, 1);
+    Module._web_audio_start(audio.context.sampleRate);
+    node.onaudioprocess = (event) => {
+      const out = event.outputBuffer.getChannelData(0);
+      const pointer = Module._web_audio_render(out.length);
+      if (!pointer) {
+        out.fill(0);
+        return;
+      }
+      const samples = Module.HEAP16.subarray(pointer >> 1, (pointer >> 1) + out.length);
+      for (let k = 0; k < out.length; k += 1) out[k] = samples[k] / 32768;
+    };
+    node.connect(audio.context.destination);
+    audio.node = node;
+  }
+
+  function stopAudio() {
+    if (!audio) return;
+    if (audio.node) audio.node.disconnect();
+    audio.context.close();
+    audio = null;
+  }
+
+  // ---- The end.
+
+  function ended(status) {
+    gameOver = true;
+    stopAudio();
+    notice.hidden = true;
+    endedText.textContent = `The game has ended (exit status ${status}).`;
+    endedLine.hidden = false;
+  }
+
+  window.Module = {
+    page: { requestPaint, sleepUntil, keyArrived, takeKeys, ended, timing },
+    onRuntimeInitialized() {
+      runtimeReady = true;
+      connectAudio();
+    },
+    onAbort(what) {
+      gameOver = true;
+      stopAudio();
+      notice.hidden = true;
+      failedLine.textContent = `The game stopped: ${what}`;
+      failedLine.hidden = false;
+    },
+  };
+})();

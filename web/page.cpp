@@ -1,0 +1,23 @@
+#include "page.h"
+
+#include <emscripten.h>
+
+// The page's functions live on Module.page, which host.js sets up before the game loads.
+
+EM_JS(void, js_request_paint, (), { Module.page.requestPaint(); });
+EM_ASYNC_JS(void, js_sleep_until, (double deadline_ms), { await Module.page.sleepUntil(deadline_ms); });
+EM_ASYNC_JS(void, js_wait_for_key, (), { await Module.page.keyArrived(); });
+EM_JS(int, js_take_keys, (int* codes, int capacity), { return Module.page.takeKeys(codes, capacity); });
+EM_JS(void, js_ended, (int status), { Module.page.ended(status); });
+EM_ASYNC_JS(void, js_park, (), { await new Promise(() = > {}); });
+
+namespace web::page {
+
+void request_paint() { js_request_paint(); }
+void sleep_until(double deadline_ms) { js_sleep_until(deadline_ms); }
+void wait_for_key() { js_wait_for_key(); }
+int take_keys(int* codes, int capacity) { return js_take_keys(codes, capacity); }
+void ended(int status) { js_ended(status); }
+void park() { js_park(); }
+
+}  // namespace web::page

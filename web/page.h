@@ -1,0 +1,26 @@
+// What the game's side asks of the page (host.js). The waits return to the browser's event
+// loop until they are over (Asyncify), so the page stays responsive and the processor idle.
+#pragma once
+
+namespace web::page {
+
+// A new picture stands: the page paints it at its next display frame.
+void request_paint();
+
+// Yields to the browser until performance.now() has passed `deadline_ms`, or a little before.
+void sleep_until(double deadline_ms);
+
+// Yields to the browser until a key has arrived (at once when one is waiting).
+void wait_for_key();
+
+// Moves up to `capacity` waiting keys into `codes`: a character code, or 256 plus the scan code
+// of an extended key. Returns how many.
+int take_keys(int* codes, int capacity);
+
+// The game has ended with `status`: the page says so and offers to start it again.
+void ended(int status);
+
+// Yields to the browser for good.
+void park();
+
+}  // namespace web::page

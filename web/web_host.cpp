@@ -1,0 +1,96 @@
+#include "web_host.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <chrono>
+
+#include "page.h"
+
+namespace web {
+
+WebHost::WebHost()
+    : origin_ms_(emscripten_get_now()),
+      rgba_(std::size_t{platform::screen_width} * platform::screen_height * 4) {}
+
+// Painting waits for the page's next display frame: a run of short waits then converts the
+// picture once a frame, however often the game shows it.
+void WebHost::show(const platform::Picture& picture) {
+    shown_ = &picture;
+    page::request_paint();
+}
+
+const std::uint8_t* WebHost::paint() {
+    if (!shown_) return nullptr;
+    platform::to_rgba_bytes(*shown_, rgba_);
+    return rgba_.data();
+}
+
+std::int64_t WebHost::now_us() {
+    return static_cast<std::int64_t>((emscripten_get_now() - origin_ms_) * 1000.0);
+}
+
+std::int64_t WebHost::wall_seconds() {
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
+}
+
+void WebHost::pump_keys(platform::KeyQueue& queue) {
+    constexpr int batch = 64;
+    constexpr int extended = 256;
+    std::array<int, batch> codes{};
+    int taken = 0;
+    do {
+        taken = page::take_keys(codes.data(), batch);
+        for (int k = 0; k < taken; ++k) {
+            const int code = codes[static_cast<std::size_t>(k)];
+            if (code >= extended) {
+                queue.push_extended(static_cast<std::uint8_t>(code - extended));
+            } else {
+                queue.push(static_cast<std::uint8_t>(code));
+            }
+        }
+    } while (taken == batch);
+}
+
+// The deadline goes to the page as an absolute time, so a timer that fires early only costs
+// another short sleep, and one that fires late does not push the next wait back.
+void WebHost::wait_until(std::int64_t until_us, platform::KeyQueue& queue) {
+    while (now_us() < until_us) {
+        page::sleep_until(origin_ms_ + static_cast<double>(until_us) / 1000.0);
+    }
+    pump_keys(queue);
+}
+
+void WebHost::wait_for_key(platform::KeyQueue& queue) {
+    pump_keys(queue);
+    while (queue.empty()) {
+        page::wait_for_key();
+        pump_keys(queue);
+    }
+}
+
+void WebHost::speaker(int hz) {
+    tone_hz_ = hz;
+    if (speaker_) speaker_->set_tone(now_us(), hz);
+}
+
+void WebHost::start_audio(int sample_rate) {
+    speaker_.emplace(sample_rate, now_us());
+    if (tone_hz_ != 0) speaker_->set_tone(now_us(), tone_hz_);
+}
+
+std::span<const std::int16_t> WebHost::render_audio(std::size_t count) {
+    if (!speaker_) return {};
+    return speaker_->render(count, now_us());
+}
+
+// The last picture stays on the page; the game's stack stays parked in its final wait, since
+// nothing is to run after it.
+void WebHost::end(int status) {
+    if (shown_) page::request_paint();
+    page::ended(status);
+    for (;;) page::park();
+}
+
+}  // namespace web

@@ -1,0 +1,46 @@
+// The host in a web page: the picture goes to the page's canvas, keys come from its keyboard
+// events, waits hand the thread back to the browser until they are over, and the speaker plays
+// through the page's audio once the browser lets it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/host.h"
+#include "speaker_stream.h"
+
+namespace web {
+
+class WebHost final : public platform::Host {
+public:
+    WebHost();
+
+    bool open_display() override { return true; }
+    void show(const platform::Picture& picture) override;
+    std::int64_t now_us() override;
+    std::int64_t wall_seconds() override;
+    void pump_keys(platform::KeyQueue& queue) override;
+    void wait_until(std::int64_t until_us, platform::KeyQueue& queue) override;
+    void wait_for_key(platform::KeyQueue& queue) override;
+    void speaker(int hz) override;
+    [[noreturn]] void end(int status) override;
+
+    // For the page's display frame: the picture last shown, four bytes R, G, B, A a pixel, or
+    // null before the first. Valid until the next call.
+    const std::uint8_t* paint();
+
+    // The page's audio runs at `sample_rate` from now on and asks for samples.
+    void start_audio(int sample_rate);
+    std::span<const std::int16_t> render_audio(std::size_t count);
+
+private:
+    double origin_ms_;
+    const platform::Picture* shown_ = nullptr;
+    std::vector<std::uint8_t> rgba_;
+    int tone_hz_ = 0;
+    std::optional<SpeakerStream> speaker_;
+};
+
+}  // namespace web
