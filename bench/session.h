@@ -1,0 +1,27 @@
+// A machine powered on and in graphics mode, as the game has it after start-up, on a host whose
+// waits are free.
+#pragma once
+
+#include "platform/graphics.h"
+#include "platform/machine.h"
+#include "virtual_host.h"
+
+namespace bench {
+
+class Session {
+public:
+    Session() {
+        platform::attach(host_);
+        int driver = 0;
+        int mode = 0;
+        platform::initgraph(&driver, &mode, "c:\\tc\\bgi");
+        platform::setbkcolor(8);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+private:
+    VirtualHost host_;
+};
+
+}  // namespace bench
