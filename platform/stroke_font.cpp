@@ -12,6 +12,19 @@
 namespace platform {
 namespace {
 
+// The default font: 8 by 8 cells, one byte per pixel row from the top, the leftmost pixel in the
+// top bit. Debian has no 8x8 font of code page 437 itself; 865 differs from it only at 0x9B, 0x9D
+// and 0xAF (o and O with a stroke and the currency sign for the cent, yen and right guillemet).
+using BitmapGlyph = std::array<std::uint8_t, 8>;
+constexpr std::array<BitmapGlyph, 256> default_glyphs = {{
+#include "fonts/cp865_8x8.inc"
+}};
+constexpr int default_cell = 8;
+
+// The default font's cells grow by whole pixels: size n draws each glyph pixel as an n by n
+// block, 0 counting as 1 and sizes beyond 10 as 10.
+int default_scale(int char_size) { return std::clamp(char_size, 1, 10); }
+
 struct StrokeGlyph {
     std::int8_t left;
     std::int8_t right;
@@ -137,6 +150,27 @@ void for_each_stroke(const StrokeFace& face, int x, int y, std::string_view text
     }
 }
 
+// Calls block(corner, opposite corner) for every glyph pixel of the text, the block that it
+// becomes at the style's size.
+template <typename Block>
+void for_each_block(int x, int y, std::string_view text, const TextStyle& style, Block&& block) {
+    const int scale = default_scale(style.char_size);
+    const Orientation o = orientation(style.direction);
+    std::int64_t cell_along = 0;
+    for (const char byte : text) {
+        const BitmapGlyph& glyph = default_glyphs[static_cast<unsigned char>(byte)];
+        for (int row = 0; row < default_cell; ++row) {
+            for (int column = 0; column < default_cell; ++column) {
+                if (!(glyph[static_cast<std::size_t>(row)] & (0x80 >> column))) continue;
+                const std::int64_t along = cell_along + column * scale;
+                const std::int64_t down = row * scale;
+                block(place(x, y, o, along, down), place(x, y, o, along + scale - 1, down + scale - 1));
+            }
+        }
+        cell_along += default_cell * scale;
+    }
+}
+
 bool touches_screen(Point64 a, Point64 b) {
     return std::max(a.x, b.x) >= 0 && std::min(a.x, b.x) < screen_width && std::max(a.y, b.y) >= 0 &&
            std::min(a.y, b.y) < screen_height;
@@ -163,6 +197,14 @@ void draw_segment(Picture& picture, Point64 a, Point64 b, std::uint8_t colour) {
             a.y += step_y;
         }
     }
+}
+
+void fill_box(Picture& picture, Point64 a, Point64 b, std::uint8_t colour) {
+    if (!touches_screen(a, b)) return;
+    const std::int64_t top = std::max<std::int64_t>(std::min(a.y, b.y), 0);
+    const std::int64_t bottom = std::min<std::int64_t>(std::max(a.y, b.y), screen_height - 1);
+    for (std::int64_t row = top; row <= bottom; ++row)
+        raster::horizontal_span(picture, a.x, b.x, row, colour);
 }
 
 class BoundsBuilder {
@@ -199,16 +241,21 @@ void draw_text(Picture& picture, int x, int y, std::string_view text, const Text
         for_each_stroke(*face, x, y, text, style, [&](Point64 a, Point64 b) {
             if (touches_screen(a, b)) draw_segment(picture, a, b, colour);
         });
+    } else {
+        for_each_block(x, y, text, style, [&](Point64 a, Point64 b) { fill_box(picture, a, b, colour); });
     }
 }
 
 TextBounds text_bounds(int x, int y, std::string_view text, const TextStyle& style) {
     BoundsBuilder bounds;
+    const auto add = [&](Point64 a, Point64 b) {
+        bounds.add(a);
+        bounds.add(b);
+    };
     if (const StrokeFace* face = stroke_face(style.font)) {
-        for_each_stroke(*face, x, y, text, style, [&](Point64 a, Point64 b) {
-            bounds.add(a);
-            bounds.add(b);
-        });
+        for_each_stroke(*face, x, y, text, style, add);
+    } else {
+        for_each_block(x, y, text, style, add);
     }
     return bounds.result();
 }

@@ -160,5 +160,196 @@ TEST(ScreenLayout, TitleSpansMostOfTheScreen) {
     EXPECT_GE(bounds.right - bounds.left + 1, 400) << bounds;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Any text in any style: what is drawn is what text_bounds says, clipped, and scaled as promised.
+
+const std::vector<int> all_fonts = {default_font, small_font, sans_serif_font, gothic_font, complex_font};
+const std::vector<int> stroked_fonts = {small_font, sans_serif_font, gothic_font, complex_font};
+
+std::string style_name(const TextStyle& s) {
+    return "font " + std::to_string(s.font) + " direction " + std::to_string(s.direction) + " size " +
+           std::to_string(s.char_size);
+}
+
+TEST(TextBounds, AreTheBoxOfTheDrawnPixels) {
+    for (const int font : all_fonts) {
+        for (const int size : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
+            for (const std::string text : {"A", "Wy,", "gjpq|", " . ", "$@"}) {
+                const TextStyle horizontal{font, horizontal_direction, size};
+                const TextStyle vertical{font, vertical_direction, size};
+                SCOPED_TRACE(style_name(horizontal) + " text \"" + text + "\"");
+                EXPECT_EQ(draw(5, 5, text, horizontal).box, text_bounds(5, 5, text, horizontal));
+                EXPECT_EQ(draw(5, 470, text, vertical).box, text_bounds(5, 470, text, vertical));
+            }
+        }
+    }
+}
+
+TEST(TextBounds, AreEmptyForNothingToDraw) {
+    for (const int font : stroked_fonts) {
+        SCOPED_TRACE("font " + std::to_string(font));
+        for (const std::string text : {"", " ", "   ", "\t\r\n\x7f", "\x80\xdd\xff"}) {
+            EXPECT_TRUE(text_bounds(100, 100, text, {font, horizontal_direction, 4}).empty);
+            EXPECT_TRUE(draw(100, 100, text, {font, horizontal_direction, 4}).pixels.empty());
+        }
+    }
+    EXPECT_TRUE(text_bounds(100, 100, "", {default_font, horizontal_direction, 1}).empty);
+}
+
+TEST(StrokedText, SkipsBytesWithoutAGlyphAndLeavesNoGap) {
+    for (const int font : stroked_fonts) {
+        SCOPED_TRACE("font " + std::to_string(font));
+        const TextStyle style{font, horizontal_direction, 4};
+        const Drawn plain = draw(10, 10, "AB", style);
+        EXPECT_EQ(draw(10, 10, std::string("A\x01\n\x7f\x80\xdd\xff") + "B", style).pixels, plain.pixels);
+        EXPECT_EQ(draw(10, 10, std::string("\0AB", 3), style).pixels, plain.pixels);
+        EXPECT_GT(text_bounds(10, 10, "A B", style).right, plain.box.right) << "a space takes room";
+    }
+}
+
+TEST(Text, DrawsEveryByteInTheGivenColourOnly) {
+    std::string every_byte;
+    for (int code = 0; code < 256; ++code) every_byte += static_cast<char>(code);
+    for (const int font : all_fonts) {
+        for (const int size : {0, 10}) {
+            const TextStyle style{font, horizontal_direction, size};
+            SCOPED_TRACE(style_name(style));
+            auto picture = std::make_unique<Picture>();
+            for (std::size_t at = 0; at < every_byte.size(); at += 16) {
+                draw_text(*picture, 0, static_cast<int>(at) * 2 - 40, every_byte.substr(at, 16), style, 9);
+            }
+            EXPECT_TRUE(
+                std::ranges::all_of(picture->pixels, [](std::uint8_t p) { return p == 0 || p == 9; }));
+            EXPECT_TRUE(std::ranges::any_of(picture->pixels, [](std::uint8_t p) { return p == 9; }));
+        }
+    }
+}
+
+// A layout scale for each size: 0 and 4 the design size, 3, 7 and 9 three quarters, twice and
+// three times it, sizes beyond 0 to 10 as the nearest end.
+struct SizeScale {
+    int size;
+    double scale;
+};
+const std::vector<SizeScale> size_scales = {
+    {0, 1.0},     {1, 1.0 / 2}, {2, 2.0 / 3},   {3, 3.0 / 4}, {4, 1.0},
+    {5, 4.0 / 3}, {6, 5.0 / 3}, {7, 2.0},       {8, 5.0 / 2}, {9, 3.0},
+    {10, 4.0},    {-7, 1.0},    {INT_MIN, 1.0}, {11, 4.0},    {INT_MAX, 4.0},
+};
+
+TEST(StrokedText, ScalesWithTheSizeFromTheAnchor) {
+    const std::string text = "QUORBINEX gq";
+    for (const int font : stroked_fonts) {
+        const TextBounds design = text_bounds(0, 0, text, {font, horizontal_direction, 0});
+        for (const auto& [size, scale] : size_scales) {
+            const TextStyle style{font, horizontal_direction, size};
+            SCOPED_TRACE(style_name(style));
+            const TextBounds scaled = text_bounds(0, 0, text, style);
+            // Every point is rounded once at its own scale: half a pixel there, half a design pixel
+            // scaled here.
+            const double slack = 0.5 + 0.5 * scale + 0.01;
+            EXPECT_NEAR(scaled.left, design.left * scale, slack);
+            EXPECT_NEAR(scaled.top, design.top * scale, slack);
+            EXPECT_NEAR(scaled.right, design.right * scale, slack);
+            EXPECT_NEAR(scaled.bottom, design.bottom * scale, slack);
+        }
+    }
+}
+
+TEST(DefaultFont, ScalesItsCellsBySizeWithZeroAsOne) {
+    for (const auto& [size, scale] :
+         std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {2, 2}, {7, 7}, {10, 10}, {-3, 1}, {11, 10}}) {
+        const TextStyle style{default_font, horizontal_direction, size};
+        SCOPED_TRACE(style_name(style));
+        const TextBounds one = text_bounds(0, 0, "\xdb", style);  // the full block: the whole cell
+        EXPECT_EQ(one.left, 0);
+        EXPECT_EQ(one.top, 0);
+        EXPECT_EQ(one.right, 8 * scale - 1);
+        EXPECT_EQ(one.bottom, 8 * scale - 1);
+        EXPECT_EQ(text_bounds(0, 0, "\xdb\xdb\xdb", style).right, 3 * 8 * scale - 1);
+    }
+}
+
+TEST(Text, UnknownFontsDrawAsTheDefaultFont) {
+    EXPECT_TRUE(std::ranges::all_of(all_fonts, font_available));
+    for (const int font : {-1, 1, 5, 6, 7, 9, 10, 11, INT_MAX}) {
+        SCOPED_TRACE("font " + std::to_string(font));
+        EXPECT_FALSE(font_available(font));
+        EXPECT_EQ(draw(10, 10, "Ab", {font, horizontal_direction, 2}).pixels,
+                  draw(10, 10, "Ab", {default_font, horizontal_direction, 2}).pixels);
+    }
+}
+
+// The order in which lit_pixels finds pixels.
+bool in_row_order(std::pair<int, int> a, std::pair<int, int> b) {
+    return std::pair{a.second, a.first} < std::pair{b.second, b.first};
+}
+
+// Vertical text is the horizontal drawing turned a quarter counter-clockwise about the anchor.
+TEST(Text, VerticalIsHorizontalTurnedAboutTheAnchor) {
+    constexpr int x = 200;
+    constexpr int y = 400;
+    for (const int font : all_fonts) {
+        const TextStyle style{font, vertical_direction, 4};
+        SCOPED_TRACE(style_name(style));
+        std::vector<std::pair<int, int>> turned;
+        for (const auto& [px, py] : draw(x, y, "Up!", {font, horizontal_direction, 4}).pixels) {
+            turned.emplace_back(x + (py - y), y - (px - x));
+        }
+        std::ranges::sort(turned, in_row_order);
+        EXPECT_EQ(draw(x, y, "Up!", style).pixels, turned);
+    }
+    EXPECT_EQ(draw(x, y, "Up", {complex_font, 7, 4}).pixels, draw(x, y, "Up", {complex_font, 0, 4}).pixels)
+        << "any other direction draws horizontally";
+}
+
+// Text that runs off the screen draws what is on it, exactly as the same text moved fully onto
+// the screen would, and nothing else.
+TEST(Text, IsClippedAtEveryEdge) {
+    struct Shift {
+        int x, y;  // where the text goes instead of (200, 200)
+    };
+    for (const int font : all_fonts) {
+        const TextStyle style{font, horizontal_direction, 9};
+        SCOPED_TRACE(style_name(style));
+        const Drawn whole = draw(200, 200, "HxW", style);
+        ASSERT_FALSE(whole.pixels.empty());
+        for (const Shift shift : {Shift{130, 200}, Shift{-230, 200}, Shift{200, -220}, Shift{200, 420},
+                                  Shift{560, 440}, Shift{-250, -250}}) {
+            SCOPED_TRACE("at (" + std::to_string(shift.x) + ", " + std::to_string(shift.y) + ")");
+            std::vector<std::pair<int, int>> expected;
+            for (const auto& [px, py] : whole.pixels) {
+                const int sx = px + shift.x - 200;
+                const int sy = py + shift.y - 200;
+                if (sx >= 0 && sx < screen_width && sy >= 0 && sy < screen_height)
+                    expected.emplace_back(sx, sy);
+            }
+            std::ranges::sort(expected, in_row_order);
+            EXPECT_EQ(draw(shift.x, shift.y, "HxW", style).pixels, expected);
+        }
+    }
+}
+
+// Text that starts off the screen and runs away from it, in either direction.
+TEST(Text, FarOffTheScreenDrawsNothingAndItsBoundsSaturate) {
+    const std::string long_text(1000, 'W');
+    for (const int font : all_fonts) {
+        for (const int direction : {horizontal_direction, vertical_direction}) {
+            const TextStyle style{font, direction, 10};
+            SCOPED_TRACE(style_name(style));
+            for (const auto& [x, y] :
+                 {std::pair{INT_MAX, INT_MAX}, std::pair{INT_MIN, INT_MIN}, std::pair{INT_MAX, 0},
+                  std::pair{0, INT_MIN}, std::pair{-1000000, 100}, std::pair{100, 1000000}}) {
+                EXPECT_TRUE(draw(x, y, long_text, style).pixels.empty()) << "at " << x << ", " << y;
+            }
+            const TextBounds huge = text_bounds(INT_MAX - 10, INT_MIN + 10, long_text, style);
+            ASSERT_FALSE(huge.empty);
+            EXPECT_LE(huge.left, huge.right);
+            EXPECT_LE(huge.top, huge.bottom);
+            EXPECT_TRUE(huge.right == INT_MAX || huge.top == INT_MIN) << huge;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace platform
