@@ -58,4 +58,8 @@ void HeadlessHost::advance_to(std::int64_t until_us) {
 
 void HeadlessHost::end_run(EndReason reason, int status) { throw RunEnd{reason, status, clock_us_}; }
 
+std::unique_ptr<platform::Host> make_headless_host(HostSettings settings, HostObserver* observer) {
+    return std::make_unique<HeadlessHost>(std::move(settings), observer);
+}
+
 }  // namespace sim

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "key_script.h"
@@ -64,5 +65,7 @@ private:
     std::int64_t clock_us_ = 0;
     const platform::Picture* shown_ = nullptr;
 };
+
+std::unique_ptr<platform::Host> make_headless_host(HostSettings settings, HostObserver* observer);
 
 }  // namespace sim

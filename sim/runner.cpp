@@ -75,6 +75,15 @@ private:
     std::unique_ptr<TraceWriter> tracer_;
 };
 
+const HostChoice& chosen_host(const Options& options, std::span<const HostChoice> hosts) {
+    std::string names;
+    for (const HostChoice& host : hosts) {
+        if (!options.host || host.name == *options.host) return host;
+        names += (names.empty() ? "" : ", ") + std::string(host.name);
+    }
+    throw Error("option --host: no host '" + options.host.value_or("") + "' in this build (" + names + ")");
+}
+
 }  // namespace
 
 std::string end_line(const Outcome& outcome) {
@@ -90,7 +99,7 @@ std::string end_line(const Outcome& outcome) {
     return "end: unknown" + at;
 }
 
-Outcome run(const Options& options, const GameEntry& game) {
+Outcome run(const Options& options, const GameEntry& game, const HostChoice& host_choice) {
     HostSettings settings;
     settings.keys = parse_key_script(options.key_script_path ? read_key_script(*options.key_script_path)
                                                              : options.key_script);
@@ -99,12 +108,12 @@ Outcome run(const Options& options, const GameEntry& game) {
     settings.has_display = options.has_display;
 
     Recorders recorders(options);
-    HeadlessHost host(std::move(settings), &recorders);
-    platform::attach(host, recorders.tracer());
+    const std::unique_ptr<platform::Host> host = host_choice.make(std::move(settings), &recorders);
+    platform::attach(*host, recorders.tracer());
     Outcome outcome{EndReason::exit, 0, 0};
     try {
         game();
-        outcome.at_us = host.now_us();
+        outcome.at_us = host->now_us();
     } catch (const RunEnd& end) {
         outcome = {end.reason, end.status, end.at_us};
     }
@@ -112,15 +121,15 @@ Outcome run(const Options& options, const GameEntry& game) {
     return outcome;
 }
 
-int run_program(std::span<const std::string_view> args, const GameEntry& game, std::ostream& out,
-                std::ostream& err) {
+int run_program(std::span<const std::string_view> args, const GameEntry& game,
+                std::span<const HostChoice> hosts, std::ostream& out, std::ostream& err) {
     try {
         const Options options = parse_options(args);
         if (options.help) {
             out << usage();
             return 0;
         }
-        out << end_line(run(options, game)) << '\n';
+        out << end_line(run(options, game, chosen_host(options, hosts))) << '\n';
         return 0;
     } catch (const Error& error) {
         err << "quorbinex-sim: " << error.what() << '\n';

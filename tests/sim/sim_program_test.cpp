@@ -64,6 +64,7 @@ TEST_F(SimProgram, MistakesExitWithStatusTwoAndAreNamed) {
     };
     const Case cases[] = {
         {"--bogus", "--bogus"},
+        {"--host nowhere", "'nowhere'"},
         {"--until", "--until"},
         {"--until 12ms", "12ms"},
         {"--keys 'enter nokey'", "nokey"},
