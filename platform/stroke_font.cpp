@@ -62,13 +62,19 @@ struct StrokeFace {
     double top;
 };
 
-// Small is the simplex face narrowed and shrunk, so that the menu's words fill their 100-pixel
-// frames at size 7 without touching them; sans-serif is the same face at its own proportions.
+// Small is the simplex face narrowed and shrunk, so that at size 7 the menu's words and the pause
+// label fill their 100-pixel frames, centred, without touching them.
 constexpr StrokeFace small_face{futural::glyphs, futural::points, 0.31, 0.35, -18};
-constexpr StrokeFace sans_face{futural::glyphs, futural::points, 0.8, 0.8, -18};
-// Gothic centres GAME OVER on its band and keeps the credits' address inside the lower band,
-// whose top edge lies 5 pixels below the text's anchor.
+// Sans-serif is the same face at its own proportions. The credits write their two lines 10
+// pixels above the grey bars they have just drawn, so the glyphs hang low in the cell and, at
+// size 3, sit on the bars.
+constexpr StrokeFace sans_face{futural::glyphs, futural::points, 0.68, 0.68, -34};
+// Gothic centres GAME OVER on its band, whose top edge is the anchor, and keeps the credits'
+// address inside the lower band, whose top edge lies 5 pixels below the anchor. The two labels
+// pull the width opposite ways (GAME OVER is drawn 80 pixels left of the centre, the longer
+// address 133); this scale leaves each about 5 pixels off the centre.
 constexpr StrokeFace gothic_face{gothiceng::glyphs, gothiceng::points, 0.82, 0.82, -26};
+// Complex at size 9 gives the title on the loading screen and the menu, about 470 pixels wide.
 constexpr StrokeFace complex_face{timesr::glyphs, timesr::points, 0.85, 0.85, -18};
 
 const StrokeFace* stroke_face(int font) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/shapes.h"
 #include "platform/stroke_font.h"
 
 namespace platform {
@@ -75,16 +76,27 @@ Region inside_frame(int left, int top, int right, int bottom) {
             [=](int x, int y) { return x > left && x < right && y > top && y < bottom; }};
 }
 
-// Inside a filled ellipse's outline: at least a pixel in from its curve, so that no outline pixel,
-// which may lie half a pixel inside the curve, is covered.
+bool on_screen(int x, int y) { return x >= 0 && x < screen_width && y >= 0 && y < screen_height; }
+
+// On the inside of the filled ellipse as the screens draw it: its fill, not its outline.
 Region inside_band(int cx, int cy, int rx, int ry) {
+    constexpr std::uint8_t fill = 7;
+    std::shared_ptr<const Picture> band = [&] {
+        auto picture = std::make_shared<Picture>();
+        raster::filled_ellipse(*picture, cx, cy, rx, ry, fill, 3);
+        return picture;
+    }();
     return {"inside the band centred (" + std::to_string(cx) + ", " + std::to_string(cy) + ") radii " +
                 std::to_string(rx) + ", " + std::to_string(ry),
-            [=](int x, int y) {
-                const double u = (x - cx) / (rx - 1.0);
-                const double v = (y - cy) / (ry - 1.0);
-                return u * u + v * v < 1.0;
-            }};
+            [band](int x, int y) { return on_screen(x, y) && band->at(x, y) == fill; }};
+}
+
+// On the screen, and on the grey bar of circles of radius 8 centred on row `bar_y` that the credits
+// draw just before the line.
+Region on_bar(int bar_y) {
+    return {"on the screen and on the bar from y " + std::to_string(bar_y - 8) + " to " +
+                std::to_string(bar_y + 8),
+            [=](int x, int y) { return on_screen(x, y) && y >= bar_y - 8 && y <= bar_y + 8; }};
 }
 
 struct Layout {
@@ -99,7 +111,6 @@ struct Layout {
 
 const Region title_area{"inside the border (1, 1)-(638, 478) and above y 200",
                         [](int x, int y) { return x > 1 && x < 638 && y > 1 && y < 200; }};
-const Region on_screen{"on the screen", [](int x, int y) { return x <= 639 && y <= 479; }};
 
 const TextStyle menu_style{small_font, horizontal_direction, 7};
 const TextStyle game_over_style{gothic_font, horizontal_direction, 0};
@@ -119,8 +130,8 @@ const std::vector<Layout> layouts = {
     {"credits address", "zorvik@example.com", game_over_style, midx - 133, midy,
      inside_band(319, 264, 198, 20), midx, 8},
     {"title", "QUORBINEX", {complex_font, horizontal_direction, 9}, 30, 20, title_area, -1, 0},
-    {"credits first line", "created by,", credits_style, 20, 370, on_screen, -1, 0},
-    {"credits second line", "...zorvik", credits_style, 538, 400, on_screen, -1, 0},
+    {"credits first line", "created by,", credits_style, 20, 370, on_bar(388), -1, 0},
+    {"credits second line", "...zorvik", credits_style, 538, 400, on_bar(418), -1, 0},
 };
 
 class ScreenLayout : public testing::TestWithParam<Layout> {};
