@@ -29,12 +29,9 @@ protected:
     }
 };
 
-std::string last_line(const std::string& text) {
-    const auto end = text.find_last_not_of('\n');
-    if (end == std::string::npos) return "";
-    const auto begin = text.rfind('\n', end);
-    return text.substr(begin == std::string::npos ? 0 : begin + 1,
-                       end - (begin == std::string::npos ? 0 : begin + 1) + 1);
+std::string last_line(std::string text) {
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text.substr(text.rfind('\n') + 1);  // from the start when there is one line
 }
 
 TEST_F(SimProgram, HelpDocumentsTheOptions) {
@@ -50,6 +47,23 @@ TEST_F(SimProgram, ARunEndsWithOneLastLineAndStatusZero) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(last_line(r.out).rfind("end: ", 0), 0u) << r.out;
     EXPECT_EQ(r.out.back(), '\n');
+}
+
+TEST_F(SimProgram, WritesTheFilesItIsAskedFor) {
+    const Result r = run_sim("--until 500 --trace '" + path("t.jsonl") + "' --wav '" + path("s.wav") +
+                             "' --shot 'end:" + path("end.png") + "' --shot '100:" + path("at100.png") + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(last_line(r.out), "end: time limit at 500 ms");
+    EXPECT_EQ(testing_support::read_file(path("t.jsonl")).rfind("{\"t\":0,\"op\":", 0), 0u);
+    EXPECT_EQ(testing_support::read_file(path("s.wav")).size(), 44u + 2u * 22050u);
+    EXPECT_EQ(testing_support::read_file(path("end.png")).substr(1, 3), "PNG");
+    EXPECT_EQ(testing_support::read_file(path("at100.png")).substr(1, 3), "PNG");
+}
+
+TEST_F(SimProgram, WithoutADisplayTheGameEndsWithStatus255) {
+    const Result r = run_sim("--no-display");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(last_line(r.out), "end: exit 255 at 0 ms");
 }
 
 TEST_F(SimProgram, MistakesExitWithStatusTwoAndAreNamed) {
