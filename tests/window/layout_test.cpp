@@ -12,7 +12,7 @@ struct LetterboxCase {
 
 const LetterboxCase letterbox_cases[] = {
     {640, 480, {0, 0, 640, 480}},         {1280, 960, {0, 0, 1280, 960}},
-    {1279, 960, {320, 240, 640, 480}},   // one pixel short of 2x: 1x, centred
+    {1279, 960, {319, 240, 640, 480}},   // one pixel short of 2x: 1x, centred
     {1920, 1080, {320, 60, 1280, 960}},  // wide: bars left and right too
     {1920, 1200, {320, 120, 1280, 960}},  {2560, 1440, {320, 0, 1920, 1440}},  // 3x
     {3840, 2160, {640, 120, 2560, 1920}}, {700, 2000, {30, 760, 640, 480}},    // tall: the width decides

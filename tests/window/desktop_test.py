@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""quorbinex on a real X server (Xvfb): the window's picture, keys typed into it, its ends.
+
+Usage: desktop_test.py PATH/TO/quorbinex. Exits 77 (skipped) when Xvfb, xdotool or xwd is
+missing. Every wait polls the window's picture; no fixed sleep decides an outcome."""
+
+import signal
+import subprocess
+import sys
+import unittest
+
+from xvfb_session import READY_TIMEOUT_S, XvfbSession, missing_tools, wait_for
+
+PROGRAM = ""
+
+BLACK = 0x000000
+BLUE = 0x0000AA
+CYAN = 0x00AAAA
+LIGHT_GREY = 0xAAAAAA
+DARK_GREY = 0x555555
+
+WIDTH, HEIGHT = 640, 480
+
+
+class PictureView:
+    """The game's 640x480 picture inside a grab of the window: scaled by the largest whole factor
+    that fits, centred between black bars."""
+
+    def __init__(self, image):
+        self.image = image
+        self.factor = max(1, min(image.width // WIDTH, image.height // HEIGHT))
+        self.left = (image.width - WIDTH * self.factor) // 2
+        self.top = (image.height - HEIGHT * self.factor) // 2
+
+    def at(self, x, y):
+        """The colour of picture pixel (x, y); None unless its whole scaled block has that colour."""
+        colours = {self.image.at(self.left + x * self.factor + dx, self.top + y * self.factor + dy)
+                   for dx in range(self.factor) for dy in range(self.factor)}
+        return colours.pop() if len(colours) == 1 else None
+
+    def count(self, colour, x0, y0, x1, y1):
+        return sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if self.at(x, y) == colour)
+
+
+def shows_menu(view):
+    return view.at(1, 1) == CYAN and view.at(269, 249) == CYAN and view.at(369, 274) == CYAN
+
+
+def box_at(view, top):
+    """The box's outline, light grey, at x 599 to 609 from `top` to `top` + 60."""
+    bottom = top + 60
+    corners = [(599, top), (609, top), (599, bottom), (609, bottom)]
+    edges = [(604, top), (604, bottom), (599, top + 30), (609, top + 30)]
+    return all(view.at(x, y) == LIGHT_GREY for x, y in corners + edges) and view.at(604, top + 30) != LIGHT_GREY
+
+
+class GameInWindow(unittest.TestCase):
+    """One quorbinex on an X server of its own for each test."""
+
+    def setUp(self):
+        self.x = XvfbSession()
+        self.addCleanup(self.x.close)
+        self.game = self.x.start(PROGRAM)
+        self.addCleanup(self.stop_game)
+        self.window = wait_for("the QUORBINEX window", lambda: self.x.find_window("QUORBINEX"))
+
+    def stop_game(self):
+        if self.game.poll() is None:
+            self.game.kill()
+        self.game.communicate()
+
+    def view(self):
+        image = self.x.grab(self.window)
+        return PictureView(image) if image else None
+
+    def wait_for_picture(self, what, condition):
+        def matching_view():
+            view = self.view()
+            return view if view and condition(view) else None
+        return wait_for(what, matching_view)
+
+    def wait_for_menu(self):
+        return self.wait_for_picture("the menu", shows_menu)
+
+    def expect_end(self, status):
+        try:
+            self.assertEqual(self.game.wait(timeout=READY_TIMEOUT_S), status)
+        except subprocess.TimeoutExpired:
+            self.fail("the game did not end")
+
+
+class Menu(GameInWindow):
+    def test_the_window_opens_at_twice_the_picture(self):
+        view = self.wait_for_menu()
+        self.assertEqual((view.image.width, view.image.height), (2 * WIDTH, 2 * HEIGHT))
+        self.assertEqual(view.factor, 2)
+
+    def test_the_menu_shows_its_colours_where_they_belong(self):
+        view = self.wait_for_menu()
+        border = [(1, 1), (638, 1), (1, 478), (638, 478), (319, 1), (319, 478), (1, 239), (638, 239)]
+        frame = [(269, 249), (369, 249), (269, 274), (369, 274), (319, 249), (319, 274), (269, 261), (369, 261)]
+        for x, y in border + frame:
+            with self.subTest(cyan_at=(x, y)):
+                self.assertEqual(view.at(x, y), CYAN)
+        for x, y in [(0, 0), (639, 479), (2, 2), (100, 400), (600, 300), (319, 261 + 40)]:
+            with self.subTest(background_at=(x, y)):
+                self.assertEqual(view.at(x, y), DARK_GREY)
+        # The title is drawn in cyan strokes above y 200; the frames of CREDITS and EXIT are not drawn.
+        self.assertGreater(view.count(CYAN, 30, 20, 620, 199), 1000)
+        self.assertGreater(view.count(CYAN, 270, 250, 368, 273), 50)
+        self.assertEqual(view.at(269, 289), DARK_GREY)
+        self.assertEqual(view.at(269, 329), DARK_GREY)
+
+    def test_a_resized_window_keeps_whole_factors_and_black_bars(self):
+        self.wait_for_menu()
+        for width, height, factor in [(1400, 1000, 2), (700, 500, 1), (1280, 960, 2)]:
+            with self.subTest(size=(width, height)):
+                self.x.resize(self.window, width, height)
+                view = self.wait_for_picture(
+                    f"the menu in a {width}x{height} window",
+                    lambda v, w=width, h=height: (v.image.width, v.image.height) == (w, h) and shows_menu(v))
+                self.assertEqual(view.factor, factor)
+                right, bottom = view.left + WIDTH * factor, view.top + HEIGHT * factor
+                bars = [(x, y) for x, y in [(0, 0), (view.left - 1, height // 2), (right, height // 2),
+                                            (width // 2, view.top - 1), (width // 2, bottom), (width - 1, height - 1)]
+                        if 0 <= x < width and 0 <= y < height and not (view.left <= x < right and view.top <= y < bottom)]
+                for x, y in bars:
+                    self.assertEqual(view.image.at(x, y), BLACK, f"bar at {(x, y)}")
+
+    def test_down_down_enter_chooses_exit_and_ends_with_status_1(self):
+        self.wait_for_menu()
+        self.x.focus(self.window)
+        self.x.keys("Down")
+        self.wait_for_picture("CREDITS selected", lambda v: v.at(269, 289) == CYAN)
+        self.x.keys("Down", "Return")
+        self.expect_end(1)
+
+    def test_sigterm_in_the_menu_ends_with_status_1(self):
+        self.wait_for_menu()
+        self.game.send_signal(signal.SIGTERM)
+        self.expect_end(1)
+
+
+class Loading(GameInWindow):
+    def test_sigterm_during_the_loading_screen_ends_with_status_1(self):
+        # The title of the loading screen is on display; its waits are running.
+        self.wait_for_picture("the loading screen", lambda v: v.at(1, 1) == CYAN and not shows_menu(v))
+        self.game.send_signal(signal.SIGTERM)
+        self.expect_end(1)
+
+
+class Play(GameInWindow):
+    def test_the_box_moves_up_with_the_up_arrow(self):
+        self.wait_for_menu()
+        self.x.focus(self.window)
+        self.x.keys("Return")
+        view = self.wait_for_picture("the box at its start", lambda v: box_at(v, 409))
+        self.assertEqual(view.at(0, 0), BLUE)  # play's border
+        # Six steps of 12 put the box where the first ball comes back, so the game goes on.
+        self.x.keys(*["Up"] * 6)
+        self.wait_for_picture("the box six steps up", lambda v: box_at(v, 409 - 6 * 12))
+        self.assertNotEqual(self.view().at(604, 469), LIGHT_GREY)
+        self.game.send_signal(signal.SIGTERM)
+        self.expect_end(1)
+
+
+if __name__ == "__main__":
+    missing = missing_tools()
+    if missing:
+        print("skipped: missing " + ", ".join(missing))
+        sys.exit(77)
+    PROGRAM = sys.argv.pop(1)
+    unittest.main(verbosity=2)

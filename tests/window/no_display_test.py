@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""quorbinex where no window can be opened: the graphics library's message on standard output,
+status 255, and SDL's reason on standard error after it.
+
+Usage: no_display_test.py PATH/TO/quorbinex"""
+
+import os
+import subprocess
+import sys
+import unittest
+
+PROGRAM = ""
+
+MESSAGE = "\nBGI Error: Graphics not initialized (use 'initgraph')\n\n"
+REASON_PREFIX = "quorbinex: cannot open a window: "
+
+
+def environment(**changes):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    env["SDL_AUDIODRIVER"] = "dummy"
+    env.update(changes)
+    return env
+
+
+CASES = {
+    "no display at all": environment(SDL_VIDEODRIVER="x11"),
+    "a display with no server behind it": environment(SDL_VIDEODRIVER="x11", DISPLAY=":65000"),
+    "a video driver SDL does not have": environment(SDL_VIDEODRIVER="no_such_driver"),
+}
+
+
+class NoDisplay(unittest.TestCase):
+    def test_the_game_ends_with_the_message_and_status_255(self):
+        for name, env in CASES.items():
+            with self.subTest(name):
+                run = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=60)
+                self.assertEqual(run.returncode, 255)
+                self.assertEqual(run.stdout, MESSAGE)
+                lines = run.stderr.splitlines()
+                self.assertEqual(len(lines), 1, run.stderr)
+                self.assertTrue(lines[0].startswith(REASON_PREFIX), run.stderr)
+                self.assertGreater(len(lines[0]), len(REASON_PREFIX), "SDL gave no reason")
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main(verbosity=2)

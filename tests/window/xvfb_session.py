@@ -1,0 +1,101 @@
+"""A private X server for the window tests, and what they do with it: find the game's window,
+grab its picture, type keys. Only Xvfb, xdotool and xwd are needed; the picture is read from
+xwd's own format, so nothing else has to be installed."""
+
+import os
+import shutil
+import struct
+import subprocess
+import time
+
+TOOLS = ("Xvfb", "xdotool", "xwd")
+
+# Generous: a loaded CI machine may take many seconds for what takes a fraction of one here.
+READY_TIMEOUT_S = 60.0
+POLL_INTERVAL_S = 0.1
+
+
+def missing_tools():
+    return [tool for tool in TOOLS if shutil.which(tool) is None]
+
+
+def wait_for(what, condition, timeout_s=READY_TIMEOUT_S):
+    """Polls `condition` until it returns something true, and returns that."""
+    deadline = time.monotonic() + timeout_s
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout_s:.0f} s waiting for {what}")
+        time.sleep(POLL_INTERVAL_S)
+
+
+class Image:
+    """A screenshot in xwd's format on a 24-bit TrueColor screen; pixels read as 0xRRGGBB."""
+
+    def __init__(self, data):
+        (header_size, _version, _format, _depth, self.width, self.height, _xoffset, byte_order, _unit,
+         _bit_order, _pad, bits_per_pixel, self._bytes_per_line, _visual, red_mask, green_mask, blue_mask,
+         _bits_per_rgb, _entries, ncolors) = struct.unpack(">20I", data[:80])
+        if bits_per_pixel != 32:
+            raise AssertionError(f"xwd image with {bits_per_pixel} bits a pixel; expected 32")
+        self._data = data
+        self._start = header_size + ncolors * 12
+        self._order = "<I" if byte_order == 0 else ">I"
+        self._masks = [(mask, (mask & -mask).bit_length() - 1) for mask in (red_mask, green_mask, blue_mask)]
+        if len(data) < self._start + self.height * self._bytes_per_line:
+            raise AssertionError("xwd image cut short")
+
+    def at(self, x, y):
+        (value,) = struct.unpack_from(self._order, self._data, self._start + y * self._bytes_per_line + x * 4)
+        red, green, blue = ((value & mask) >> shift for mask, shift in self._masks)
+        return red << 16 | green << 8 | blue
+
+
+class XvfbSession:
+    """An Xvfb of its own on a display number that the server picks itself."""
+
+    def __init__(self, screen="1600x1200x24"):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as reader:
+            number = reader.readline().strip()
+        if not number:
+            self.server.kill()
+            raise AssertionError("Xvfb did not start")
+        self.display = ":" + number
+        self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("SDL_VIDEODRIVER", None)
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait()
+
+    def run(self, *args):
+        return subprocess.run(args, env=self.env, capture_output=True, text=True).stdout
+
+    def start(self, program, *args):
+        return subprocess.Popen([program, *args], env=self.env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
+
+    def find_window(self, title):
+        ids = self.run("xdotool", "search", "--name", f"^{title}$").split()
+        return ids[0] if ids else None
+
+    def grab(self, window):
+        data = subprocess.run(["xwd", "-silent", "-id", window], env=self.env, capture_output=True).stdout
+        return Image(data) if data else None
+
+    def focus(self, window):
+        self.run("xdotool", "windowfocus", "--sync", window)
+
+    def keys(self, *names):
+        self.run("xdotool", "key", "--delay", "30", *names)
+
+    def resize(self, window, width, height):
+        self.run("xdotool", "windowsize", "--sync", window, str(width), str(height))
