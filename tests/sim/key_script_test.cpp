@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,31 @@ TEST(KeyScript, ABadTokenIsNamedWithItsLine) {
         } catch (const Error& error) {
             EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos)
                 << c.script << " gave: " << error.what();
+        }
+    }
+}
+
+TEST(KeyScript, AnyBytesParseOrAreRefusedNeverWorse) {
+    std::mt19937 random(20240229);
+    const std::string_view pieces[] = {
+        "@", "+", "*",  "#",  ":",  "code", "up", "a",    "9", "99999999999999999999",
+        "-", " ", "\n", "\t", "\0", "\xdd", "f1", "enter"};
+    for (int round = 0; round < 5000; ++round) {
+        std::string script;
+        const auto length = random() % 12;
+        for (unsigned i = 0; i < length; ++i) {
+            if (random() % 4 == 0) {
+                script += static_cast<char>(random() % 256);
+            } else {
+                script += pieces[random() % std::size(pieces)];
+            }
+        }
+        try {
+            for (const ScriptedKey& key : parse_key_script(script)) {
+                ASSERT_GE(key.at_ms, 0) << script;
+                ASSERT_GE(key.presses, 1) << script;
+            }
+        } catch (const Error&) {
         }
     }
 }
