@@ -58,7 +58,8 @@ TEST_F(KeyHandler, DTogglesTheOverlayFlag) {
 
 TEST_F(KeyHandler, PauseTakesOneMoreCodeAndLeavesTheRestWaiting) {
     game::by = 409;
-    for (std::uint8_t code : {112, 0, 80}) platform::machine().keys.push(code);
+    for (const std::uint8_t code : {std::uint8_t{112}, std::uint8_t{0}, std::uint8_t{80}})
+        platform::machine().keys.push(code);
     EXPECT_FALSE(game::box());
     EXPECT_EQ(platform::machine().keys.size(), 1u);  // the arrow's 80 waits for the next frame
     EXPECT_EQ(game::by, 409);

@@ -16,18 +16,19 @@ constexpr const char* address = "zorvik@example.com";
 // Down to CREDITS, Enter; the key is pressed long before the credits read it.
 struct Credits : ::testing::Test {
     static void SetUpTestSuite() {
-        run = new Run(run_game(RunSettings{"P enter @20000 space", 0, [](const Call& call) {
-                                               // half way through the wipe
-                                               return call.is("delay", {8}) && call.t_ms() == 23588 + 319 * 8;
-                                           }}));
+        run = new GameRecord(run_game(RunSettings{"P enter @20000 space", 0, [](const Call& call) {
+                                                      // half way through the wipe
+                                                      return call.is("delay", {8}) &&
+                                                             call.t_ms() == 23588 + 319 * 8;
+                                                  }}));
         start = run->find("srand").at(0) - 2;
         key = run->find("getch").at(2);
     }
     static void TearDownTestSuite() { delete run; }
-    static Run* run;
+    static GameRecord* run;
     static std::size_t start, key;
 };
-Run* Credits::run = nullptr;
+GameRecord* Credits::run = nullptr;
 std::size_t Credits::start = 0, Credits::key = 0;
 
 TEST_F(Credits, CurtainCirclesTextsBandAddressKeyAndWipe) {
@@ -44,15 +45,16 @@ TEST_F(Credits, CurtainCirclesTextsBandAddressKeyAndWipe) {
         expected.push_back("circle(" + std::to_string(638 - i) + ",388,8)");
         expected.push_back("delay(8)");
     }
-    for (const char* call : {"setcolor(1)", "settextstyle(3,0,3)", "outtextxy(20,370,created by,)", "setcolor(7)"}) {
+    for (const char* call :
+         {"setcolor(1)", "settextstyle(3,0,3)", "outtextxy(20,370,created by,)", "setcolor(7)"}) {
         expected.push_back(call);
     }
     for (int i = 0; i < 638; ++i) {
         expected.push_back("circle(" + std::to_string(i) + ",418,8)");
         expected.push_back("delay(8)");
     }
-    for (const char* call : {"setcolor(1)", "settextstyle(3,0,3)", "outtextxy(538,400,...zorvik)", "delay(200)",
-                             "settextstyle(4,0,0)", "setfillstyle(1,7)"}) {
+    for (const char* call : {"setcolor(1)", "settextstyle(3,0,3)", "outtextxy(538,400,...zorvik)",
+                             "delay(200)", "settextstyle(4,0,0)", "setfillstyle(1,7)"}) {
         expected.push_back(call);
     }
     for (int i = 0; i < 100; ++i) {
@@ -70,7 +72,8 @@ TEST_F(Credits, CurtainCirclesTextsBandAddressKeyAndWipe) {
     expected.push_back("cleardevice()");  // the menu again
     const std::vector<std::string> drawn = run->drawing(start, run->calls.size());
     ASSERT_GE(drawn.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + static_cast<long>(expected.size())), expected);
+    EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + static_cast<long>(expected.size())),
+              expected);
 }
 
 TEST_F(Credits, WaitsAsLongAsItsLoopsSayAndTheKeyShortensNothing) {
@@ -84,7 +87,7 @@ TEST_F(Credits, TheWipeHalfWayCoversTheLeftHalfOnly) {
     ASSERT_EQ(run->snaps.size(), 1u);
     const platform::Picture& shown = *run->snaps.front().picture;
     for (int y : {1, 100, 264, 418, 478}) {
-        for (int x = 0; x < 319; ++x) ASSERT_EQ(shown.at(x, y), 0) << x << ',' << y;
+        for (int x = 0; x <= 319; ++x) ASSERT_EQ(shown.at(x, y), 8) << x << ',' << y;
     }
     // right of the edge the band and the first circle line still show
     EXPECT_EQ(shown.at(505, 264), 7);
@@ -92,8 +95,8 @@ TEST_F(Credits, TheWipeHalfWayCoversTheLeftHalfOnly) {
 }
 
 TEST(CreditsText, AddressLiesInsideTheBandAndIsCentredOnIt) {
-    const platform::TextBounds bounds =
-        platform::text_bounds(319 - 133, 239, address, {platform::gothic_font, platform::horizontal_direction, 0});
+    const platform::TextBounds bounds = platform::text_bounds(
+        319 - 133, 239, address, {platform::gothic_font, platform::horizontal_direction, 0});
     ASSERT_FALSE(bounds.empty);
     EXPECT_GE(bounds.left, 121);
     EXPECT_LE(bounds.right, 517);
@@ -111,7 +114,7 @@ class TwoVisits : public ::testing::TestWithParam<Visits> {};
 
 // Each visit seeds from the clock's low 16 bits: 65536 seconds apart the seed is the same again.
 TEST_P(TwoVisits, DrawTheSameCurtainOnlyWithTheSameSeed) {
-    const Run run = run_game(GetParam().keys);
+    const GameRecord run = run_game(GetParam().keys);
     const auto seeds = run.find("srand");
     ASSERT_EQ(seeds.size(), 2u);
     std::vector<std::string> curtains[2];

@@ -12,7 +12,7 @@ namespace {
 
 // Where the stack stands each time the menu waits for a key: the same every time when no
 // screen runs inside another.
-std::set<std::uintptr_t> menu_stack_depths(const Run& run) {
+std::set<std::uintptr_t> menu_stack_depths(const GameRecord& run) {
     std::set<std::uintptr_t> depths;
     bool after_items = false;
     for (const Call& call : run.calls) {
@@ -28,36 +28,36 @@ std::set<std::uintptr_t> menu_stack_depths(const Run& run) {
 TEST(Flow, HundredsOfGamesLeftWithEscUseNoMoreStack) {
     std::string keys;
     for (int game = 0; game < 300; ++game) keys += "enter esc ";
-    const Run run = run_game(keys + "down down enter");
+    const GameRecord run = run_game(keys + "down down enter");
     const auto all = games(run);
     ASSERT_EQ(all.size(), 300u);
     for (const Game& game : all) ASSERT_EQ(game.end, PlayEnd::escape);
     EXPECT_EQ(menu_stack_depths(run).size(), 1u);
-    EXPECT_EQ(run.end.reason, sim::EndReason::exit);
-    EXPECT_EQ(run.end.status, 1);
+    EXPECT_EQ(run.end->reason, sim::EndReason::exit);
+    EXPECT_EQ(run.end->status, 1);
 }
 
 TEST(Flow, GameAfterGameThroughGameOverUsesNoMoreStack) {
-    // each game: the first ball is missed 2,960 ms after START; the game over reads its key
-    // 3,925 ms later
+    // each game: 297 frames until the missed ball ends it, 2,970 ms after START; the game over
+    // reads its key 3,925 ms later
     std::string keys;
     const int games_played = 40;
     for (int game = 0; game < games_played; ++game) {
-        const long start = 5300 + 6885L * game;
+        const long start = 5300 + 6895L * game;
         keys += "@" + std::to_string(start) + " enter @" + std::to_string(start + 3000) + " space ";
     }
-    const Run run = run_game(keys);
+    const GameRecord run = run_game(keys);
     const auto all = games(run);
     ASSERT_EQ(all.size(), static_cast<std::size_t>(games_played));
     for (const Game& game : all) {
         ASSERT_EQ(game.end, PlayEnd::missed_ball);
-        ASSERT_EQ(game.frames.size(), 296u);
+        ASSERT_EQ(game.frames.size(), 297u);
     }
     EXPECT_EQ(menu_stack_depths(run).size(), 1u);
 }
 
 TEST(Flow, BoxHeightAndOverlayCarryIntoTheNextGame) {
-    const Run run = run_game("enter @5310 H H d @5400 esc enter");
+    const GameRecord run = run_game("enter @5310 H H d @5400 esc enter");
     const auto all = games(run);
     ASSERT_EQ(all.size(), 2u);
     ASSERT_FALSE(all[1].frames.empty());

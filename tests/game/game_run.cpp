@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "game/game.h"
+#include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/text_window.h"
 #include "sim/key_script.h"
@@ -18,7 +19,8 @@ constexpr std::uint8_t console_text_colour = 7;
 
 class Recorder final : public platform::Tracer {
 public:
-    explicit Recorder(Run& run, std::function<bool(const Call&)> snap) : run_(run), snap_(std::move(snap)) {}
+    explicit Recorder(GameRecord& run, std::function<bool(const Call&)> snap)
+        : run_(run), snap_(std::move(snap)) {}
 
     void record(const platform::TraceCall& traced) override {
         char marker = 0;
@@ -36,13 +38,14 @@ public:
         if (traced.text) call.text = std::string(*traced.text);
         call.stack = reinterpret_cast<std::uintptr_t>(&marker);
         if (snap_ && snap_(call)) {
-            run_.snaps.push_back({run_.calls.size(), std::make_unique<platform::Picture>(platform::machine().picture)});
+            run_.snaps.push_back(
+                {run_.calls.size(), std::make_unique<platform::Picture>(platform::machine().picture)});
         }
         run_.calls.push_back(std::move(call));
     }
 
 private:
-    Run& run_;
+    GameRecord& run_;
     std::function<bool(const Call&)> snap_;
 };
 
@@ -71,7 +74,7 @@ std::string Call::brief() const {
     return out.str();
 }
 
-std::vector<std::size_t> Run::find(std::string_view op) const {
+std::vector<std::size_t> GameRecord::find(std::string_view op) const {
     std::vector<std::size_t> found;
     for (std::size_t k = 0; k < calls.size(); ++k) {
         if (calls[k].op == op) found.push_back(k);
@@ -79,7 +82,7 @@ std::vector<std::size_t> Run::find(std::string_view op) const {
     return found;
 }
 
-std::vector<std::string> Run::drawing(std::size_t first, std::size_t last) const {
+std::vector<std::string> GameRecord::drawing(std::size_t first, std::size_t last) const {
     std::vector<std::string> briefs;
     for (std::size_t k = first; k < last && k < calls.size(); ++k) {
         if (calls[k].op != "getmaxx" && calls[k].op != "getmaxy") briefs.push_back(calls[k].brief());
@@ -87,15 +90,17 @@ std::vector<std::string> Run::drawing(std::size_t first, std::size_t last) const
     return briefs;
 }
 
-const platform::Picture& Run::snap_at(std::size_t call) const {
+const platform::Picture& GameRecord::snap_at(std::size_t call) const {
     for (const Snapshot& snap : snaps) {
         if (snap.call == call) return *snap.picture;
     }
     throw std::logic_error("no picture was kept at call " + std::to_string(call));
 }
 
-Run run_game(RunSettings settings) {
-    Run run;
+namespace {
+
+GameRecord record(const std::function<void()>& code, RunSettings settings) {
+    GameRecord run;
     sim::HostSettings host_settings;
     host_settings.keys = sim::parse_key_script(settings.keys);
     host_settings.epoch_seconds = settings.epoch_seconds;
@@ -104,15 +109,32 @@ Run run_game(RunSettings settings) {
     platform::attach(host, &recorder);
     game::reset_state();
     try {
-        game::main();
-        throw std::logic_error("game::main returned instead of ending through the host");
+        code();
     } catch (const sim::RunEnd& end) {
         run.end = end;
     }
     return run;
 }
 
-Run run_game(std::string keys) { return run_game(RunSettings{std::move(keys), 0, {}}); }
+}  // namespace
+
+GameRecord run_game(RunSettings settings) {
+    GameRecord run = record(game::main, std::move(settings));
+    if (!run.end) throw std::logic_error("game::main returned instead of ending through the host");
+    return run;
+}
+
+GameRecord run_part(const std::function<void()>& part, RunSettings settings) {
+    return record(
+        [&part] {
+            int driver = 0, mode = 0;
+            platform::initgraph(&driver, &mode, "");
+            part();
+        },
+        std::move(settings));
+}
+
+GameRecord run_game(std::string keys) { return run_game(RunSettings{std::move(keys), 0, {}}); }
 
 std::string read_script(std::string_view name) {
     const char* root = std::getenv("QUORBINEX_SOURCE_DIR");

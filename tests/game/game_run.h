@@ -46,9 +46,9 @@ struct Snapshot {
     std::unique_ptr<platform::Picture> picture;
 };
 
-struct Run {
+struct GameRecord {
     std::vector<Call> calls;
-    sim::RunEnd end{};
+    std::optional<sim::RunEnd> end;  // none when the code run returned
     std::vector<Snapshot> snaps;
 
     // Indices of the calls of `op`, in call order.
@@ -58,8 +58,11 @@ struct Run {
     const platform::Picture& snap_at(std::size_t call) const;
 };
 
-Run run_game(RunSettings settings);
-Run run_game(std::string keys);
+// The whole game, from game::main.
+GameRecord run_game(RunSettings settings);
+GameRecord run_game(std::string keys);
+// Only `part` of the game, on a machine whose graphics have been started.
+GameRecord run_part(const std::function<void()>& part, RunSettings settings = {});
 
 // A key script of tests/game/scripts.
 std::string read_script(std::string_view name);

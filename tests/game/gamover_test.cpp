@@ -15,27 +15,28 @@ struct GameOver : ::testing::Test {
     static void SetUpTestSuite() {
         // pictures at the game over's first wait and at its key
         bool in_game_over = false, first_wait_seen = false;
-        run = new Run(run_game(RunSettings{"enter @9000 space", 0, [&](const Call& call) {
-                                               if (call.is("setcolor", {3}) && call.t_ms() > 6000) in_game_over = true;
-                                               if (!in_game_over) return false;
-                                               if (call.op == "delay" && !first_wait_seen) {
-                                                   first_wait_seen = true;
-                                                   return true;
-                                               }
-                                               if (call.op != "getch") return false;
-                                               in_game_over = false;
-                                               return true;
-                                           }}));
+        run = new GameRecord(run_game(RunSettings{"enter @9000 space", 0, [&](const Call& call) {
+                                                      if (call.is("setcolor", {3}) && call.t_ms() > 6000)
+                                                          in_game_over = true;
+                                                      if (!in_game_over) return false;
+                                                      if (call.op == "delay" && !first_wait_seen) {
+                                                          first_wait_seen = true;
+                                                          return true;
+                                                      }
+                                                      if (call.op != "getch") return false;
+                                                      in_game_over = false;
+                                                      return true;
+                                                  }}));
         const auto all = games(*run);
         start = all.at(0).next;
         const auto reads = run->find("getch");
         key = reads.at(1);
     }
     static void TearDownTestSuite() { delete run; }
-    static Run* run;
+    static GameRecord* run;
     static std::size_t start, key;
 };
-Run* GameOver::run = nullptr;
+GameRecord* GameOver::run = nullptr;
 std::size_t GameOver::start = 0, GameOver::key = 0;
 
 TEST_F(GameOver, RingsThenBandThenTheWordsThenAKey) {
@@ -49,8 +50,8 @@ TEST_F(GameOver, RingsThenBandThenTheWordsThenAKey) {
         expected.push_back("fillellipse(319,219," + std::to_string(3 * i) + ",20)");
         expected.push_back("delay(15)");
     }
-    for (const char* call : {"setcolor(1)", "settextstyle(4,0,0)", "outtextxy(239,199,GAME OVER)", "delay(400)",
-                             "getch()=32"}) {
+    for (const char* call :
+         {"setcolor(1)", "settextstyle(4,0,0)", "outtextxy(239,199,GAME OVER)", "delay(400)", "getch()=32"}) {
         expected.push_back(call);
     }
     EXPECT_EQ(run->drawing(start, key + 1), expected);
@@ -77,7 +78,7 @@ TEST_F(GameOver, DrawsOverPlaysLastPicture) {
     EXPECT_EQ(before.at(639, 300), 1);
     EXPECT_EQ(lit_cells(before, 2, 1, 80),
               cell_pattern("    * QUORBINEX v1.2 *" + std::string(35, ' ') + "SCORE:  0    SPEED: 1  "));
-    EXPECT_EQ(before.at(604, 409), 0);
+    EXPECT_EQ(before.colour_at(604, 409), platform::standard_colours[8]);  // erased
     // GAME OVER in blue on the light-grey band
     int blue_in_band = 0;
     for (int y = 199; y <= 239; ++y) {
@@ -99,7 +100,7 @@ class ArrowEndsScreen : public ::testing::TestWithParam<TwoCodes> {};
 
 // The screen takes the arrow's 0; the menu takes its second code at once.
 TEST_P(ArrowEndsScreen, LeavesTheSecondCodeForTheMenu) {
-    const Run run = run_game(GetParam().keys);
+    const GameRecord run = run_game(GetParam().keys);
     const auto reads = run.find("getch");
     const std::size_t k = GetParam().screen_key;
     ASSERT_GT(reads.size(), k + 1);

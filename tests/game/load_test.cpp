@@ -14,19 +14,19 @@ constexpr std::uint8_t unlit = 0;
 
 struct LoadingRun : ::testing::Test {
     static void SetUpTestSuite() {
-        run = new Run(run_game(RunSettings{"", 0, [](const Call& call) {
-                                               // half way: the 27th bar character's wait; the
-                                               // last: the closing 200 ms
-                                               return call.is("delay", {100}) && call.t_ms() == 2600;
-                                           }}));
+        run = new GameRecord(run_game(RunSettings{"", 0, [](const Call& call) {
+                                                      // half way: the 27th bar character's wait; the
+                                                      // last: the closing 200 ms
+                                                      return call.is("delay", {100}) && call.t_ms() == 2600;
+                                                  }}));
         const auto clears = run->find("cleardevice");
         menu_start = clears.empty() ? run->calls.size() : clears.front();
     }
     static void TearDownTestSuite() { delete run; }
-    static Run* run;
+    static GameRecord* run;
     static std::size_t menu_start;
 };
-Run* LoadingRun::run = nullptr;
+GameRecord* LoadingRun::run = nullptr;
 std::size_t LoadingRun::menu_start = 0;
 
 TEST_F(LoadingRun, StartUpTakesTheScreenGeometryAndWaitsInTheMenu) {
@@ -38,24 +38,20 @@ TEST_F(LoadingRun, StartUpTakesTheScreenGeometryAndWaitsInTheMenu) {
     EXPECT_EQ(run->calls[0].op, "initgraph");
     EXPECT_NE(run->calls[0].brief().find("c:\\tc\\bgi"), std::string::npos) << run->calls[0].brief();
     EXPECT_EQ(run->drawing(1, 5), (std::vector<std::string>{"setbkcolor(8)"}));
-    EXPECT_EQ(run->end.reason, sim::EndReason::waiting_for_key);
-    EXPECT_EQ(run->end.at_us, 5'300'000);
+    EXPECT_EQ(run->end->reason, sim::EndReason::waiting_for_key);
+    EXPECT_EQ(run->end->at_us, 5'300'000);
 }
 
 TEST_F(LoadingRun, DrawsBorderTitleWordAndFrameBeforeTheBar) {
     const auto backgrounds = run->find("setbkcolor");
     ASSERT_FALSE(backgrounds.empty());
     const std::vector<std::string> head = run->drawing(backgrounds[0] + 1, menu_start);
-    const std::vector<std::string> expected = {"setcolor(3)",
-                                               "rectangle(1,1,638,478)",
-                                               "settextstyle(8,0,9)",
-                                               "outtextxy(30,20,QUORBINEX)",
-                                               "gotoxy(37,18)",
-                                               "printf:LOADING",
-                                               "rectangle(109,269,520,289)",
-                                               "gotoxy(15,18)"};
+    const std::vector<std::string> expected = {
+        "setcolor(3)",   "rectangle(1,1,638,478)", "settextstyle(8,0,9)",        "outtextxy(30,20,QUORBINEX)",
+        "gotoxy(37,18)", "printf:LOADING",         "rectangle(109,269,520,289)", "gotoxy(15,18)"};
     ASSERT_GE(head.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(head.begin(), head.begin() + static_cast<long>(expected.size())), expected);
+    EXPECT_EQ(std::vector<std::string>(head.begin(), head.begin() + static_cast<long>(expected.size())),
+              expected);
 }
 
 TEST_F(LoadingRun, FillsTheBarInFiftyOneStepsAndCountsInTwos) {
@@ -67,18 +63,21 @@ TEST_F(LoadingRun, FillsTheBarInFiftyOneStepsAndCountsInTwos) {
         const auto at = steps.begin() + 5 * k;
         std::string percent = std::to_string(2 * k);
         percent.insert(0, 3 - percent.size(), ' ');
-        EXPECT_EQ(std::vector<std::string>(at, at + 5),
-                  (std::vector<std::string>{"gotoxy(" + std::to_string(15 + k) + ",18)", "printf:\xDD", "delay(100)",
-                                            "gotoxy(33,17)", "printf:" + percent + " % Complete"}))
+        EXPECT_EQ(
+            std::vector<std::string>(at, at + 5),
+            (std::vector<std::string>{"gotoxy(" + std::to_string(15 + k) + ",18)", "printf:\xDD",
+                                      "delay(100)", "gotoxy(33,17)", "printf:" + percent + " % Complete"}))
             << "step " << k;
     }
     EXPECT_EQ(steps.back(), "delay(200)");
 }
 
 TEST_F(LoadingRun, PercentagesReadAsTheyShouldOnScreen) {
-    const std::vector<std::pair<int, std::string>> shown = {
-        {0, "  0 % Complete"}, {1, "  2 % Complete"}, {5, " 10 % Complete"}, {49, " 98 % Complete"},
-        {50, "100 % Complete"}};
+    const std::vector<std::pair<int, std::string>> shown = {{0, "  0 % Complete"},
+                                                            {1, "  2 % Complete"},
+                                                            {5, " 10 % Complete"},
+                                                            {49, " 98 % Complete"},
+                                                            {50, "100 % Complete"}};
     std::vector<std::string> texts;
     for (std::size_t k : run->find("printf")) {
         if (run->calls[k].text->ends_with("Complete")) texts.push_back(*run->calls[k].text);
@@ -112,9 +111,10 @@ TEST_F(LoadingRun, HalfWayTheBarShowsItsStripesAndTheWordIsPartlyCovered) {
 }
 
 TEST(Loading, KeysTypedMeanwhileAreReadByTheMenu) {
-    const Run run = run_game("@1000 down enter");
+    const GameRecord run = run_game("@1000 down enter");
     std::vector<std::string> reads;
-    for (std::size_t k : run.find("getch")) reads.push_back(run.calls[k].brief() + "@" + std::to_string(run.calls[k].t_ms()));
+    for (std::size_t k : run.find("getch"))
+        reads.push_back(run.calls[k].brief() + "@" + std::to_string(run.calls[k].t_ms()));
     ASSERT_GE(reads.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(reads.begin(), reads.begin() + 3),
               (std::vector<std::string>{"getch()=0@5300", "getch()=80@5300", "getch()=13@5300"}));

@@ -12,14 +12,15 @@ namespace {
 enum Item { START = 249, CREDITS = 289, EXIT = 329 };  // the selection frame's top
 
 // The selection shown by each pass of the menu, in order.
-std::vector<int> selections(const Run& run) {
+std::vector<int> selections(const GameRecord& run) {
     std::vector<int> shown;
     bool after_items = false;
     for (const Call& call : run.calls) {
         if (call.op == "outtextxy" && call.brief().ends_with(",EXIT)")) {
             after_items = true;
         } else if (after_items && call.op == "rectangle") {
-            EXPECT_TRUE(call.num(0) == 269 && call.num(2) == 369 && call.num(3) == call.num(1) + 25) << call.brief();
+            EXPECT_TRUE(call.num(0) == 269 && call.num(2) == 369 && call.num(3) == call.num(1) + 25)
+                << call.brief();
             shown.push_back(call.num(1));
             after_items = false;
         }
@@ -34,9 +35,7 @@ struct Selection {
 
 class MenuSelection : public ::testing::TestWithParam<Selection> {};
 
-TEST_P(MenuSelection, FollowsTheKeys) {
-    EXPECT_EQ(selections(run_game(GetParam().keys)), GetParam().passes);
-}
+TEST_P(MenuSelection, FollowsTheKeys) { EXPECT_EQ(selections(run_game(GetParam().keys)), GetParam().passes); }
 
 // An arrow is two codes: its 0 costs one pass with the selection unchanged.
 INSTANTIATE_TEST_SUITE_P(
@@ -48,21 +47,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Selection{"down up", {START, START, CREDITS, CREDITS, START}},
                       Selection{"up up", {START, START, CREDITS, CREDITS, START}},
                       Selection{"H", {START, CREDITS}}, Selection{"P P", {START, CREDITS, EXIT}},
-                      Selection{"P P P", {START, CREDITS, EXIT, CREDITS}}, Selection{"code:72", {START, CREDITS}},
-                      Selection{"esc d p h left right", {START, START, START, START, START, START, START, START}}));
+                      Selection{"P P P", {START, CREDITS, EXIT, CREDITS}},
+                      Selection{"code:72", {START, CREDITS}},
+                      Selection{"esc d p h left right", std::vector<int>(9, START)}));
 
-// The colour of the outer border on each pass, read off the picture the key was read on.
+// The colour of the outer border on each pass, read off the picture once the pass has drawn it.
 std::vector<int> border_colours(std::string keys) {
     bool after_items = false;
-    const Run run = run_game(RunSettings{std::move(keys), 0, [after_items](const Call& call) mutable {
-                                             if (call.op == "outtextxy" && call.brief().ends_with(",EXIT)")) {
-                                                 after_items = true;
-                                             } else if (after_items && call.op == "getch") {
-                                                 after_items = false;
-                                                 return true;
-                                             }
-                                             return false;
-                                         }});
+    const GameRecord run =
+        run_game(RunSettings{std::move(keys), 0, [after_items](const Call& call) mutable {
+                                 if (call.op == "outtextxy" && call.brief().ends_with(",EXIT)")) {
+                                     after_items = true;
+                                 } else if (after_items && call.op == "rectangle") {
+                                     after_items = false;
+                                     return true;
+                                 }
+                                 return false;
+                             }});
     std::vector<int> colours;
     for (const Snapshot& snap : run.snaps) {
         const platform::Picture& shown = *snap.picture;
@@ -84,20 +85,18 @@ TEST_P(MenuBorder, FirstPassShowsTheColourLeftBehindAndLaterPassesCyan) {
     EXPECT_EQ(border_colours(GetParam().keys), GetParam().colours) << GetParam().after;
 }
 
-// The menu reads the first key of a visit on its first pass; the extra space is read on the
-// second pass.
-INSTANTIATE_TEST_SUITE_P(
-    Screens, MenuBorder,
-    ::testing::Values(Inherited{"loading", "space", {3, 3}},
-                      Inherited{"credits", "P enter @30000 space space", {3, 3, 3, 3}},
-                      Inherited{"game over", "enter @9000 space space", {3, 1, 3}},
-                      Inherited{"Esc from play", "enter @6000 esc space", {3, 7, 3}}));
+// The menu reads the first key of a visit on its first pass; the last pass waits for a key.
+INSTANTIATE_TEST_SUITE_P(Screens, MenuBorder,
+                         ::testing::Values(Inherited{"loading", "space", {3, 3}},
+                                           Inherited{"credits", "P enter @30000 space space", {3, 3, 3, 3}},
+                                           Inherited{"game over", "enter @9000 space space", {3, 1, 3}},
+                                           Inherited{"Esc from play", "enter @6000 esc space", {3, 7, 3}}));
 
 TEST(Menu, ExitEndsTheProgramWithStatusOneAtOnce) {
-    const Run run = run_game("down down enter");
-    EXPECT_EQ(run.end.reason, sim::EndReason::exit);
-    EXPECT_EQ(run.end.status, 1);
-    EXPECT_EQ(run.end.at_us, 5'300'000);
+    const GameRecord run = run_game("down down enter");
+    EXPECT_EQ(run.end->reason, sim::EndReason::exit);
+    EXPECT_EQ(run.end->status, 1);
+    EXPECT_EQ(run.end->at_us, 5'300'000);
     ASSERT_GE(run.calls.size(), 2u);
     EXPECT_EQ(run.calls[run.calls.size() - 2].brief(), "getch()=13");
     EXPECT_EQ(run.calls.back().brief(), "exit(1)");

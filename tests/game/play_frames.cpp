@@ -8,7 +8,7 @@ namespace {
 
 class FrameReader {
 public:
-    explicit FrameReader(const Run& run) : calls_(run.calls) {}
+    explicit FrameReader(const GameRecord& run) : calls_(run.calls) {}
 
     Game read(std::size_t start) {
         Game game;
@@ -95,12 +95,12 @@ private:
 
 }  // namespace
 
-std::vector<Game> games(const Run& run) {
+std::vector<Game> games(const GameRecord& run) {
     std::vector<Game> found;
-    const std::vector<std::size_t> backgrounds = run.find("setbkcolor");
-    // The first is start-up's; each later one begins a game.
-    for (std::size_t k = 1; k < backgrounds.size(); ++k) {
-        found.push_back(FrameReader(run).read(backgrounds[k]));
+    // A game begins by setting the background and clearing the screen; start-up only sets it.
+    for (std::size_t k : run.find("setbkcolor")) {
+        if (k + 1 < run.calls.size() && run.calls[k + 1].op == "cleardevice")
+            found.push_back(FrameReader(run).read(k));
     }
     return found;
 }

@@ -32,6 +32,6 @@ struct Game {
 };
 
 // Every game of the run, in order.
-std::vector<Game> games(const Run& run);
+std::vector<Game> games(const GameRecord& run);
 
 }  // namespace game_test

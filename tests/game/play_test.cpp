@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "game_run.h"
 #include "play_frames.h"
 
 namespace game_test {
 namespace {
 
-const Game& only_game(const std::vector<Game>& all) {
+Game only_game(const GameRecord& run) {
+    const std::vector<Game> all = games(run);
     EXPECT_EQ(all.size(), 1u);
     if (all.empty()) throw std::logic_error("no game was played");
     return all.front();
@@ -30,11 +32,12 @@ std::vector<const Frame*> arrivals(const Game& game) {
 }
 
 TEST(Play, FirstFrameBeepsAtBothWallsAndDrawsBallStatusAndBox) {
-    const Run run = run_game("enter");
-    const Game& game = only_game(games(run));
+    const GameRecord run = run_game("enter");
+    const Game game = only_game(run);
     ASSERT_FALSE(game.frames.empty());
     EXPECT_EQ(run.drawing(game.first, game.frames[0].first),
-              (std::vector<std::string>{"setbkcolor(8)", "cleardevice()", "setcolor(1)", "rectangle(0,0,639,479)"}));
+              (std::vector<std::string>{"setbkcolor(8)", "cleardevice()", "setcolor(1)",
+                                        "rectangle(0,0,639,479)"}));
     const Frame& first = game.frames[0];
     EXPECT_EQ(run.drawing(first.first, first.last),
               (std::vector<std::string>{"sound(100)",
@@ -64,8 +67,8 @@ TEST(Play, FirstFrameBeepsAtBothWallsAndDrawsBallStatusAndBox) {
 }
 
 TEST(Play, MissedFirstBallEndsTheGameTwentyOneFramesLater) {
-    const Run run = run_game("enter");
-    const Game& game = only_game(games(run));
+    const GameRecord run = run_game("enter");
+    const Game game = only_game(run);
     EXPECT_EQ(game.end, PlayEnd::missed_ball);
     const auto arrived = arrivals(game);
     ASSERT_EQ(arrived.size(), 1u);
@@ -93,7 +96,7 @@ protected:
         game = all.front();
         arrived = arrivals(game);
     }
-    Run run;
+    GameRecord run;
     Game game;
     std::vector<const Frame*> arrived;
 };
@@ -118,7 +121,7 @@ TEST_P(ReturnedBalls, ScoreTenAReturnAndSpeedUpAtOneHundred) {
     // the frame after an arrival is where its return shows
     for (std::size_t k = 0; k + 1 < arrived.size(); ++k) {
         const Frame& returned = *(arrived[k] + 1);
-        EXPECT_EQ(returned.x, 572 - (k == 9 ? 1 : 0)) << "return " << k + 1;
+        EXPECT_EQ(returned.x, k < 9 ? 572 : 571) << "return " << k + 1;
         const std::vector<int> tones = k == 9 ? std::vector<int>{500, 600} : std::vector<int>{500};
         EXPECT_EQ(returned.tones, tones) << "return " << k + 1;
         EXPECT_EQ(returned.speed_up, k == 9);
@@ -133,17 +136,16 @@ TEST_P(ReturnedBalls, ScoreTenAReturnAndSpeedUpAtOneHundred) {
     EXPECT_EQ(missed.x, 577);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ReturnedBalls,
-                         ::testing::Values(Returns{"ten_returns.keys",
-                                                   {338, 102, 178, 414, 262, 26, 254, 422, 186, 94, 328}},
-                                           Returns{"fourteen_returns.keys",
-                                                   {338, 102, 178, 414, 262, 26, 254, 422, 186, 94, 328, 352,
-                                                    118, 160, 394}}));
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ReturnedBalls,
+    ::testing::Values(Returns{"ten_returns.keys", {338, 102, 178, 414, 262, 26, 254, 422, 186, 94, 328}},
+                      Returns{"fourteen_returns.keys",
+                              {338, 102, 178, 414, 262, 26, 254, 422, 186, 94, 328, 352, 118, 160, 394}}));
 
 // Wherever the ball was drawn beyond a limit, the next frame turns it, and only there.
 TEST(Play, TurnsAtTheWallsAndAtTheBoxOnly) {
-    const Run run = run_game(read_script("fourteen_returns.keys"));
-    const Game& game = only_game(games(run));
+    const GameRecord run = run_game(read_script("fourteen_returns.keys"));
+    const Game game = only_game(run);
     int dx = 1, dy = 1;
     for (std::size_t k = 1; k < game.frames.size(); ++k) {
         const Frame& before = game.frames[k - 1];
@@ -161,8 +163,8 @@ TEST(Play, TurnsAtTheWallsAndAtTheBoxOnly) {
 }
 
 TEST(Play, TheBallsExtremesAtStepTwo) {
-    const Run run = run_game(read_script("ten_returns.keys"));
-    const Game& game = only_game(games(run));
+    const GameRecord run = run_game(read_script("ten_returns.keys"));
+    const Game game = only_game(run);
     int min_x = 1000, min_y = 1000, max_y = 0;
     for (const Frame& frame : game.frames) {
         if (frame.prints.at(2) != "    SPEED: 1") break;
@@ -175,6 +177,36 @@ TEST(Play, TheBallsExtremesAtStepTwo) {
     EXPECT_EQ(max_y, 456);
 }
 
+struct Window {
+    int top;
+    bool returned;
+};
+
+class HitWindow : public ::testing::TestWithParam<Window> {};
+
+// The first ball arrives at y 338; it comes back when top - 20 < 338 < top + 80.
+TEST_P(HitWindow, ReturnsTheBallOnlyStrictlyInsideIt) {
+    Game game;
+    const GameRecord run = run_part([&] {
+        game::midx = 319;
+        game::midy = 239;
+        game::by = static_cast<std::int16_t>(GetParam().top);
+        EXPECT_EQ(game::ball(), game::Screen::gamover);
+    });
+    const std::vector<Game> all = games(run);
+    ASSERT_EQ(all.size(), 1u);
+    const auto arrived = arrivals(all[0]);
+    ASSERT_FALSE(arrived.empty());
+    EXPECT_EQ(arrived[0]->y, 338);
+    const Frame& next = *(arrived[0] + 1);
+    EXPECT_EQ(next.tones == std::vector<int>{500}, GetParam().returned);
+    EXPECT_EQ(next.x, GetParam().returned ? 572 : 576);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tops, HitWindow,
+                         ::testing::Values(Window{357, true}, Window{358, false}, Window{259, true},
+                                           Window{258, false}, Window{409, false}, Window{313, true}));
+
 struct BoxMoves {
     const char* keys;
     std::vector<int> tops;  // the box's tops as they change, from the first frame on
@@ -183,8 +215,8 @@ struct BoxMoves {
 class BoxLimits : public ::testing::TestWithParam<BoxMoves> {};
 
 TEST_P(BoxLimits, StopAtTheTopAndTheBottom) {
-    const Run run = run_game(GetParam().keys);
-    const Game& game = only_game(games(run));
+    const GameRecord run = run_game(GetParam().keys);
+    const Game game = only_game(run);
     std::vector<int> tops;
     for (const Frame& frame : game.frames) {
         if (tops.empty() || tops.back() != frame.box_top) tops.push_back(frame.box_top);
@@ -206,8 +238,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, BoxLimits,
                                            BoxMoves{"enter @5310 D h code:0 space", {409}}));
 
 TEST(Play, ArrowMovesTheBoxOneFrameAfterItsFirstCode) {
-    const Run run = run_game("enter @5310 up");
-    const Game& game = only_game(games(run));
+    const GameRecord run = run_game("enter @5310 up");
+    const Game game = only_game(run);
     ASSERT_GT(game.frames.size(), 3u);
     EXPECT_EQ(game.frames[1].keys, std::vector<int>{0});
     EXPECT_EQ(game.frames[1].box_top, 409);
@@ -218,12 +250,14 @@ TEST(Play, ArrowMovesTheBoxOneFrameAfterItsFirstCode) {
 TEST(Play, StatusLineColumns) {
     // after the tenth return the ball is far below the status line
     bool speed_shown = false, taken = false;
-    const Run run = run_game(RunSettings{read_script("ten_returns.keys"), 0, [&](const Call& call) {
-                                             if (call.op == "printf" && call.text == "    SPEED: 2") speed_shown = true;
-                                             if (!speed_shown || taken || !call.is("delay", {10})) return false;
-                                             taken = true;
-                                             return true;
-                                         }});
+    const GameRecord run = run_game(RunSettings{read_script("ten_returns.keys"), 0, [&](const Call& call) {
+                                                    if (call.op == "printf" && call.text == "    SPEED: 2")
+                                                        speed_shown = true;
+                                                    if (!speed_shown || taken || !call.is("delay", {10}))
+                                                        return false;
+                                                    taken = true;
+                                                    return true;
+                                                }});
     ASSERT_FALSE(run.snaps.empty());
     const platform::Picture& shown = *run.snaps.front().picture;
     EXPECT_EQ(lit_cells(shown, 2, 1, 80),
@@ -232,22 +266,32 @@ TEST(Play, StatusLineColumns) {
 
 TEST(Play, OverlayStartsAtColumn67AndShowsTheBoxAndTheBall) {
     // d is read in frame 11; frame 150 draws the ball at (322, 322), clear of the overlay
-    const Run run = run_game(RunSettings{"enter @5400 d", 0, [](const Call& call) {
-                                             return call.is("delay", {10}) && call.t_ms() == 5300 + 1490;
-                                         }});
-    const Game& game = only_game(games(run));
+    const GameRecord run =
+        run_game(RunSettings{"enter @5400 d", 0, [](const Call& call) {
+                                 return call.is("delay", {10}) && call.t_ms() == 5300 + 1490;
+                             }});
+    const Game game = only_game(run);
     EXPECT_FALSE(game.frames[10].overlay);
     EXPECT_TRUE(game.frames[11].overlay);
-    EXPECT_EQ(game.frames[11].prints,
-              (std::vector<std::string>{"* QUORBINEX v1.2 *", std::string(35, ' ') + "SCORE:  0", "    SPEED: 1",
-                                        "debugging mode ", "\n\n#box:\nby=409  ", "\n\n#ball:", "\nx=46  \ny=46  ",
-                                        "\n\ngetmaxx = 639", "\ngetmaxy = 479"}));
+    EXPECT_EQ(
+        game.frames[11].prints,
+        (std::vector<std::string>{"* QUORBINEX v1.2 *", std::string(35, ' ') + "SCORE:  0", "    SPEED: 1",
+                                  "debugging mode ", "\n\n#box:\nby=409  ", "\n\n#ball:", "\nx=46  \ny=46  ",
+                                  "\n\ngetmaxx = 639", "\ngetmaxy = 479"}));
     ASSERT_EQ(run.snaps.size(), 1u);
     EXPECT_EQ(game.frames[149].x, 322);
     const platform::Picture& shown = *run.snaps.front().picture;
-    const std::vector<std::pair<int, std::string>> rows = {
-        {3, ""}, {4, "#box:"}, {5, "by=409"}, {6, ""}, {7, "#ball:"}, {8, "x=322"}, {9, "y=322"}, {10, ""},
-        {11, "getmaxx = 639"}, {12, "getmaxy = 479"}, {13, ""}};
+    const std::vector<std::pair<int, std::string>> rows = {{3, ""},
+                                                           {4, "#box:"},
+                                                           {5, "by=409"},
+                                                           {6, ""},
+                                                           {7, "#ball:"},
+                                                           {8, "x=322"},
+                                                           {9, "y=322"},
+                                                           {10, ""},
+                                                           {11, "getmaxx = 639"},
+                                                           {12, "getmaxy = 479"},
+                                                           {13, ""}};
     EXPECT_EQ(lit_cells(shown, 1, 60, 21), cell_pattern("       debugging mode"));
     EXPECT_EQ(lit_cells(shown, 2, 1, 4), "    ");  // the wrapped space, left of the status line
     for (const auto& [row, text] : rows) {
@@ -258,8 +302,8 @@ TEST(Play, OverlayStartsAtColumn67AndShowsTheBoxAndTheBall) {
 }
 
 TEST(Play, SecondDSwitchesTheOverlayOffAndRedrawsTheBorder) {
-    const Run run = run_game("enter @5400 d @5600 d");
-    const Game& game = only_game(games(run));
+    const GameRecord run = run_game("enter @5400 d @5600 d");
+    const Game game = only_game(run);
     std::vector<std::size_t> with_overlay;
     for (std::size_t k = 0; k < game.frames.size(); ++k) {
         if (game.frames[k].overlay) with_overlay.push_back(k + 1);
@@ -287,20 +331,22 @@ struct PauseEnd {
 class Pause : public ::testing::TestWithParam<PauseEnd> {};
 
 TEST_P(Pause, DrawsTheBurstWaitsAndResumesTheSameFrame) {
-    const Run run = run_game(GetParam().keys);
-    const Game& game = only_game(games(run));
+    const GameRecord run = run_game(GetParam().keys);
+    const Game game = only_game(run);
     // p is read in frame 71, at 6000 ms
     const Frame& paused = game.frames[70];
     EXPECT_EQ(paused.keys, GetParam().codes);
-    std::vector<std::string> expected = {"setcolor(7)", "kbhit()", "getch()=112", "rectangle(599,409,609,469)"};
+    std::vector<std::string> expected = {"setcolor(7)", "kbhit()", "getch()=112",
+                                         "rectangle(599,409,609,469)"};
     for (int i = 0; i < 319; i += 4) {
         expected.push_back("rectangle(" + std::to_string(269 - i) + "," + std::to_string(229 - i) + "," +
                            std::to_string(369 + i) + "," + std::to_string(249 + i) + ")");
     }
-    for (const char* call : {"rectangle(269,229,369,249)", "outtextxy(284,228,PAUSED)"}) expected.push_back(call);
+    for (const char* call : {"rectangle(269,229,369,249)", "outtextxy(284,228,PAUSED)"})
+        expected.push_back(call);
     expected.push_back("getch()=" + std::to_string(GetParam().codes.back()));
-    for (const char* call : {"cleardevice()", "setcolor(1)", "rectangle(0,0,639,479)", "rectangle(599,409,609,469)",
-                             "delay(10)"}) {
+    for (const char* call : {"cleardevice()", "setcolor(1)", "rectangle(0,0,639,479)",
+                             "rectangle(599,409,609,469)", "delay(10)"}) {
         expected.push_back(call);
     }
     const std::vector<std::string> calls = run.drawing(paused.first, paused.last);
@@ -309,7 +355,9 @@ TEST_P(Pause, DrawsTheBurstWaitsAndResumesTheSameFrame) {
     EXPECT_EQ(std::vector<std::string>(from, from + static_cast<long>(expected.size())), expected);
     EXPECT_EQ(paused.box_colour, 1);
     for (std::size_t k = paused.first; k < paused.last; ++k) {
-        if (run.calls[k].is("delay", {10})) EXPECT_EQ(run.calls[k].t_ms(), 7000);
+        if (run.calls[k].is("delay", {10})) {
+            EXPECT_EQ(run.calls[k].t_ms(), 7000);
+        }
     }
     EXPECT_EQ(game.frames[71].box_top, GetParam().next_top);
     const auto labels = std::count_if(run.calls.begin(), run.calls.end(),

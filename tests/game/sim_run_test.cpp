@@ -17,10 +17,14 @@ namespace {
 
 std::string simulate(std::vector<std::string_view> args) {
     std::ostringstream out, err;
-    const int status = sim::run_program(args, [] {
-        game::reset_state();
-        game::main();
-    }, out, err);
+    const sim::HostChoice hosts[] = {sim::headless_host_choice};
+    const int status = sim::run_program(
+        args,
+        [] {
+            game::reset_state();
+            game::main();
+        },
+        hosts, out, err);
     EXPECT_EQ(status, 0) << err.str();
     return out.str();
 }
@@ -32,7 +36,8 @@ TEST(Simulator, ExitChosenAtOnceEndsWhenTheLoadingScreenIsOver) {
 TEST(Simulator, TenReturnsScoreOneHundredThenGameOverThenMenu) {
     const char* root = std::getenv("QUORBINEX_SOURCE_DIR");
     const std::string script = std::string(root ? root : ".") + "/tests/game/scripts/ten_returns.keys";
-    const std::filesystem::path trace = std::filesystem::temp_directory_path() / "quorbinex_ten_returns.jsonl";
+    const std::filesystem::path trace =
+        std::filesystem::temp_directory_path() / "quorbinex_ten_returns.jsonl";
     const std::string trace_path = trace.string();
     const std::string out = simulate({"--keys-file", script, "--trace", trace_path});
     EXPECT_TRUE(out.starts_with("end: exit 1 at ")) << out;
