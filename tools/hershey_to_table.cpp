@@ -45,7 +45,7 @@ std::optional<Glyph> read_glyph(std::istream& in, std::string& error) {
     }
     if (line.empty()) return std::nullopt;
     if (line.size() < 10) {
-        error = "record too short: " + line;
+        error = "a record too short to hold its count";
         return std::nullopt;
     }
     const int pairs = std::atoi(line.substr(5, 3).c_str());
@@ -55,7 +55,7 @@ std::optional<Glyph> read_glyph(std::istream& in, std::string& error) {
         data += line;
     }
     if (pairs < 1 || static_cast<int>(data.size()) != 2 * pairs) {
-        error = "record with a wrong coordinate count: " + line;
+        error = "a record without the coordinates it counts";
         return std::nullopt;
     }
     Glyph glyph;
@@ -65,7 +65,7 @@ std::optional<Glyph> read_glyph(std::istream& in, std::string& error) {
         if (data[i] == ' ' && data[i + 1] == 'R') {
             glyph.points.push_back({0, 0, true});
         } else if (data[i] < ' ' || data[i + 1] < ' ') {
-            error = "control character in a record: " + line;
+            error = "a control character among the coordinates";
             return std::nullopt;
         } else {
             glyph.points.push_back({coordinate(data[i]), coordinate(data[i + 1]), false});
@@ -134,8 +134,10 @@ int main(int argc, char** argv) {
     while (static_cast<int>(glyphs.size()) <= last_code - first_code) {
         std::optional<Glyph> glyph = read_glyph(in, error);
         if (!glyph) {
-            std::cerr << "hershey_to_table: " << input_path << ": "
-                      << (error.empty() ? "fewer glyphs than the codes 32 to 126" : error) << "\n";
+            std::cerr << "hershey_to_table: " << input_path << ": code "
+                      << first_code + static_cast<int>(glyphs.size()) << ": "
+                      << (error.empty() ? "no glyph left for it (codes 32 to 126 are needed)" : error)
+                      << "\n";
             return 1;
         }
         glyphs.push_back(std::move(*glyph));
