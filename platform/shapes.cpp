@@ -43,26 +43,39 @@ private:
     Coord a_, b_, p_, q_;
 };
 
-// One row of the outline, on one side of the centre: the offsets lo to hi from the centre
-// column. When lo is 0 the two sides meet in one run.
+// One row of the outline: the offsets lo to hi from the centre column, on both sides of it.
+// When lo is 0 the two sides meet in one run.
 struct OutlineRow {
     Coord y;
     Coord lo;
     Coord hi;
 };
 
-// Calls visit(OutlineRow) for every row of the ellipse centred on (cx, cy) that lies on the
+// The outline's part of row k, from the half-widths of rows k - 1, k and k + 1 (taken by their
+// distance from the centre, so row -1 is row 1). A pixel is on the outline when its neighbour in
+// the row outward lies outside, or it ends its row. Where a vertical run meets a horizontal one,
+// that rule leaves a pixel at the corner that the curve does not need; it is left out, so every
+// pixel of the outline has exactly two neighbours.
+OutlineRow outline_row(Coord y, Coord inner_width, Coord width, Coord outer_width) {
+    const Coord lo = std::min(outer_width + 1, width);
+    const bool spare_corner = inner_width == width && lo < width;
+    return {y, lo, spare_corner ? width - 1 : width};
+}
+
+// Calls visit(OutlineRow) for every row of the ellipse centred on row cy that lies on the
 // screen, top to bottom within each half.
 template <class Visit>
 void for_each_visible_row(Coord cy, const EllipseRows& rows, Visit visit) {
     const Coord last_y = screen_height - 1;
     const auto run = [&](Coord k_first, Coord k_last, Coord direction) {
         if (k_first > k_last) return;
-        Coord outer = rows.half_width(k_first);
+        Coord inner = rows.half_width(k_first == 0 ? 1 : k_first - 1);
+        Coord width = rows.half_width(k_first);
         for (Coord k = k_first; k <= k_last; ++k) {
-            const Coord width = outer;
-            outer = rows.half_width(k + 1);
-            visit(OutlineRow{cy + direction * k, std::min(outer + 1, width), width});
+            const Coord outer = rows.half_width(k + 1);
+            visit(outline_row(cy + direction * k, inner, width, outer));
+            inner = width;
+            width = outer;
         }
     };
     // Above the centre, row cy - k; below it, row cy + k. The centre row belongs to the first.
@@ -70,13 +83,15 @@ void for_each_visible_row(Coord cy, const EllipseRows& rows, Visit visit) {
     run(std::max<Coord>(1, -cy), std::min(rows.height(), last_y - cy), 1);
 }
 
-void outline_spans(Picture& picture, Coord cx, const OutlineRow& row, std::uint8_t colour) {
+// Calls paint(x0, x1) for the runs of the outline row: one across the centre, or one each side.
+template <class Paint>
+void for_each_run(Coord cx, const OutlineRow& row, Paint paint) {
     if (row.lo == 0) {
-        horizontal_span(picture, cx - row.hi, cx + row.hi, row.y, colour);
+        paint(cx - row.hi, cx + row.hi);
         return;
     }
-    horizontal_span(picture, cx - row.hi, cx - row.lo, row.y, colour);
-    horizontal_span(picture, cx + row.lo, cx + row.hi, row.y, colour);
+    paint(cx - row.hi, cx - row.lo);
+    paint(cx + row.lo, cx + row.hi);
 }
 
 // A direction on the screen with y pointing up, scaled by 2^30. Multiples of 45 degrees come
@@ -130,8 +145,8 @@ private:
     Direction to_;
 };
 
-void arc_span(Picture& picture, Coord cx, Coord cy, Coord y, Coord x0, Coord x1, const AngleSpan& span,
-              std::uint8_t colour) {
+void arc_run(Picture& picture, Coord cx, Coord cy, Coord y, Coord x0, Coord x1, const AngleSpan& span,
+             std::uint8_t colour) {
     const Coord first = std::max<Coord>(x0, 0);
     const Coord last = std::min<Coord>(x1, screen_width - 1);
     for (Coord x = first; x <= last; ++x) {
@@ -144,7 +159,9 @@ void arc_span(Picture& picture, Coord cx, Coord cy, Coord y, Coord x0, Coord x1,
 void circle(Picture& picture, int x, int y, int radius, std::uint8_t colour) {
     if (radius < 0) return;
     const EllipseRows rows(radius, radius);
-    for_each_visible_row(y, rows, [&](const OutlineRow& row) { outline_spans(picture, x, row, colour); });
+    for_each_visible_row(y, rows, [&](const OutlineRow& row) {
+        for_each_run(x, row, [&](Coord x0, Coord x1) { horizontal_span(picture, x0, x1, row.y, colour); });
+    });
 }
 
 void arc(Picture& picture, int x, int y, int start_degrees, int end_degrees, int radius,
@@ -154,8 +171,8 @@ void arc(Picture& picture, int x, int y, int start_degrees, int end_degrees, int
     const EllipseRows rows(radius, radius);
     const Coord cx = x;
     for_each_visible_row(y, rows, [&](const OutlineRow& row) {
-        arc_span(picture, cx, y, row.y, cx - row.hi, cx - row.lo, span, colour);
-        if (row.lo > 0) arc_span(picture, cx, y, row.y, cx + row.lo, cx + row.hi, span, colour);
+        for_each_run(cx, row,
+                     [&](Coord x0, Coord x1) { arc_run(picture, cx, y, row.y, x0, x1, span, colour); });
     });
 }
 
@@ -166,7 +183,7 @@ void filled_ellipse(Picture& picture, int x, int y, int x_radius, int y_radius, 
     const Coord cx = x;
     for_each_visible_row(y, rows, [&](const OutlineRow& row) {
         if (row.lo > 0) horizontal_span(picture, cx - (row.lo - 1), cx + (row.lo - 1), row.y, fill);
-        outline_spans(picture, cx, row, outline);
+        for_each_run(cx, row, [&](Coord x0, Coord x1) { horizontal_span(picture, x0, x1, row.y, outline); });
     });
 }
 

@@ -2,11 +2,13 @@
 //
 // All three share one outline. The ellipse with radii a and b is the set of pixels (x, y), taken
 // from its centre, that lie inside the real ellipse with semi-axes a + 1/2 and b + 1/2; its
-// outline is those of its pixels that have a horizontal or vertical neighbour outside. That
-// outline is one pixel wide, closed and 8-connected, symmetric about both axes (and, for a
-// circle, about the diagonals), it reaches exactly a and b from the centre, and its extremes
-// are flat runs rather than lone pixels. A radius of 0 gives the centre pixel; a negative radius
-// draws nothing. Work is done per visible row, so huge shapes far off the screen cost little.
+// outline is those of its pixels that have a horizontal or vertical neighbour outside, less the
+// corner pixels that such a rule leaves where a vertical run meets a horizontal one. That outline
+// is one pixel wide (every pixel has exactly two neighbours on it), closed and 8-connected,
+// symmetric about both axes (and, for a circle, about the diagonals); it reaches exactly a and b
+// from the centre, and its extremes are flat runs rather than lone pixels. A radius of 0 gives
+// the centre pixel; a negative radius draws nothing. Work is done per visible row, so huge shapes
+// far off the screen cost little.
 #pragma once
 
 #include <cstdint>
