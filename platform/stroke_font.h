@@ -16,7 +16,8 @@ inline constexpr int gothic_font = 4;
 inline constexpr int complex_font = 8;
 
 inline constexpr int horizontal_direction = 0;
-// Text turned 90 degrees counter-clockwise: it reads upwards, the glyphs' tops facing left.
+// The horizontal drawing turned a quarter counter-clockwise about the anchor: the text runs
+// upwards from it, the glyphs' tops facing left.
 inline constexpr int vertical_direction = 1;
 
 struct TextStyle {
@@ -28,8 +29,8 @@ struct TextStyle {
 // Whether `font` is one of the fonts above; settextstyle keeps the default font for any other.
 bool font_available(int font);
 
-// Draws `text` with its top-left corner at (x, y) in `colour`, clipped to the picture. Every byte
-// is drawn: the bitmap font has a glyph for each of the 256 codes; the stroked fonts draw the
+// Draws `text` with its top-left corner at (x, y) in `colour`, clipped to the picture. Any bytes
+// will do: the bitmap font has a glyph for each of the 256 codes; the stroked fonts draw the
 // printable ASCII codes 32 to 126 and skip the others, leaving no gap. An unknown font draws as
 // the default font, a direction other than vertical as horizontal.
 void draw_text(Picture& picture, int x, int y, std::string_view text, const TextStyle& style,
