@@ -236,6 +236,23 @@ TEST(Text, DrawsEveryByteInTheGivenColourOnly) {
     }
 }
 
+// Every printable character has a glyph, and it hangs below and to the right of the anchor, as
+// top-left anchored text must.
+TEST(StrokedText, DrawsEveryPrintableCharacterBelowAndRightOfTheAnchor) {
+    for (const int font : stroked_fonts) {
+        for (const int size : {0, 10}) {
+            const TextStyle style{font, horizontal_direction, size};
+            for (char c = '!'; c <= '~'; ++c) {
+                SCOPED_TRACE(style_name(style) + " character " + c);
+                const TextBounds bounds = text_bounds(100, 100, std::string(1, c), style);
+                ASSERT_FALSE(bounds.empty);
+                EXPECT_GE(bounds.left, 100);
+                EXPECT_GE(bounds.top, 100);
+            }
+        }
+    }
+}
+
 // A layout scale for each size: 0 and 4 the design size, 3, 7 and 9 three quarters, twice and
 // three times it, sizes beyond 0 to 10 as the nearest end.
 struct SizeScale {
@@ -324,7 +341,8 @@ TEST(Text, IsClippedAtEveryEdge) {
         const TextStyle style{font, horizontal_direction, 9};
         SCOPED_TRACE(style_name(style));
         const Drawn whole = draw(200, 200, "HxW", style);
-        ASSERT_FALSE(whole.pixels.empty());
+        ASSERT_EQ(whole.box, text_bounds(200, 200, "HxW", style))
+            << "the reference lies wholly on the screen";
         for (const Shift shift : {Shift{130, 200}, Shift{-230, 200}, Shift{200, -220}, Shift{200, 420},
                                   Shift{560, 440}, Shift{-250, -250}}) {
             SCOPED_TRACE("at (" + std::to_string(shift.x) + ", " + std::to_string(shift.y) + ")");
