@@ -88,7 +88,10 @@ void Window::wait(std::int64_t until_us, platform::KeyQueue* keys, bool until_ke
         present_if_due(until_us);
         const std::int64_t now = clock_.now_us();
         if (now >= until_us) return;
-        sleep_until(std::min({until_us, next_present_us(), now + longest_idle_us}));
+        // A present that is due now did not fit before the deadline: it waits for the next wait.
+        const std::int64_t present_at = next_present_us();
+        const std::int64_t wake = present_at > now ? std::min(until_us, present_at) : until_us;
+        sleep_until(std::min(wake, now + longest_idle_us));
     }
 }
 
