@@ -136,9 +136,14 @@ GameRecord run_part(const std::function<void()>& part, RunSettings settings) {
 
 GameRecord run_game(std::string keys) { return run_game(RunSettings{std::move(keys), 0, {}}); }
 
-std::string read_script(std::string_view name) {
+std::string script_path(std::string_view name) {
     const char* root = std::getenv("QUORBINEX_SOURCE_DIR");
-    const std::string path = std::string(root ? root : ".") + "/tests/game/scripts/" + std::string(name);
+    return std::string(root ? root : QUORBINEX_SOURCE_DIR_DEFAULT) + "/tests/game/scripts/" +
+           std::string(name);
+}
+
+std::string read_script(std::string_view name) {
+    const std::string path = script_path(name);
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
     std::ostringstream text;

@@ -64,7 +64,8 @@ GameRecord run_game(std::string keys);
 // Only `part` of the game, on a machine whose graphics have been started.
 GameRecord run_part(const std::function<void()>& part, RunSettings settings = {});
 
-// A key script of tests/game/scripts.
+// A key script of tests/game/scripts: its path, and its text.
+std::string script_path(std::string_view name);
 std::string read_script(std::string_view name);
 
 // One character a cell of a console row: '#' where the cell has a pixel in the console's text

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game_run.h"
 #include "sim/runner.h"
 
 namespace game_test {
@@ -29,13 +30,24 @@ std::string simulate(std::vector<std::string_view> args) {
     return out.str();
 }
 
-TEST(Simulator, ExitChosenAtOnceEndsWhenTheLoadingScreenIsOver) {
+TEST(GameOnSimulator, ExitChosenAtOnceEndsWhenTheLoadingScreenIsOver) {
     EXPECT_EQ(simulate({"--keys", "down down enter"}), "end: exit 1 at 5300 ms\n");
 }
 
-TEST(Simulator, TenReturnsScoreOneHundredThenGameOverThenMenu) {
-    const char* root = std::getenv("QUORBINEX_SOURCE_DIR");
-    const std::string script = std::string(root ? root : ".") + "/tests/game/scripts/ten_returns.keys";
+TEST(GameOnSimulator, WithoutADisplayTheBackgroundEndsTheProgramWith255BeforeAnythingIsDrawn) {
+    const std::filesystem::path trace = std::filesystem::temp_directory_path() / "quorbinex_no_display.jsonl";
+    const std::string trace_path = trace.string();
+    const std::string out = simulate({"--no-display", "--keys", "enter", "--trace", trace_path});
+    EXPECT_TRUE(out.ends_with("end: exit 255 at 0 ms\n")) << out;
+    std::ifstream in(trace);
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    std::filesystem::remove(trace);
+    EXPECT_EQ(last, R"({"t":0,"op":"setbkcolor","args":[8]})");
+}
+
+TEST(GameOnSimulator, TenReturnsScoreOneHundredThenGameOverThenMenu) {
+    const std::string script = script_path("ten_returns.keys");
     const std::filesystem::path trace =
         std::filesystem::temp_directory_path() / "quorbinex_ten_returns.jsonl";
     const std::string trace_path = trace.string();
