@@ -5,6 +5,8 @@ namespace game {
 
 namespace {
 
+// At a domain reserved for examples, so it can never reach anyone; short enough to sit
+// centred inside the band.
 constexpr const char* email = "zorvik@example.com";
 
 }  // namespace

@@ -34,6 +34,7 @@ void main() {
 
     for (Screen next = load(); next != Screen::exit; next = run(next)) {
     }
+    // EXIT leaves graphics as they are: the menu's last picture stays on the display.
     exit(1);
 }
 

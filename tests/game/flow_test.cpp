@@ -56,6 +56,20 @@ TEST(Flow, GameAfterGameThroughGameOverUsesNoMoreStack) {
     EXPECT_EQ(menu_stack_depths(run).size(), 1u);
 }
 
+TEST(Flow, EscLeavesPlayAtOnceWithoutDrawingTheBoxOrWaiting) {
+    const GameRecord run = run_game("enter @5400 esc");
+    const auto all = games(run);
+    ASSERT_EQ(all.size(), 1u);
+    ASSERT_EQ(all[0].end, PlayEnd::escape);
+    const Frame& last = all[0].frames.back();
+    const std::vector<std::string> calls = run.drawing(last.first, last.last);
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
+              (std::vector<std::string>{"setcolor(7)", "kbhit()", "getch()=27"}));
+    EXPECT_EQ(run.calls.at(all[0].next).brief(), "cleardevice()");
+    EXPECT_EQ(run.calls.at(all[0].next).t_ms(), 5400);
+}
+
 TEST(Flow, BoxHeightAndOverlayCarryIntoTheNextGame) {
     const GameRecord run = run_game("enter @5310 H H d @5400 esc enter");
     const auto all = games(run);
