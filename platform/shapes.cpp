@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "raster.h"
@@ -10,37 +11,53 @@ namespace platform::raster {
 
 namespace {
 
-// Products of squared radii need up to 128 bits.
+// Products of squared radii need up to 128 bits; radii below 2^14 fit in 64.
 __extension__ using Wide = unsigned __int128;
-
-Wide wide(Coord value) { return static_cast<Wide>(value); }
+constexpr Coord narrow_radius_limit = Coord{1} << 14;
 
 // The rows of the digital ellipse with radii a and b: (x, k) is inside when
-// 4x²(2b+1)² + 4k²(2a+1)² <= (2a+1)²(2b+1)².
+// 4x²(2b+1)² + 4k²(2a+1)² <= (2a+1)²(2b+1)², worked out in `Unsigned`.
+template <class Unsigned>
 class EllipseRows {
 public:
-    EllipseRows(Coord a, Coord b) : a_(a), b_(b), p_(2 * a + 1), q_(2 * b + 1) {}
+    EllipseRows(Coord a, Coord b) : a_(a), b_(b), p_(2 * a + 1), q_(2 * b + 1), q2_(wide(q_) * wide(q_)) {}
 
     Coord height() const { return b_; }
 
     // The largest x such that (x, k) is inside, for 0 <= k; -1 for a row beyond the ellipse.
     Coord half_width(Coord k) const {
         if (k > b_) return -1;
-        const Wide q2 = wide(q_) * wide(q_);
-        const Wide bound = wide(p_) * wide(p_) * (q2 - 4 * wide(k) * wide(k));
-        const auto inside = [&](Coord x) { return 4 * wide(x) * wide(x) * q2 <= bound; };
+        const Unsigned bound = row_bound(k);
         // A floating-point estimate, corrected by the exact test.
         const double q = static_cast<double>(q_);
         const double share = static_cast<double>(q_ - 2 * k) * static_cast<double>(q_ + 2 * k) / (q * q);
-        auto x = static_cast<Coord>(0.5 * static_cast<double>(p_) * std::sqrt(share));
-        x = std::clamp<Coord>(x, 0, a_);
-        while (x < a_ && inside(x + 1)) ++x;
-        while (x > 0 && !inside(x)) --x;
+        auto x =
+            std::clamp<Coord>(static_cast<Coord>(0.5 * static_cast<double>(p_) * std::sqrt(share)), 0, a_);
+        while (x < a_ && inside(x + 1, bound)) ++x;
+        while (x > 0 && !inside(x, bound)) --x;
         return x;
     }
 
+    // The same, knowing the half-width of the row before, nearer the centre, which bounds it.
+    // Row to row the width mostly shrinks by a few pixels, and a few steps cost less than a
+    // square root.
+    Coord half_width_after(Coord k, Coord before) const {
+        if (k > b_) return -1;
+        const Unsigned bound = row_bound(k);
+        for (Coord x = before, steps = 0; steps < 8; --x, ++steps) {
+            if (inside(x, bound)) return x;  // x reaches 0 at the latest, which is always inside
+        }
+        return half_width(k);
+    }
+
 private:
+    static Unsigned wide(Coord value) { return static_cast<Unsigned>(value); }
+
+    Unsigned row_bound(Coord k) const { return wide(p_) * wide(p_) * (q2_ - 4 * wide(k) * wide(k)); }
+    bool inside(Coord x, Unsigned bound) const { return 4 * wide(x) * wide(x) * q2_ <= bound; }
+
     Coord a_, b_, p_, q_;
+    Unsigned q2_;
 };
 
 // One row of the outline: the offsets lo to hi from the centre column, on both sides of it.
@@ -64,15 +81,15 @@ OutlineRow outline_row(Coord y, Coord inner_width, Coord width, Coord outer_widt
 
 // Calls visit(OutlineRow) for every row of the ellipse centred on row cy that lies on the
 // screen, top to bottom within each half.
-template <class Visit>
-void for_each_visible_row(Coord cy, const EllipseRows& rows, Visit visit) {
+template <class Rows, class Visit>
+void for_each_visible_row(Coord cy, const Rows& rows, Visit visit) {
     const Coord last_y = screen_height - 1;
     const auto run = [&](Coord k_first, Coord k_last, Coord direction) {
         if (k_first > k_last) return;
         Coord inner = rows.half_width(k_first == 0 ? 1 : k_first - 1);
         Coord width = rows.half_width(k_first);
         for (Coord k = k_first; k <= k_last; ++k) {
-            const Coord outer = rows.half_width(k + 1);
+            const Coord outer = rows.half_width_after(k + 1, width);
             visit(outline_row(cy + direction * k, inner, width, outer));
             inner = width;
             width = outer;
@@ -81,6 +98,17 @@ void for_each_visible_row(Coord cy, const EllipseRows& rows, Visit visit) {
     // Above the centre, row cy - k; below it, row cy + k. The centre row belongs to the first.
     run(std::max<Coord>(0, cy - last_y), std::min(rows.height(), cy), -1);
     run(std::max<Coord>(1, -cy), std::min(rows.height(), last_y - cy), 1);
+}
+
+// Calls visit(OutlineRow) for the visible rows of the ellipse with radii a and b centred on row
+// cy, in the narrowest arithmetic that holds its products.
+template <class Visit>
+void for_each_visible_row(Coord cy, Coord a, Coord b, Visit visit) {
+    if (a < narrow_radius_limit && b < narrow_radius_limit) {
+        for_each_visible_row(cy, EllipseRows<std::uint64_t>(a, b), visit);
+    } else {
+        for_each_visible_row(cy, EllipseRows<Wide>(a, b), visit);
+    }
 }
 
 // Calls paint(x0, x1) for the runs of the outline row: one across the centre, or one each side.
@@ -158,8 +186,7 @@ void arc_run(Picture& picture, Coord cx, Coord cy, Coord y, Coord x0, Coord x1, 
 
 void circle(Picture& picture, int x, int y, int radius, std::uint8_t colour) {
     if (radius < 0) return;
-    const EllipseRows rows(radius, radius);
-    for_each_visible_row(y, rows, [&](const OutlineRow& row) {
+    for_each_visible_row(y, radius, radius, [&](const OutlineRow& row) {
         for_each_run(x, row, [&](Coord x0, Coord x1) { horizontal_span(picture, x0, x1, row.y, colour); });
     });
 }
@@ -168,9 +195,8 @@ void arc(Picture& picture, int x, int y, int start_degrees, int end_degrees, int
          std::uint8_t colour) {
     if (radius < 0) return;
     const AngleSpan span(start_degrees, end_degrees);
-    const EllipseRows rows(radius, radius);
     const Coord cx = x;
-    for_each_visible_row(y, rows, [&](const OutlineRow& row) {
+    for_each_visible_row(y, radius, radius, [&](const OutlineRow& row) {
         for_each_run(cx, row,
                      [&](Coord x0, Coord x1) { arc_run(picture, cx, y, row.y, x0, x1, span, colour); });
     });
@@ -179,9 +205,8 @@ void arc(Picture& picture, int x, int y, int start_degrees, int end_degrees, int
 void filled_ellipse(Picture& picture, int x, int y, int x_radius, int y_radius, std::uint8_t fill,
                     std::uint8_t outline) {
     if (x_radius < 0 || y_radius < 0) return;
-    const EllipseRows rows(x_radius, y_radius);
     const Coord cx = x;
-    for_each_visible_row(y, rows, [&](const OutlineRow& row) {
+    for_each_visible_row(y, x_radius, y_radius, [&](const OutlineRow& row) {
         if (row.lo > 0) horizontal_span(picture, cx - (row.lo - 1), cx + (row.lo - 1), row.y, fill);
         for_each_run(cx, row, [&](Coord x0, Coord x1) { horizontal_span(picture, x0, x1, row.y, outline); });
     });
