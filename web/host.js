@@ -61,18 +61,38 @@
 
   // How late the timers woke the game, for the performance figures.
   const timing = { sleeps: 0, lateMs: 0, maxLateMs: 0 };
+  let slept = false;
+
+  // A timer is set to the whole millisecond at or after the deadline. Should it fire a hair
+  // early, a message (which browsers do not hold back as they do nested timers) finishes the
+  // wait.
+  const finisher = new MessageChannel();
+  let finishing = null;
+  finisher.port1.onmessage = () => finishing();
 
   function sleepUntil(deadline) {
+    if (!slept) {
+      slept = true;
+      performance.mark('quorbinex:first-sleep');
+    }
     return new Promise((resolve) => {
-      setTimeout(() => {
-        const late = performance.now() - deadline;
-        if (late >= 0) {
+      const wake = () => {
+        const left = deadline - performance.now();
+        if (left >= 4) {
+          setTimeout(wake, Math.ceil(left));
+        } else if (left > 0) {
+          finishing = wake;
+          finisher.port2.postMessage(null);
+        } else {
           timing.sleeps += 1;
-          timing.lateMs += late;
-          timing.maxLateMs = Math.max(timing.maxLateMs, late);
+          timing.lateMs -= left;
+          timing.maxLateMs = Math.max(timing.maxLateMs, -left);
+          resolve();
         }
-        resolve();
-      }, Math.max(0, Math.ceil(deadline - performance.now())));
+      };
+      const left = deadline - performance.now();
+      if (left > 0) setTimeout(wake, Math.ceil(left));
+      else wake();
     });
   }
 
@@ -152,7 +172,7 @@
       notice.hidden = true;
       return;
     }
-    audio = { context: new AudioContextClass(), node: null };
+    audio = { context: new AudioContextClass(), node: null, asleep: false };
     audio.context.onstatechange = () => {
       if (audio && audio.context.state === 'running') notice.hidden = true;
     };
@@ -160,10 +180,24 @@
     connectAudio();
   }
 
+  // A silent speaker costs nothing: after a second of silence the audio is suspended until the
+  // game plays the next tone.
+  const silenceBeforeSuspendSeconds = 1;
+  let silentBuffers = 0;
+
+  function wakeAudio() {
+    if (!audio || !audio.asleep) return 0;
+    audio.asleep = false;
+    silentBuffers = 0;
+    audio.context.resume();
+    return 1;
+  }
+
   function connectAudio() {
     if (!audio || audio.node || !runtimeReady) return;
-    const node = audio.context.createScriptProcessor(audioBufferFrames, 0, 1);
-    Module._web_audio_start(audio.context.sampleRate);
+    const current = audio;
+    const node = current.context.createScriptProcessor(audioBufferFrames, 0, 1);
+    Module._web_audio_start(current.context.sampleRate);
     node.onaudioprocess = (event) => {
       const out = event.outputBuffer.getChannelData(0);
       const pointer = Module._web_audio_render(out.length);
@@ -172,10 +206,19 @@
         return;
       }
       const samples = Module.HEAP16.subarray(pointer >> 1, (pointer >> 1) + out.length);
-      for (let k = 0; k < out.length; k += 1) out[k] = samples[k] / 32768;
+      let silent = true;
+      for (let k = 0; k < out.length; k += 1) {
+        out[k] = samples[k] / 32768;
+        if (samples[k] !== 0) silent = false;
+      }
+      silentBuffers = silent ? silentBuffers + 1 : 0;
+      if (!current.asleep && silentBuffers * out.length >= silenceBeforeSuspendSeconds * current.context.sampleRate) {
+        current.asleep = true;
+        current.context.suspend();
+      }
     };
-    node.connect(audio.context.destination);
-    audio.node = node;
+    node.connect(current.context.destination);
+    current.node = node;
   }
 
   function stopAudio() {
@@ -195,8 +238,13 @@
     endedLine.hidden = false;
   }
 
+  // What the game waits on once it has ended.
+  function never() {
+    return new Promise(() => {});
+  }
+
   window.Module = {
-    page: { requestPaint, sleepUntil, keyArrived, takeKeys, ended, timing },
+    page: { requestPaint, sleepUntil, keyArrived, takeKeys, wakeAudio, ended, never, timing },
     onRuntimeInitialized() {
       runtimeReady = true;
       connectAudio();

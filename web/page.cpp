@@ -2,14 +2,18 @@
 
 #include <emscripten.h>
 
-// The page's functions live on Module.page, which host.js sets up before the game loads.
+// The page's functions live on Module.page, which host.js sets up before the game loads. The
+// bodies are JavaScript, which the formatter would take for C++.
 
+// clang-format off
 EM_JS(void, js_request_paint, (), { Module.page.requestPaint(); });
 EM_ASYNC_JS(void, js_sleep_until, (double deadline_ms), { await Module.page.sleepUntil(deadline_ms); });
 EM_ASYNC_JS(void, js_wait_for_key, (), { await Module.page.keyArrived(); });
 EM_JS(int, js_take_keys, (int* codes, int capacity), { return Module.page.takeKeys(codes, capacity); });
+EM_JS(int, js_wake_audio, (), { return Module.page.wakeAudio(); });
 EM_JS(void, js_ended, (int status), { Module.page.ended(status); });
-EM_ASYNC_JS(void, js_park, (), { await new Promise(() = > {}); });
+EM_ASYNC_JS(void, js_park, (), { await Module.page.never(); });
+// clang-format on
 
 namespace web::page {
 
@@ -17,6 +21,7 @@ void request_paint() { js_request_paint(); }
 void sleep_until(double deadline_ms) { js_sleep_until(deadline_ms); }
 void wait_for_key() { js_wait_for_key(); }
 int take_keys(int* codes, int capacity) { return js_take_keys(codes, capacity); }
+bool wake_audio() { return js_wake_audio() != 0; }
 void ended(int status) { js_ended(status); }
 void park() { js_park(); }
 

@@ -7,7 +7,7 @@ namespace web::page {
 // A new picture stands: the page paints it at its next display frame.
 void request_paint();
 
-// Yields to the browser until performance.now() has passed `deadline_ms`, or a little before.
+// Yields to the browser until performance.now() has reached `deadline_ms`.
 void sleep_until(double deadline_ms);
 
 // Yields to the browser until a key has arrived (at once when one is waiting).
@@ -16,6 +16,10 @@ void wait_for_key();
 // Moves up to `capacity` waiting keys into `codes`: a character code, or 256 plus the scan code
 // of an extended key. Returns how many.
 int take_keys(int* codes, int capacity);
+
+// The page's audio, suspended while the speaker was silent, runs again. True when it had been
+// suspended.
+bool wake_audio();
 
 // The game has ended with `status`: the page says so and offers to start it again.
 void ended(int status);

@@ -17,6 +17,10 @@ public:
     // `host_us` is the host's clock when the audio device starts asking for samples.
     SpeakerStream(int sample_rate, std::int64_t host_us);
 
+    // The device stood still (suspended while silent) and goes on at host time `host_us`: what
+    // comes next lands at the head of its next buffer.
+    void restart(std::int64_t host_us) { last_request_host_us_ = host_us; }
+
     // From host time `host_us` on the speaker plays `hz` (0: silent). Calls come in time order.
     void set_tone(std::int64_t host_us, int hz);
 

@@ -53,12 +53,11 @@ void WebHost::pump_keys(platform::KeyQueue& queue) {
     } while (taken == batch);
 }
 
-// The deadline goes to the page as an absolute time, so a timer that fires early only costs
-// another short sleep, and one that fires late does not push the next wait back.
+// The deadline goes to the page as a time on its own clock, so the page and this loop agree on
+// when it has come, and a wait that begins late ends on time all the same.
 void WebHost::wait_until(std::int64_t until_us, platform::KeyQueue& queue) {
-    while (now_us() < until_us) {
-        page::sleep_until(origin_ms_ + static_cast<double>(until_us) / 1000.0);
-    }
+    const double deadline_ms = origin_ms_ + static_cast<double>(until_us) / 1000.0;
+    while (emscripten_get_now() < deadline_ms) page::sleep_until(deadline_ms);
     pump_keys(queue);
 }
 
@@ -72,7 +71,9 @@ void WebHost::wait_for_key(platform::KeyQueue& queue) {
 
 void WebHost::speaker(int hz) {
     tone_hz_ = hz;
-    if (speaker_) speaker_->set_tone(now_us(), hz);
+    if (!speaker_) return;
+    if (hz != 0 && page::wake_audio()) speaker_->restart(now_us());
+    speaker_->set_tone(now_us(), hz);
 }
 
 void WebHost::start_audio(int sample_rate) {

@@ -47,7 +47,7 @@ describe('the web page', () => {
     await site?.close();
   });
 
-  it('shows the menu as the game draws it, and EXIT leaves the ended line under it', async () => {
+  it('shows the menu as the game draws it; EXIT leaves the ended line, whose link starts again', async () => {
     const { page, errors } = await openPage(browser);
     await page.goto(site.url);
     await waitForColours(page, firstMenu, menuTimeoutMs);
@@ -80,6 +80,12 @@ describe('the web page', () => {
     // The last picture stays: EXIT selected, START not.
     await waitForColours(page, [...selectionFrame(2, colours.cyan), ...selectionFrame(0, colours.darkGrey)],
                          frameTimeoutMs);
+
+    // The link starts the game again: the loading screen's bar frame comes, the line goes.
+    await page.locator('#ended a').click();
+    await waitForColours(page, [[109, 289, colours.cyan], [520, 289, colours.cyan], ...selectionFrame(2, colours.darkGrey)],
+                         frameTimeoutMs);
+    assert.equal(await endedLine.isVisible(), false);
     assert.deepEqual(errors, []);
     await page.close();
   });

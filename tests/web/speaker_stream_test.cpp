@@ -86,5 +86,15 @@ TEST(SpeakerStream, ToneThatStartedBeforeTheDeviceIsHeardFromItsStart) {
     EXPECT_EQ(last_sounding(samples), samples.size() - 1);
 }
 
+TEST(SpeakerStream, AfterStandingStillTheNextToneLandsAtTheHeadOfTheNextBuffer) {
+    SpeakerStream stream(rate, 0);
+    collect(stream, {0});
+    // Suspended for ten seconds of silence, then woken by a tone.
+    stream.restart(10'000'000);
+    stream.set_tone(10'000'000, 500);
+    const auto samples = collect(stream, {10'010'000});
+    EXPECT_EQ(first_sounding(samples), 0u);
+}
+
 }  // namespace
 }  // namespace web

@@ -1,0 +1,170 @@
+// The web page's figures, printed for the README: the size of its files, how soon the first
+// picture comes on localhost, how long the loading screen lasts against its 5.3 s of waits,
+// how exactly the waits keep their length, and what the page costs while the menu waits.
+// Not a test: it prints what it measures and judges nothing.
+//
+//   node tests/web/measure.mjs [--runs N] [--idle-seconds S]
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+import {
+  colours, launchChromium, missingPrerequisite, openPage, press, selectionFrame, serveSite, siteDir,
+  waitForColours,
+} from './browser.mjs';
+
+function option(name, fallback) {
+  const at = process.argv.indexOf(name);
+  return at > 0 ? Number(process.argv[at + 1]) : fallback;
+}
+const runs = option('--runs', 3);
+const idleSeconds = option('--idle-seconds', 10);
+
+const missing = missingPrerequisite();
+if (missing) {
+  console.error(`cannot measure: ${missing}`);
+  process.exit(2);
+}
+
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+function fileSizes() {
+  console.log(`## Files of ${siteDir}\n`);
+  console.log('| file | plain | gzip -9 |');
+  console.log('|---|---:|---:|');
+  const totals = { plain: 0, gzip: 0, codePlain: 0, codeGzip: 0 };
+  for (const name of readdirSync(siteDir).sort()) {
+    const content = readFileSync(join(siteDir, name));
+    const gzip = gzipSync(content, { level: 9 }).length;
+    console.log(`| ${name} | ${kb(content.length)} | ${kb(gzip)} |`);
+    totals.plain += content.length;
+    totals.gzip += gzip;
+    if (/\.(js|wasm)$/.test(name)) {
+      totals.codePlain += content.length;
+      totals.codeGzip += gzip;
+    }
+  }
+  console.log(`| wasm and JavaScript | ${kb(totals.codePlain)} | ${kb(totals.codeGzip)} |`);
+  console.log(`| all | ${kb(totals.plain)} | ${kb(totals.gzip)} |\n`);
+}
+
+// CPU time of every process this one started (the browser and all its helpers), in seconds:
+// utime and stime from /proc.
+function browserCpuSeconds() {
+  const rootPid = process.pid;
+  const parents = new Map();
+  const cpu = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(entry), Number(fields[1]));
+      cpu.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // The process ended meanwhile.
+    }
+  }
+  const inTree = (pid) => {
+    for (let at = parents.get(pid) ?? 0; at > 1; at = parents.get(at) ?? 0) if (at === rootPid) return true;
+    return false;
+  };
+  const ticksPerSecond = 100;  // Linux's USER_HZ
+  let ticks = 0;
+  for (const [pid, used] of cpu) if (inTree(pid)) ticks += used;
+  return ticks / ticksPerSecond;
+}
+
+async function mainThreadSeconds(cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return metrics.find((metric) => metric.name === 'TaskDuration').value;
+}
+
+async function cpuShare(cdp, seconds = idleSeconds) {
+  const wallStart = performance.now();
+  const treeStart = browserCpuSeconds();
+  const mainStart = await mainThreadSeconds(cdp);
+  await new Promise((later) => setTimeout(later, seconds * 1000));
+  const wall = (performance.now() - wallStart) / 1000;
+  return {
+    main: (100 * ((await mainThreadSeconds(cdp)) - mainStart)) / wall,
+    tree: (100 * (browserCpuSeconds() - treeStart)) / wall,
+  };
+}
+
+const marks = (page) => page.evaluate(() => Object.fromEntries(
+  performance.getEntriesByType('mark').map((mark) => [mark.name, mark.startTime])));
+
+async function pageFigures() {
+  const site = await serveSite();
+  const browser = await launchChromium();
+  const firstPictures = [];
+  const loadings = [];
+  const late = [];
+  try {
+    for (let run = 0; run < runs; run += 1) {
+      const { page, errors } = await openPage(browser);
+      await page.goto(site.url);
+      await waitForColours(page, selectionFrame(0, colours.cyan), 30000);
+      await page.waitForFunction(() => performance.getEntriesByName('quorbinex:first-key-wait').length > 0);
+      const seen = await marks(page);
+      firstPictures.push(seen['quorbinex:first-picture']);
+      loadings.push(seen['quorbinex:first-key-wait'] - seen['quorbinex:first-sleep']);
+      late.push(await page.evaluate(() => ({ ...Module.page.timing })));
+      if (errors.length > 0) console.log(`console errors: ${errors.join('; ')}`);
+      await page.close();
+    }
+
+    console.log(`## The page on localhost (median of ${runs} loads)\n`);
+    console.log(`- first picture (the loading screen) after navigation: ${median(firstPictures).toFixed(0)} ms` +
+                ` (each load: ${firstPictures.map((ms) => ms.toFixed(0)).join(', ')})`);
+    const loading = median(loadings);
+    console.log(`- loading screen: ${(loading / 1000).toFixed(3)} s against its 5.3 s of waits ` +
+                `(${((100 * (loading - 5300)) / 5300).toFixed(2)} %)`);
+    const sleeps = late.reduce((sum, t) => sum + t.sleeps, 0);
+    const lateMs = late.reduce((sum, t) => sum + t.lateMs, 0);
+    console.log(`- timers woke the game ${(lateMs / sleeps).toFixed(2)} ms late on average, ` +
+                `${Math.max(...late.map((t) => t.maxLateMs)).toFixed(2)} ms at most (${sleeps} waits)`);
+
+    // The menu waiting for a key: before any key (no audio yet), and once a key started audio.
+    const { page } = await openPage(browser);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    await page.goto(site.url);
+    await waitForColours(page, selectionFrame(0, colours.cyan), 30000);
+    await new Promise((later) => setTimeout(later, 500));
+    const silent = await cpuShare(cdp);
+    await press(page, 'x');  // only redraws the menu; the key press lets the audio start
+    await new Promise((later) => setTimeout(later, 500));
+    const audible = await cpuShare(cdp);
+    const audioStarted = await page.evaluate(() => document.getElementById('notice').hidden);
+    console.log(`- CPU while the menu waits (${idleSeconds} s), in % of one core: page's main thread ` +
+                `${silent.main.toFixed(2)} %, all of Chromium ${silent.tree.toFixed(2)} %; after a key ` +
+                `${audioStarted ? 'started the audio (suspended while silent)' : '(audio did not start)'}: ` +
+                `main thread ${audible.main.toFixed(2)} %, all of Chromium ${audible.tree.toFixed(2)} %`);
+
+    // Play: frames per second, each a drawing step and delay(10). With the box five steps up
+    // the first ball comes back, and the game goes on well past the seconds measured.
+    await press(page, 'Enter');
+    await press(page, 'ArrowUp', 5);
+    await new Promise((later) => setTimeout(later, 500));
+    const before = await page.evaluate(() => ({ ...Module.page.timing, at: performance.now() }));
+    await new Promise((later) => setTimeout(later, 3000));
+    const after = await page.evaluate(() => ({ ...Module.page.timing, at: performance.now() }));
+    const frames = after.sleeps - before.sleeps;
+    const frameMs = (after.at - before.at) / frames;
+    const frameLateMs = (after.lateMs - before.lateMs) / frames;
+    const play = await cpuShare(cdp, 3);
+    console.log(`- play: a frame every ${frameMs.toFixed(2)} ms (${(1000 / frameMs).toFixed(1)} frames/s; ` +
+                `delay(10), its timer ${frameLateMs.toFixed(2)} ms late on average, and the drawing), CPU main thread ${play.main.toFixed(2)} %, ` +
+                `all of Chromium ${play.tree.toFixed(2)} %`);
+    await page.close();
+  } finally {
+    await browser.close();
+    await site.close();
+  }
+}
+
+fileSizes();
+await pageFigures();
