@@ -7,7 +7,7 @@ import { fileURLToPath } from 'node:url';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 
-export const siteDir = resolve(process.env.QUORBINEX_SITE ?? join(here, '..', '..', 'build-web', 'site'));
+export const siteDir = resolve(process.env.QUORBINEX_SITE ?? join(here, '..', '..', 'build', 'web', 'site'));
 
 // Why the page cannot be driven here, or null when it can.
 export function missingPrerequisite() {
