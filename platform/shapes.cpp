@@ -1,7 +1,9 @@
 #include "shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
 
@@ -129,9 +131,17 @@ struct Direction {
     Coord y;
 };
 
+// cos(d) scaled by 2^30 for every whole degree d of a quadrant, worked out once.
 Coord scaled_cosine(Coord degrees) {
-    return static_cast<Coord>(
-        std::llround(std::ldexp(std::cos(static_cast<double>(degrees) * std::numbers::pi / 180.0), 30)));
+    static const std::array<Coord, 91> table = [] {
+        std::array<Coord, 91> cosines{};
+        for (std::size_t d = 0; d < cosines.size(); ++d) {
+            const double radians = static_cast<double>(d) * std::numbers::pi / 180.0;
+            cosines[d] = static_cast<Coord>(std::llround(std::ldexp(std::cos(radians), 30)));
+        }
+        return cosines;
+    }();
+    return table[static_cast<std::size_t>(degrees)];
 }
 
 Direction direction_of(Coord degrees) {
