@@ -100,11 +100,70 @@ describe('the web page', () => {
     await waitForColours(page, [[0, 0, colours.blue], [639, 479, colours.blue], ...boxOutline(409, colours.lightGrey)],
                          frameTimeoutMs);
 
-    // Each Up moves the box 12 pixels: five of them take its top to 349.
+    // Each Up moves the box 12 pixels: five of them take its top to 349. The page keeps them
+    // from scrolling it.
+    await page.evaluate(() => {
+      window.keysLeftToTheBrowser = [];
+      window.addEventListener('keydown', (event) => {
+        if (!event.defaultPrevented) window.keysLeftToTheBrowser.push(event.key);
+      });
+    });
     await press(page, 'ArrowUp', 5);
     await waitForColours(page, [...boxOutline(349, colours.lightGrey), [599, 469, colours.darkGrey],
                                 [604, 469, colours.darkGrey], [609, 439, colours.darkGrey]],
                          frameTimeoutMs);
+    assert.deepEqual(await page.evaluate(() => window.keysLeftToTheBrowser), []);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('plays the speaker through Web Audio once a key has let the browser start it', async () => {
+    const { page, errors } = await openPage(browser);
+    // Keeps a copy of every buffer the page's audio callback fills with sound.
+    await page.addInitScript(() => {
+      window.soundHeard = [];
+      const callback = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
+      Object.defineProperty(ScriptProcessorNode.prototype, 'onaudioprocess', {
+        configurable: true,
+        get() { return callback.get.call(this); },
+        set(handler) {
+          callback.set.call(this, (event) => {
+            handler(event);
+            const samples = event.outputBuffer.getChannelData(0);
+            if (samples.some((sample) => sample !== 0)) {
+              window.soundHeard.push({ rate: event.outputBuffer.sampleRate, samples: Array.from(samples) });
+            }
+          });
+        },
+      });
+    });
+    await page.goto(site.url);
+    await waitForColours(page, firstMenu, menuTimeoutMs);
+    assert.equal(await page.locator('#notice').isVisible(), true, 'the page says that sound needs a key');
+
+    // START: the first frame of play beeps at 100 Hz, the ball starting inside the corner.
+    await press(page, 'Enter');
+    await page.locator('#notice').waitFor({ state: 'hidden', timeout: frameTimeoutMs });
+    await page.waitForFunction(() => window.soundHeard.length > 0, null, { timeout: frameTimeoutMs });
+    const heard = await page.evaluate(() => window.soundHeard);
+
+    // A square wave: one level up and down, and half-periods of rate / 200 samples.
+    const { rate } = heard[0];
+    const halfPeriods = [];
+    let level = 0;
+    for (const { samples } of heard) {
+      let run = 0;
+      for (let k = 1; k < samples.length; k += 1) {
+        level = Math.max(level, Math.abs(samples[k]));
+        if (samples[k] !== 0 && samples[k - 1] !== 0 && Math.sign(samples[k]) !== Math.sign(samples[k - 1])) {
+          if (run > 0) halfPeriods.push(k - run);
+          run = k;
+        }
+      }
+    }
+    assert.ok(halfPeriods.length > 0, 'the tone changes sign inside a buffer');
+    for (const samples of halfPeriods) assert.ok(Math.abs(samples - rate / 200) <= 2, `half-period ${samples} at ${rate} Hz`);
+    assert.ok(level > 0.05 && level < 0.5, `level ${level}`);
     assert.deepEqual(errors, []);
     await page.close();
   });
