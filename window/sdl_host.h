@@ -34,9 +34,6 @@ private:
     std::string display_error_;
 };
 
-// What a closed window or a stop request ends the process with: the status of EXIT.
-inline constexpr int closed_status = 1;
-
 // Ends the process at once: what was printed is flushed, nothing else is shut down.
 [[noreturn]] void end_process(int status);
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "key_map.h"
+#include "stop_signals.h"
 
 namespace window {
 
@@ -14,14 +15,15 @@ namespace {
 
 // The last stretch of a wait is slept in one precise sleep; the rest in waits for events.
 constexpr std::int64_t precise_sleep_us = 2000;
-// Even a wait with nothing to do wakes this often, so that a stop request is never missed.
-constexpr std::int64_t longest_idle_us = 25'000;
+// Events and stop signals wake a wait at once; this only bounds a wait on a clock gone wrong.
+constexpr std::int64_t longest_idle_us = 1'000'000;
 // Kept free at the end of a wait in case a present runs longer than it did before.
 constexpr std::int64_t present_margin_us = 500;
 
 }  // namespace
 
 bool Window::open() {
+    end_on_stop_signals(closed_status);
     if (!video_.open()) return false;
     if (!speaker_.open())
         std::fprintf(stderr, "%s: no sound (%s): the game runs silent\n", program_.c_str(),

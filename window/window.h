@@ -17,6 +17,9 @@
 
 namespace window {
 
+// What closing the window, or asking the process to stop, ends it with: the status of EXIT.
+inline constexpr int closed_status = 1;
+
 class Window {
 public:
     static constexpr std::int64_t forever = std::numeric_limits<std::int64_t>::max();
@@ -40,7 +43,7 @@ public:
     // way that the wait never gets longer.
     void wait(std::int64_t until_us, platform::KeyQueue* keys, bool until_key);
 
-    // The player closed the window (or the process was asked to stop).
+    // The player closed the window. (A stop signal ends the process at once, see stop_signals.h.)
     bool close_requested() const { return close_requested_; }
 
     void speaker(std::int64_t at_us, int hz) { speaker_.set_tone(at_us, hz); }

@@ -143,23 +143,30 @@ class Menu(GameInWindow):
 
 class Loading(GameInWindow):
     def test_sigterm_during_the_loading_screen_ends_with_status_1(self):
-        # The title of the loading screen is on display; its waits are running.
-        self.wait_for_picture("the loading screen", lambda v: v.at(1, 1) == CYAN and not shows_menu(v))
+        # The window has just opened: the loading screen's 5.3 s of waits are running.
         self.game.send_signal(signal.SIGTERM)
         self.expect_end(1)
 
 
+def paused(view):
+    """The pause screen's label frame, light grey, around (midx, midy)."""
+    return view.at(269, 229) == LIGHT_GREY and view.at(369, 249) == LIGHT_GREY
+
+
 class Play(GameInWindow):
     def test_the_box_moves_up_with_the_up_arrow(self):
+        # Each step is taken while the game stands in its pause screen, so that a slow machine
+        # cannot let the ball end the game between the keys and the pictures.
         self.wait_for_menu()
         self.x.focus(self.window)
-        self.x.keys("Return")
-        view = self.wait_for_picture("the box at its start", lambda v: box_at(v, 409))
+        self.x.keys("Return", "p")
+        view = self.wait_for_picture("the pause with the box at its start", lambda v: paused(v) and box_at(v, 409))
         self.assertEqual(view.at(0, 0), BLUE)  # play's border
-        # Six steps of 12 put the box where the first ball comes back, so the game goes on.
-        self.x.keys(*["Up"] * 6)
-        self.wait_for_picture("the box six steps up", lambda v: box_at(v, 409 - 6 * 12))
-        self.assertNotEqual(self.view().at(604, 469), LIGHT_GREY)
+        # The first Up ends the pause; six steps of 12 later, p pauses again.
+        self.x.keys(*["Up"] * 6, "p")
+        view = self.wait_for_picture("the pause with the box six steps up",
+                                     lambda v: paused(v) and box_at(v, 409 - 6 * 12))
+        self.assertFalse(box_at(view, 409))
         self.game.send_signal(signal.SIGTERM)
         self.expect_end(1)
 

@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""What the window host does to the game's timing and how much processor it takes.
+
+Runs `quorbinex-sim --host window` on an Xvfb of its own (SDL's dummy audio driver), with a key
+script that starts a game and moves the box so that the first ten balls come back (about a
+minute of play), and prints:
+  - the frame period in play, from one kbhit to the next in the trace, against the 10 ms the
+    game asks for (median, 99th percentile, worst);
+  - the loading screen's wall time against its 5.3 s of waits;
+  - the process's processor share (all its threads) while the menu waits for a key and while
+    play runs.
+
+Usage: bench/window_timing.py PATH/TO/quorbinex-sim [--keep-trace FILE]
+A benchmark, not a test: it prints figures and judges nothing."""
+
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+
+MENU_AT_MS = 6000         # the loading screen is over by then
+ENTER_AT_MS = 12000       # the menu waits for a key from MENU_AT_MS to here
+FRAME_MS = 10.06          # the frame period expected, to place the box moves in time
+# The first ten balls arrive every 552 frames from frame 276 on, at these heights; the box (top
+# `by`, hit when by - 20 < y < by + 80) is moved 12 pixels a key, half-way between arrivals.
+ARRIVALS_Y = [338, 102, 178, 414, 262, 26, 254, 422, 186, 94]
+BOX_START = 409
+PLAY_FRAMES = 276 + 552 * 9 + 100
+
+
+def box_moves():
+    """(frame, key, count) for each move, each taking its keys at two frames a key."""
+    moves, by = [], BOX_START
+    for index, y in enumerate(ARRIVALS_Y):
+        target = by
+        while not (target - 20 < y < target + 80):
+            target += -12 if target - 20 >= y else 12
+        steps = (target - by) // 12
+        if steps:
+            frame = 100 if index == 0 else 276 + 552 * (index - 1) + 276
+            moves.append((frame, "down" if steps > 0 else "up", abs(steps)))
+        by = target
+    return moves
+
+
+def key_script():
+    tokens = [f"@{ENTER_AT_MS}", "enter"]
+    for frame, key, count in box_moves():
+        tokens += [f"@{ENTER_AT_MS + round(frame * FRAME_MS)}", f"{key}*{count}"]
+    return " ".join(tokens)
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime + stime, all threads
+
+
+def cpu_share(pid, started, from_ms, to_ms):
+    """The process's share of one core between two moments of the run."""
+    def sleep_until(ms):
+        delay = started + ms / 1000 - time.monotonic()
+        if delay > 0:
+            time.sleep(delay)
+    sleep_until(from_ms)
+    ticks, begun = cpu_ticks(pid), time.monotonic()
+    sleep_until(to_ms)
+    return (cpu_ticks(pid) - ticks) / CLOCK_TICKS / (time.monotonic() - begun)
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24",
+                               "-nolisten", "tcp"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as reader:
+        return server, ":" + reader.readline().strip()
+
+
+def percentile(sorted_values, fraction):
+    return sorted_values[min(len(sorted_values) - 1, int(fraction * len(sorted_values)))]
+
+
+def report(trace_path, menu_cpu, play_cpu):
+    calls = [json.loads(line) for line in open(trace_path)]
+    first_menu = next(i for i, c in enumerate(calls) if c["op"] == "cleardevice")
+    loading_start = next(i for i, c in enumerate(calls) if c["op"] == "setbkcolor") + 1
+    loading_ms = calls[first_menu]["t"] - calls[loading_start]["t"]
+
+    periods, last_kbhit, slow_frame = [], None, False
+    for call in calls:
+        if call["op"] == "delay" and call["args"][0] != 10:
+            slow_frame = True  # the speed-up's 100 ms stand-still is no frame period
+        if call["op"] == "kbhit":
+            if last_kbhit is not None and not slow_frame:
+                periods.append(call["t"] - last_kbhit)
+            last_kbhit, slow_frame = call["t"], False
+    periods.sort()
+    ended = calls[-1]
+
+    print(f"frames of play measured: {len(periods)}")
+    print(f"frame period: median {statistics.median(periods):.3f} ms, 99th percentile "
+          f"{percentile(periods, 0.99):.3f} ms, worst {periods[-1]:.3f} ms, best {periods[0]:.3f} ms "
+          f"(the game asks for 10 ms)")
+    print(f"loading screen: {loading_ms:.1f} ms of wall time for 5300 ms of waits "
+          f"({(loading_ms / 5300 - 1) * 100:+.2f} %)")
+    print(f"processor: {menu_cpu * 100:.2f} % of a core while the menu waits, "
+          f"{play_cpu * 100:.2f} % in play")
+    print(f"last call: {ended['op']} at {ended['t']:.0f} ms")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("sim")
+    parser.add_argument("--keep-trace")
+    args = parser.parse_args()
+
+    server, display = start_xvfb()
+    try:
+        with tempfile.TemporaryDirectory() as scratch:
+            trace = args.keep_trace or os.path.join(scratch, "trace.jsonl")
+            play_end_ms = ENTER_AT_MS + round(PLAY_FRAMES * FRAME_MS)
+            env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+            started = time.monotonic()
+            run = subprocess.Popen([args.sim, "--host", "window", "--keys", key_script(), "--trace", trace,
+                                    "--until", str(play_end_ms)], env=env, stdout=subprocess.PIPE, text=True)
+            menu_cpu = cpu_share(run.pid, started, MENU_AT_MS + 500, ENTER_AT_MS - 500)
+            play_cpu = cpu_share(run.pid, started, ENTER_AT_MS + 1000, play_end_ms - 1000)
+            out, _ = run.communicate()
+            print(f"quorbinex-sim: {out.strip()}")
+            report(trace, menu_cpu, play_cpu)
+    finally:
+        server.terminate()
+        server.wait()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
