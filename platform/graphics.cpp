@@ -1,6 +1,5 @@
 #include "graphics.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <numeric>
 #include <string_view>

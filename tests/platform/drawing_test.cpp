@@ -516,6 +516,12 @@ TEST_F(Drawing, FillellipsePaintsTheInsideInTheFillColourThenTheOutline) {
     EXPECT_EQ(picture().at(100, 100), cyan);
     EXPECT_EQ(picture().at(119, 100), cyan);
     EXPECT_EQ(picture().at(121, 100), 0);
+    for (const int pattern : {2, 5, 11, 12}) {  // patterned fills are drawn solid
+        setfillstyle(pattern, light_grey);
+        fillellipse(100, 100, 20, 20);
+        EXPECT_EQ(picture().at(100, 100), light_grey) << pattern;
+        EXPECT_EQ(picture().at(101, 100), light_grey) << pattern;
+    }
     setfillstyle(0, cyan);  // the empty fill paints the background
     setcolor(light_grey);
     rectangle(90, 90, 110, 110);
@@ -527,26 +533,39 @@ TEST_F(Drawing, FillellipsePaintsTheInsideInTheFillColourThenTheOutline) {
 
 TEST_F(Drawing, ArcsArePiecesOfTheirCircleAcrossTheirAngleSpan) {
     struct Case {
-        int start, end, radius;
+        int x, y, start, end, radius;
         double first, sweep;  // the span in degrees
     };
     const std::vector<Case> cases = {
-        {0, 90, 30, 0, 90},      {90, 180, 30, 90, 90},  {45, 135, 25, 45, 90},   {350, 10, 40, 350, 20},
-        {300, 60, 17, 300, 120}, {10, 350, 40, 10, 340}, {230, 40, 20, 230, 170}, {290, -20, 10, 290, 50},
-        {-90, 0, 33, 270, 90},   {30, 31, 100, 30, 1},   {720, 810, 12, 0, 90},   {179, 181, 60, 179, 2},
+        {320, 240, 0, 90, 30, 0, 90},
+        {320, 240, 90, 180, 30, 90, 90},
+        {320, 240, 45, 135, 25, 45, 90},
+        {320, 240, 350, 10, 40, 350, 20},
+        {320, 240, 300, 60, 17, 300, 120},
+        {320, 240, 10, 350, 40, 10, 340},
+        {320, 240, 230, 40, 20, 230, 170},
+        {320, 240, 290, -20, 10, 290, 50},
+        {320, 240, -90, 0, 33, 270, 90},
+        {320, 240, 30, 31, 100, 30, 1},
+        {320, 240, 720, 810, 12, 0, 90},
+        {320, 240, 179, 181, 60, 179, 2},
+        // Big circles whose centres lie off the screen, with the arc on it.
+        {-700, 240, 350, 10, 1000, 350, 20},
+        {320, 1200, 80, 100, 1000, 80, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + " to " + std::to_string(c.end) + " radius " +
                      std::to_string(c.radius));
         cleardevice();
         setcolor(light_grey);
-        circle(320, 240, c.radius);
+        circle(c.x, c.y, c.radius);
         const PixelSet ring = drawn_pixels(picture());
         cleardevice();
-        arc(320, 240, c.start, c.end, c.radius);
+        arc(c.x, c.y, c.start, c.end, c.radius);
         const PixelSet drawn = drawn_pixels(picture());
+        ASSERT_FALSE(drawn.empty());
         for (const Pixel& p : ring) {
-            const double past_start = std::fmod(angle_of(p, 320, 240) - c.first + 720.0, 360.0);
+            const double past_start = std::fmod(angle_of(p, c.x, c.y) - c.first + 720.0, 360.0);
             const bool within = past_start <= c.sweep + 1e-9 || past_start >= 360.0 - 1e-9;
             EXPECT_EQ(drawn.count(p) == 1, within)
                 << p.first << "," << p.second << " past the start by " << past_start;

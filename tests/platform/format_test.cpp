@@ -70,10 +70,13 @@ INSTANTIATE_TEST_SUITE_P(Values, Formatting,
                                            FormatCase{"", {}, ""}));
 
 TEST(Formatting, HonoursTheLongestWidth) {
-    const std::string text = format_text("%1024d", std::vector<int>{7});
-    EXPECT_EQ(text.size(), 1024u);
+    const std::string longest = "%" + std::to_string(max_field_width) + "d";
+    const std::string text = format_text(longest, std::vector<int>{7});
+    EXPECT_EQ(text.size(), static_cast<std::size_t>(max_field_width));
     EXPECT_EQ(text.back(), '7');
-    EXPECT_EQ(text.find_first_not_of(' '), 1023u);
+    EXPECT_EQ(text.find_first_not_of(' '), text.size() - 1);
+    const std::string too_wide = "%" + std::to_string(max_field_width + 1) + "d";
+    EXPECT_EQ(format_text(too_wide, std::vector<int>{7}), too_wide);
 }
 
 TEST(Formatting, KeepsEveryByteOfTheFormat) {
