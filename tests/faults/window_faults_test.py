@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""quorbinex when things go wrong around it, on an X server of its own (Xvfb): no sound device,
+the window closed or the process sent SIGTERM while the game waits for a key, inside a delay and
+on the pause screen, and the wall clock jumping while the game plays.
+
+Usage: window_faults_test.py PATH/TO/quorbinex PATH/TO/close_request PATH/TO/quorbinex-sim
+Exits 77 (skipped) when Xvfb, xdotool or xwd is missing; the clock test skips itself without
+libfaketime (Debian's faketime)."""
+
+import glob
+import json
+import os
+import signal
+import subprocess
+import sys
+import shutil
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "window"))
+from desktop_test import BLUE, CYAN, LIGHT_GREY, PictureView, box_at, shows_menu  # noqa: E402
+from xvfb_session import READY_TIMEOUT_S, XvfbSession, missing_tools, wait_for  # noqa: E402
+
+PROGRAM = ""
+CLOSE_REQUEST = ""
+SIM = ""
+
+# The loading screen's waits add up to this; it cannot end sooner, however fast the machine.
+LOADING_WAITS_S = 5.3
+
+# libfaketime, preloaded, shifts what the wall clock reads by the offset in a file that it reads
+# afresh at every call, and leaves the monotonic clock alone.
+FAKETIME_LIBRARY = next(iter(glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")), None)
+JUMP_S = 3600
+
+
+def stop(process):
+    if process.poll() is None:
+        process.kill()
+    process.communicate()
+
+
+class Faults(unittest.TestCase):
+    def setUp(self):
+        self.x = XvfbSession()
+        self.addCleanup(self.x.close)
+
+    def start(self, **env_changes):
+        env = dict(self.x.env, **env_changes)
+        game = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.addCleanup(stop, game)
+        window = wait_for("the QUORBINEX window", lambda: self.x.find_window("QUORBINEX"))
+        return game, window
+
+    def wait_for_picture(self, what, window, condition):
+        def matching_view():
+            image = self.x.grab(window)
+            view = PictureView(image) if image else None
+            return view if view and condition(view) else None
+        return wait_for(what, matching_view)
+
+    def finish(self, game):
+        """Waits for the end; returns status and standard error."""
+        try:
+            _, err = game.communicate(timeout=READY_TIMEOUT_S)
+        except subprocess.TimeoutExpired:
+            game.kill()
+            game.communicate()
+            self.fail("the game did not end")
+        return game.returncode, err
+
+    def test_without_a_sound_device_the_game_plays_silent_and_says_so_once(self):
+        game, window = self.start(SDL_AUDIODRIVER="no_such_driver")
+        self.wait_for_picture("the menu", window, shows_menu)
+        self.x.focus(window)
+        self.x.keys("Return")
+        self.wait_for_picture("play, the box at its start", window, lambda v: box_at(v, 409))
+        self.x.keys("Escape")
+        # After Esc the menu's first border is in the light grey that play left.
+        self.wait_for_picture("the menu again", window,
+                              lambda v: v.at(1, 1) == LIGHT_GREY and v.at(269, 249) == CYAN)
+        self.x.keys("Down", "Down", "Return")
+        status, err = self.finish(game)
+        self.assertEqual(status, 1)
+        lines = err.splitlines()
+        self.assertEqual(len(lines), 1, err)
+        self.assertIn("no sound", lines[0])
+
+    # How the game is stopped, and where it is waiting when that happens.
+    STOPS = {
+        "the close button": lambda test, game, window: test.x.run(CLOSE_REQUEST, window),
+        "SIGTERM": lambda test, game, window: game.send_signal(signal.SIGTERM),
+    }
+
+    def test_closing_or_sigterm_ends_the_waiting_game_at_once_with_status_1(self):
+        for stop_name, stop in self.STOPS.items():
+            with self.subTest(stop=stop_name, waiting="in getch, in the menu"):
+                game, window = self.start()
+                self.wait_for_picture("the menu", window, shows_menu)
+                stop(self, game, window)
+                self.assertEqual(self.finish(game)[0], 1)
+
+            with self.subTest(stop=stop_name, waiting="in a delay, on the loading screen"):
+                game, window = self.start()
+                opened = time.monotonic()
+                stop(self, game, window)
+                self.assertEqual(self.finish(game)[0], 1)
+                # Had the stop waited for the menu's getch, the loading screen's waits would
+                # all have run first.
+                self.assertLess(time.monotonic() - opened, LOADING_WAITS_S)
+
+            with self.subTest(stop=stop_name, waiting="in getch, on the pause screen"):
+                game, window = self.start()
+                self.wait_for_picture("the menu", window, shows_menu)
+                self.x.focus(window)
+                self.x.keys("Return")
+                self.wait_for_picture("play", window, lambda v: box_at(v, 409))
+                self.x.keys("p")
+                # The label's frame and the outermost rectangle of the burst, in light grey.
+                self.wait_for_picture("the pause screen", window,
+                                      lambda v: v.at(269, 229) == LIGHT_GREY and v.at(369, 249) == LIGHT_GREY)
+                stop(self, game, window)
+                self.assertEqual(self.finish(game)[0], 1)
+
+    def test_the_wall_clock_jumping_during_play_neither_stalls_nor_races_the_game(self):
+        if not FAKETIME_LIBRARY:
+            self.skipTest("libfaketime is missing")
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        offset_file = os.path.join(work, "offset")
+        trace = os.path.join(work, "trace.jsonl")
+
+        def set_offset(seconds):
+            with open(offset_file + ".new", "w") as out:
+                out.write(f"{seconds:+d}\n")
+            os.replace(offset_file + ".new", offset_file)
+
+        set_offset(0)
+        env = dict(self.x.env, LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME_TIMESTAMP_FILE=offset_file,
+                   FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1")
+        # The clock the game's process sees does move with the file.
+        set_offset(JUMP_S)
+        seen = int(subprocess.run(["date", "+%s"], env=env, capture_output=True, text=True).stdout)
+        self.assertAlmostEqual(seen - time.time(), JUMP_S, delta=60)
+        set_offset(0)
+
+        # START, and six steps up so that the first ball comes back and play goes on.
+        run = subprocess.Popen([SIM, "--host", "window", "--keys", "@6000 enter +100 H*6", "--until", "12000",
+                                "--trace", trace], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.addCleanup(stop, run)
+        window = wait_for("the simulator's window", lambda: self.x.find_window("QUORBINEX"))
+        self.wait_for_picture("play", window, lambda v: v.at(0, 0) == BLUE and v.at(604, 100) != BLUE)
+        # An hour forward, then two hours back, a second apart, while the ball flies.
+        time.sleep(1)
+        set_offset(JUMP_S)
+        time.sleep(1)
+        set_offset(-JUMP_S)
+        try:
+            out, err = run.communicate(timeout=READY_TIMEOUT_S)
+        except subprocess.TimeoutExpired:
+            run.kill()
+            run.communicate()
+            self.fail("the run stalled")
+        self.assertEqual(out.strip().splitlines()[-1], "end: time limit at 12000 ms", err)
+
+        with open(trace) as lines:
+            polls = [call["t"] for call in map(json.loads, lines) if call["op"] == "kbhit"]
+        periods = [b - a for a, b in zip(polls, polls[1:])]
+        self.assertGreater(len(periods), 200)
+        # Every frame waits its 10 ms (the trace counts whole ms), none much longer.
+        self.assertGreaterEqual(min(periods), 9)
+        self.assertLess(max(periods), 1000)
+
+
+if __name__ == "__main__":
+    missing = missing_tools()
+    if missing:
+        print("skipped: missing " + ", ".join(missing))
+        sys.exit(77)
+    PROGRAM, CLOSE_REQUEST, SIM = sys.argv[1:4]
+    del sys.argv[1:4]
+    unittest.main(verbosity=2)
