@@ -160,6 +160,28 @@ async function pageFigures() {
                 `delay(10), its timer ${frameLateMs.toFixed(2)} ms late on average, and the drawing), CPU main thread ${play.main.toFixed(2)} %, ` +
                 `all of Chromium ${play.tree.toFixed(2)} %`);
     await page.close();
+
+    // For comparison: a bare canvas of the same size and scale, repainted at every display frame.
+    const bare = (await openPage(browser)).page;
+    const bareCdp = await bare.context().newCDPSession(bare);
+    await bareCdp.send('Performance.enable');
+    await bare.setContent(`<canvas width="640" height="480" style="width: 1280px; height: 960px;
+      image-rendering: pixelated"></canvas><script>
+      const context = document.querySelector('canvas').getContext('2d');
+      const image = context.createImageData(640, 480);
+      let frame = 0;
+      const paint = () => {
+        image.data[(frame++ % 307200) * 4] = 255;
+        context.putImageData(image, 0, 0);
+        requestAnimationFrame(paint);
+      };
+      requestAnimationFrame(paint);
+    </script>`);
+    await new Promise((later) => setTimeout(later, 500));
+    const baseline = await cpuShare(bareCdp, 3);
+    console.log(`- for comparison, a bare 640x480 canvas at the same scale repainted every display frame: ` +
+                `main thread ${baseline.main.toFixed(2)} %, all of Chromium ${baseline.tree.toFixed(2)} %`);
+    await bare.close();
   } finally {
     await browser.close();
     await site.close();
