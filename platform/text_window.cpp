@@ -12,27 +12,27 @@ namespace platform {
 namespace {
 
 constexpr std::uint8_t text_colour = 7;  // light grey
-constexpr std::size_t cell_width = TextWindow::cell_width;
-constexpr std::size_t cell_height = TextWindow::cell_height;
+constexpr std::size_t glyph_width = TextWindow::cell_width;
+constexpr std::size_t glyph_height = TextWindow::cell_height;
 constexpr std::size_t row_bytes = screen_width;
 
-using CellRow = std::array<std::uint8_t, cell_width>;
+using CellRow = std::array<std::uint8_t, glyph_width>;
 
 // Every glyph row, as the eight pixels it paints: lit ones in the text colour, the rest in the
 // background, entry 0.
 constexpr std::array<CellRow, 256> painted_rows = [] {
     std::array<CellRow, 256> rows{};
     for (std::size_t bits = 0; bits < rows.size(); ++bits) {
-        for (std::size_t i = 0; i < cell_width; ++i) {
-            rows[bits][i] = ((bits >> (cell_width - 1 - i)) & 1u) ? text_colour : std::uint8_t{0};
+        for (std::size_t i = 0; i < glyph_width; ++i) {
+            rows[bits][i] = ((bits >> (glyph_width - 1 - i)) & 1u) ? text_colour : std::uint8_t{0};
         }
     }
     return rows;
 }();
 
 std::uint8_t* cell_origin(Picture& picture, int column, int row) {
-    const auto x = static_cast<std::size_t>(column - 1) * cell_width;
-    const auto y = static_cast<std::size_t>(row - 1) * cell_height;
+    const auto x = static_cast<std::size_t>(column - 1) * glyph_width;
+    const auto y = static_cast<std::size_t>(row - 1) * glyph_height;
     return picture.pixels.data() + y * row_bytes + x;
 }
 
@@ -40,7 +40,7 @@ std::uint8_t* cell_origin(Picture& picture, int column, int row) {
 void paint_cell(Picture& picture, int column, int row, std::uint8_t code) {
     std::uint8_t* line = cell_origin(picture, column, row);
     for (const std::uint8_t bits : console_font[code]) {
-        std::memcpy(line, painted_rows[bits].data(), cell_width);
+        std::memcpy(line, painted_rows[bits].data(), glyph_width);
         line += row_bytes;
     }
 }
@@ -54,7 +54,7 @@ void next_row(Picture& picture, int& row) {
         return;
     }
     std::uint8_t* window = picture.pixels.data();
-    const std::size_t text_row_bytes = cell_height * row_bytes;
+    const std::size_t text_row_bytes = glyph_height * row_bytes;
     const std::size_t kept = static_cast<std::size_t>(TextWindow::rows - 1) * text_row_bytes;
     std::memmove(window, window + text_row_bytes, kept);
     std::fill_n(window + kept, text_row_bytes, std::uint8_t{0});
