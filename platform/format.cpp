@@ -20,17 +20,17 @@ struct Conversion {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The conversion that `spec`, starting at its '%', asks for; none if it is not a valid one.
-std::optional<Conversion> parse_conversion(std::string_view spec) {
+// The conversion that `text`, starting at its '%', asks for; none if it is not a valid one.
+std::optional<Conversion> parse_conversion(std::string_view text) {
     Conversion conversion;
     std::size_t at = 1;
-    if (at < spec.size() && spec[at] == '%') {
+    if (at < text.size() && text[at] == '%') {
         conversion.percent = true;
         conversion.length = 2;
         return conversion;
     }
-    for (; at < spec.size(); ++at) {
-        const char flag = spec[at];
+    for (; at < text.size(); ++at) {
+        const char flag = text[at];
         if (flag == '-') {
             conversion.left_align = true;
         } else if (flag == '+') {
@@ -43,11 +43,11 @@ std::optional<Conversion> parse_conversion(std::string_view spec) {
             break;
         }
     }
-    for (; at < spec.size() && is_digit(spec[at]); ++at) {
-        conversion.width = conversion.width * 10 + (spec[at] - '0');
+    for (; at < text.size() && is_digit(text[at]); ++at) {
+        conversion.width = conversion.width * 10 + (text[at] - '0');
         if (conversion.width > max_field_width) return std::nullopt;
     }
-    if (at >= spec.size() || spec[at] != 'd') return std::nullopt;
+    if (at >= text.size() || text[at] != 'd') return std::nullopt;
     conversion.length = at + 1;
     return conversion;
 }
