@@ -96,30 +96,7 @@
     });
   }
 
-  // ---- Keys: the codes a PC's keyboard gave, as the window host delivers them.
-
-  const characterKeys = new Map([['Enter', 13], ['Escape', 27], ['Backspace', 8], ['Tab', 9]]);
-  const extendedKeys = new Map([
-    ['ArrowUp', 72], ['ArrowDown', 80], ['ArrowLeft', 75], ['ArrowRight', 77],
-    ['Home', 71], ['End', 79], ['PageUp', 73], ['PageDown', 81], ['Insert', 82], ['Delete', 83],
-    ['F1', 59], ['F2', 60], ['F3', 61], ['F4', 62], ['F5', 63], ['F6', 64], ['F7', 65],
-    ['F8', 66], ['F9', 67], ['F10', 68], ['F11', 133], ['F12', 134],
-  ]);
-  // An extended key travels as 256 plus its scan code, so that its two codes stay together.
-  const extended = 256;
-  // Reload, full screen and the developer tools stay the browser's as well.
-  const browserKeys = new Set(['F5', 'F11', 'F12']);
-
-  function codeFor(event) {
-    if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return undefined;
-    if (extendedKeys.has(event.key)) return extended + extendedKeys.get(event.key);
-    if (characterKeys.has(event.key)) return characterKeys.get(event.key);
-    if (event.key.length === 1) {
-      const code = event.key.charCodeAt(0);
-      if (code >= 32 && code < 127) return code;
-    }
-    return undefined;
-  }
+  // ---- Keys: the codes of keys.js, waiting here until the game takes them.
 
   const waitingKeys = [];
   let keyWaiter = null;
@@ -127,10 +104,10 @@
   window.addEventListener('keydown', (event) => {
     startAudio();
     if (gameOver) return;
-    const code = codeFor(event);
+    const code = QuorbinexKeys.codeFor(event);
     if (code === undefined) return;
     // Arrows, space and the rest would scroll the page or move the focus.
-    if (!browserKeys.has(event.key)) event.preventDefault();
+    if (!QuorbinexKeys.leftToTheBrowser(event)) event.preventDefault();
     waitingKeys.push(code);
     if (keyWaiter) {
       const wake = keyWaiter;
