@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace window {
 
@@ -15,6 +16,24 @@ constexpr std::int64_t fallback_refresh_hz = 60;
 
 // Room left for the title bar and the frame when the window opens at twice the size.
 constexpr int decoration_allowance = 64;
+
+constexpr SDL_Rect whole_picture{0, 0, screen_width, screen_height};
+
+const std::uint8_t* row_of(const platform::Picture& picture, int y) {
+    return picture.pixels.data() + static_cast<std::size_t>(y * screen_width);
+}
+
+// The columns [first, last] in which one row differs; none when it is the same.
+bool changed_columns(const std::uint8_t* before, const std::uint8_t* after, int& first, int& last) {
+    const auto end = static_cast<std::size_t>(screen_width);
+    const auto mismatch = std::mismatch(before, before + end, after);
+    if (mismatch.first == before + end) return false;
+    std::size_t right = end;
+    while (before[right - 1] == after[right - 1]) --right;
+    first = static_cast<int>(mismatch.first - before);
+    last = static_cast<int>(right - 1);
+    return true;
+}
 
 }  // namespace
 
@@ -32,73 +51,132 @@ SDL_Point initial_window_size(const SDL_Rect& usable_desktop) {
     return {screen_width * factor, screen_height * factor};
 }
 
+std::vector<SDL_Rect> changed_areas(const platform::Picture& before, const platform::Picture& after) {
+    if (before.palette != after.palette) return {whole_picture};
+    std::vector<SDL_Rect> areas;
+    bool in_band = false;
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    for (int y = 0; y <= screen_height; ++y) {
+        int first = 0;
+        int last = 0;
+        const bool changed =
+            y < screen_height && changed_columns(row_of(before, y), row_of(after, y), first, last);
+        if (changed && !in_band) {
+            in_band = true;
+            top = y;
+            left = first;
+            right = last;
+        } else if (changed) {
+            left = std::min(left, first);
+            right = std::max(right, last);
+        } else if (in_band) {
+            in_band = false;
+            areas.push_back({left, top, right - left + 1, y - top});
+        }
+    }
+    return areas;
+}
+
 Video::~Video() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool Video::open() {
-    // A present must never wait for the display's refresh: the game's delays are its clock.
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = SDL_GetError();
         return false;
     }
     started_ = true;
-    SDL_Rect desktop{0, 0, screen_width, screen_height};
+    // On X11 the window's pixels go to the server in shared memory, only the changed areas. A
+    // texture in between (SDL's choice where OpenGL exists) would send the whole window every
+    // time, and on a machine without a graphics card render it in software as well.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Rect desktop = whole_picture;
     SDL_GetDisplayUsableBounds(0, &desktop);
     const SDL_Point size = initial_window_size(desktop);
     window_ = SDL_CreateWindow("QUORBINEX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                SDL_WINDOW_RESIZABLE);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_)
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     screen_width, screen_height);
-    if (!texture_) {
+    if (!window_ || !SDL_GetWindowSurface(window_)) {
         error_ = SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
-    // Black until the game's first picture, not whatever the new texture happens to hold.
-    argb_.assign(static_cast<std::size_t>(screen_width * screen_height), 0xFF000000);
-    upload();
+    // Black until the game's first picture.
+    shown_.pixels.fill(0);
     SDL_StartTextInput();
-    draw();
+    repaint();
     return true;
 }
 
-void Video::present(const platform::Picture& picture) {
-    platform::to_argb(picture, argb_);
-    upload();
-    draw();
+void Video::present(const platform::Picture& picture, bool everything) {
+    const std::vector<SDL_Rect> areas =
+        everything ? std::vector{whole_picture} : changed_areas(shown_, picture);
+    if (areas.empty()) return;
+    shown_ = picture;
+    draw(areas, everything);
 }
 
-void Video::upload() {
-    SDL_UpdateTexture(texture_, nullptr, argb_.data(),
-                      screen_width * static_cast<int>(sizeof(std::uint32_t)));
-}
+void Video::repaint() { draw({whole_picture}, true); }
 
-void Video::repaint() { draw(); }
+void Video::draw(const std::vector<SDL_Rect>& areas, bool clear_bars) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    const SDL_Rect target = letterbox(surface->w, surface->h);
+    const int factor = target.w / screen_width;
+    if (clear_bars) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
 
-void Video::draw() {
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const SDL_Rect target = letterbox(width, height);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+    // Four bytes a pixel (every true-colour desktop) take the palette in the window's own
+    // format; anything else goes through SDL's conversion, row by row.
+    const bool native = surface->format->BytesPerPixel == 4;
+    std::uint32_t colours[16];
+    for (std::size_t entry = 0; entry < 16; ++entry) {
+        const std::uint32_t rgb = platform::standard_colours[shown_.palette[entry]];
+        colours[entry] = native ? SDL_MapRGB(surface->format, static_cast<Uint8>(rgb >> 16),
+                                             static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb))
+                                : 0xFF000000u | rgb;
+    }
+
+    const SDL_Rect whole_surface{0, 0, surface->w, surface->h};
+    std::vector<SDL_Rect> updated;
+    for (const SDL_Rect& area : areas) {
+        const SDL_Rect out{target.x + area.x * factor, target.y + area.y * factor, area.w * factor,
+                           area.h * factor};
+        SDL_Rect visible;
+        if (!SDL_IntersectRect(&out, &whole_surface, &visible)) continue;
+        scaled_row_.resize(static_cast<std::size_t>(out.w));
+        for (int out_y = visible.y; out_y < visible.y + visible.h; ++out_y) {
+            const int y = area.y + (out_y - out.y) / factor;
+            if (out_y == visible.y || (out_y - out.y) % factor == 0) {
+                const std::uint8_t* source = row_of(shown_, y) + area.x;
+                for (int x = 0; x < area.w; ++x)
+                    std::fill_n(scaled_row_.begin() + x * factor, factor, colours[source[x]]);
+            }
+            const std::uint32_t* from = scaled_row_.data() + (visible.x - out.x);
+            auto* to = static_cast<std::uint8_t*>(surface->pixels) +
+                       static_cast<std::ptrdiff_t>(out_y) * surface->pitch +
+                       static_cast<std::ptrdiff_t>(visible.x) * surface->format->BytesPerPixel;
+            if (native)
+                std::memcpy(to, from, static_cast<std::size_t>(visible.w) * 4);
+            else
+                SDL_ConvertPixels(visible.w, 1, SDL_PIXELFORMAT_ARGB8888, from, visible.w * 4,
+                                  surface->format->format, to, surface->pitch);
+        }
+        updated.push_back(visible);
+    }
+    if (clear_bars) updated.assign(1, whole_surface);
+    if (!updated.empty())
+        SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
 }
 
 void Video::toggle_fullscreen() {
-    fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
-    draw();
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+    repaint();
 }
 
 std::int64_t Video::refresh_interval_us() const {

@@ -1,9 +1,10 @@
 // The window and what it shows: the game's 640 by 480 picture, scaled by the largest whole
-// factor that fits and centred between black bars.
+// factor that fits and centred between black bars. Each present redraws only what changed
+// since the last one, straight into the window's own pixels, so that it costs little even
+// where no graphics card helps.
 #pragma once
 
 #include <SDL_rect.h>
-#include <SDL_render.h>
 #include <SDL_video.h>
 
 #include <cstdint>
@@ -20,6 +21,9 @@ SDL_Rect letterbox(int width, int height);
 // The size of the window at start: twice the picture where the desktop has room, else once.
 SDL_Point initial_window_size(const SDL_Rect& usable_desktop);
 
+// The bands of rows, and the columns within each, in which two pictures differ.
+std::vector<SDL_Rect> changed_areas(const platform::Picture& before, const platform::Picture& after);
+
 class Video {
 public:
     Video() = default;
@@ -31,9 +35,10 @@ public:
     bool open();
     const std::string& error() const { return error_; }
 
-    // Puts `picture` on the display. Costs an upload and a copy; never waits for the refresh.
-    void present(const platform::Picture& picture);
-    // Shows the last picture again, after the window was exposed or resized.
+    // Puts `picture` on the display: what changed since the last one, or `everything` (after
+    // the window was exposed or resized). Never waits for the display's refresh.
+    void present(const platform::Picture& picture, bool everything);
+    // Shows the last picture again, all of it.
     void repaint();
     void toggle_fullscreen();
 
@@ -41,16 +46,14 @@ public:
     std::int64_t refresh_interval_us() const;
 
 private:
-    void upload();
-    void draw();
+    // Draws `areas` of `shown_` (picture coordinates) into the window and hands them over.
+    void draw(const std::vector<SDL_Rect>& areas, bool clear_bars);
 
     std::string error_;
     bool started_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    std::vector<std::uint32_t> argb_;
-    bool fullscreen_ = false;
+    platform::Picture shown_;
+    std::vector<std::uint32_t> scaled_row_;
 };
 
 }  // namespace window

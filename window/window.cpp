@@ -105,9 +105,14 @@ std::int64_t Window::next_present_us() const {
 void Window::present_if_due(std::int64_t deadline_us) {
     const std::int64_t now = clock_.now_us();
     if (now < next_present_us()) return;
-    if (deadline_us != forever && now + present_cost_us_ + present_margin_us > deadline_us) return;
+    if (deadline_us != forever && now + present_cost_us_ + present_margin_us > deadline_us) {
+        // Forgotten a little at each present it prevents, so that one slow present (the first
+        // one, say) cannot hold the picture back for good.
+        present_cost_us_ -= present_cost_us_ / 8;
+        return;
+    }
     if (picture_changed_ && picture_)
-        video_.present(*picture_);
+        video_.present(*picture_, repaint_needed_);
     else
         video_.repaint();
     picture_changed_ = false;

@@ -59,3 +59,64 @@ TEST(InitialWindowSize, IsTwiceThePictureWhereTheDesktopHasRoom) {
 
 }  // namespace
 }  // namespace window
+
+namespace window {
+namespace {
+
+void set(platform::Picture& picture, int x, int y, std::uint8_t colour) {
+    picture.pixels[static_cast<std::size_t>(y * platform::screen_width + x)] = colour;
+}
+
+bool same(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+TEST(ChangedAreas, NothingForTheSamePicture) {
+    platform::Picture picture;
+    set(picture, 10, 10, 3);
+    EXPECT_TRUE(changed_areas(picture, picture).empty());
+}
+
+TEST(ChangedAreas, OnePixelIsOneAreaOfOnePixel) {
+    const platform::Picture before;
+    platform::Picture after;
+    set(after, 639, 479, 7);
+    const auto areas = changed_areas(before, after);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_TRUE(same(areas[0], {639, 479, 1, 1}));
+}
+
+TEST(ChangedAreas, RowsInARowMakeOneBandAsWideAsAllTheirChanges) {
+    const platform::Picture before;
+    platform::Picture after;
+    set(after, 100, 20, 1);  // the band's left end
+    set(after, 300, 21, 1);  // its right end
+    set(after, 200, 22, 1);
+    set(after, 0, 40, 3);  // a second band, after unchanged rows
+    set(after, 5, 41, 3);
+    const auto areas = changed_areas(before, after);
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_TRUE(same(areas[0], {100, 20, 201, 3}));
+    EXPECT_TRUE(same(areas[1], {0, 40, 6, 2}));
+}
+
+TEST(ChangedAreas, ABandMayEndAtTheLastRow) {
+    const platform::Picture before;
+    platform::Picture after;
+    for (int y = 470; y < 480; ++y) set(after, 320, y, 2);
+    const auto areas = changed_areas(before, after);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_TRUE(same(areas[0], {320, 470, 1, 10}));
+}
+
+TEST(ChangedAreas, ANewBackgroundColourChangesTheWholePicture) {
+    const platform::Picture before;
+    platform::Picture after;
+    after.palette[0] = 8;
+    const auto areas = changed_areas(before, after);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_TRUE(same(areas[0], {0, 0, 640, 480}));
+}
+
+}  // namespace
+}  // namespace window
