@@ -137,8 +137,10 @@ class Faults(unittest.TestCase):
             os.replace(offset_file + ".new", offset_file)
 
         set_offset(0)
+        # In a build with AddressSanitizer its runtime would insist on coming first.
+        asan_options = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
         env = dict(self.x.env, LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME_TIMESTAMP_FILE=offset_file,
-                   FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1")
+                   FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1", ASAN_OPTIONS=asan_options)
         # The clock the game's process sees does move with the file.
         set_offset(JUMP_S)
         seen = int(subprocess.run(["date", "+%s"], env=env, capture_output=True, text=True).stdout)
