@@ -1,6 +1,7 @@
 #include "window.h"
 
 #include <SDL.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,11 +20,15 @@ constexpr std::int64_t precise_sleep_us = 2000;
 constexpr std::int64_t longest_idle_us = 1'000'000;
 // Kept free at the end of a wait in case a present runs longer than it did before.
 constexpr std::int64_t present_margin_us = 500;
+constexpr unsigned long timer_slack_ns = 1000;
 
 }  // namespace
 
 bool Window::open() {
     end_on_stop_signals(closed_status);
+    // The kernel may otherwise end a sleep up to 50 us late to group wake-ups; a delay should
+    // end when it is due.
+    prctl(PR_SET_TIMERSLACK, timer_slack_ns);
     if (!video_.open()) return false;
     if (!speaker_.open())
         std::fprintf(stderr, "%s: no sound (%s): the game runs silent\n", program_.c_str(),
