@@ -24,8 +24,12 @@ constexpr unsigned long timer_slack_ns = 1000;
 
 }  // namespace
 
-bool Window::open() {
+Window::Window(const MonotonicClock& clock, std::string_view program) : clock_(clock), program_(program) {
+    // From the start, so that a stop before the window is open ends the game the same way.
     end_on_stop_signals(closed_status);
+}
+
+bool Window::open() {
     // The kernel may otherwise end a sleep up to 50 us late to group wake-ups; a delay should
     // end when it is due.
     prctl(PR_SET_TIMERSLACK, timer_slack_ns);

@@ -25,7 +25,7 @@ public:
     static constexpr std::int64_t forever = std::numeric_limits<std::int64_t>::max();
 
     // `program` starts the one line that says the game runs silent.
-    Window(const MonotonicClock& clock, std::string_view program) : clock_(clock), program_(program) {}
+    Window(const MonotonicClock& clock, std::string_view program);
 
     // Opens the window and the sound. False when there is no display; `error()` says why. No
     // sound device only costs the sound.
