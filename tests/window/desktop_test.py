@@ -4,6 +4,7 @@
 Usage: desktop_test.py PATH/TO/quorbinex. Exits 77 (skipped) when Xvfb, xdotool or xwd is
 missing. Every wait polls the window's picture; no fixed sleep decides an outcome."""
 
+import shutil
 import signal
 import subprocess
 import sys
@@ -54,20 +55,25 @@ def box_at(view, top):
     return all(view.at(x, y) == LIGHT_GREY for x, y in corners + edges) and view.at(604, top + 30) != LIGHT_GREY
 
 
+def stop(process):
+    if process.poll() is None:
+        process.kill()
+    process.communicate()
+
+
 class GameInWindow(unittest.TestCase):
     """One quorbinex on an X server of its own for each test."""
 
     def setUp(self):
         self.x = XvfbSession()
         self.addCleanup(self.x.close)
+        self.before_game()
         self.game = self.x.start(PROGRAM)
-        self.addCleanup(self.stop_game)
+        self.addCleanup(stop, self.game)
         self.window = wait_for("the QUORBINEX window", lambda: self.x.find_window("QUORBINEX"))
 
-    def stop_game(self):
-        if self.game.poll() is None:
-            self.game.kill()
-        self.game.communicate()
+    def before_game(self):
+        """What the X server needs besides the game; nothing by default."""
 
     def view(self):
         image = self.x.grab(self.window)
@@ -146,6 +152,33 @@ class Loading(GameInWindow):
         # The window has just opened: the loading screen's 5.3 s of waits are running.
         self.game.send_signal(signal.SIGTERM)
         self.expect_end(1)
+
+
+class FullScreen(GameInWindow):
+    """Full screen is granted by the window manager; openbox is a small one that grants it."""
+
+    def before_game(self):
+        if shutil.which("openbox") is None or shutil.which("xprop") is None:
+            self.skipTest("openbox or xprop is missing")
+        manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.x.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        self.addCleanup(stop, manager)
+        wait_for("the window manager",
+                 lambda: "window id" in self.x.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+
+    def test_f11_and_alt_enter_switch_to_full_screen_and_back(self):
+        self.wait_for_menu()
+        self.x.activate(self.window)
+        screen, windowed = (1600, 1200), (2 * WIDTH, 2 * HEIGHT)
+        for key, size in [("F11", screen), ("F11", windowed), ("alt+Return", screen), ("alt+Return", windowed)]:
+            with self.subTest(key=key, size=size):
+                self.x.keys(key)
+                view = self.wait_for_picture(f"the menu {size[0]}x{size[1]} after {key}",
+                                             lambda v, s=size: (v.image.width, v.image.height) == s and shows_menu(v))
+                self.assertEqual((view.factor, view.left, view.top), (2, (size[0] - 1280) // 2, (size[1] - 960) // 2))
+                if size == screen:
+                    for x, y in [(0, 0), (159, 600), (1440, 600), (800, 119), (800, 1080), (1599, 1199)]:
+                        self.assertEqual(view.image.at(x, y), BLACK, f"bar at {(x, y)}")
 
 
 def paused(view):

@@ -94,6 +94,10 @@ class XvfbSession:
     def focus(self, window):
         self.run("xdotool", "windowfocus", "--sync", window)
 
+    def activate(self, window):
+        """Raises and focuses a window through the window manager."""
+        self.run("xdotool", "windowactivate", "--sync", window)
+
     def keys(self, *names):
         self.run("xdotool", "key", "--delay", "30", *names)
 
