@@ -4,7 +4,9 @@
 // The input is read as events. Each begins with a byte of time (the script clock moves on by it
 // times 20 ms), then a byte that says what is pressed:
 //   0xFF, S        the extended key with scan code S (0, then S)
-//   0xFE, N, C     the raw code C pressed N * 256 + 1 times at once: a flood
+//   0xFE, N, C     the raw code C pressed N * 4 + 1 times at once: a flood. Floods past the
+//                  queue's bound are the fault tests'; here every code of a flood that the menu
+//                  reads costs a whole redraw, and the fuzzer is better spent on variety.
 //   C              the raw code C
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -32,7 +34,7 @@ std::vector<sim::ScriptedKey> keys_from(FuzzedDataProvider& input) {
         if (kind == extended_key) {
             keys.push_back({at_ms, input.ConsumeIntegral<std::uint8_t>(), true, 1});
         } else if (kind == flood) {
-            const std::int64_t presses = input.ConsumeIntegral<std::uint8_t>() * 256 + 1;
+            const std::int64_t presses = input.ConsumeIntegral<std::uint8_t>() * 4 + 1;
             keys.push_back({at_ms, input.ConsumeIntegral<std::uint8_t>(), false, presses});
         } else {
             keys.push_back({at_ms, kind, false, 1});
