@@ -1,6 +1,7 @@
 #include "picture.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace platform {
 
@@ -24,13 +25,19 @@ void to_argb(const Picture& picture, std::span<std::uint32_t> out) {
 }
 
 void to_rgba_bytes(const Picture& picture, std::span<std::uint8_t> out) {
+    // Each entry's four bytes laid out once, so a pixel is one four-byte copy the compiler can
+    // keep in registers, instead of four byte stores it must assume alias the picture.
+    std::array<std::array<std::uint8_t, 4>, 16> bytes{};
     const auto shown = shown_colours(picture);
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-        const std::uint32_t rgb = shown[picture.pixels[i] & 0x0Fu];
-        out[4 * i] = static_cast<std::uint8_t>(rgb >> 16);
-        out[4 * i + 1] = static_cast<std::uint8_t>(rgb >> 8);
-        out[4 * i + 2] = static_cast<std::uint8_t>(rgb);
-        out[4 * i + 3] = 0xFF;
+    for (std::size_t entry = 0; entry < bytes.size(); ++entry) {
+        const std::uint32_t rgb = shown[entry];
+        bytes[entry] = {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                        static_cast<std::uint8_t>(rgb), 0xFF};
+    }
+    std::uint8_t* to = out.data();
+    for (const std::uint8_t pixel : picture.pixels) {
+        std::memcpy(to, bytes[pixel & 0x0Fu].data(), 4);
+        to += 4;
     }
 }
 
