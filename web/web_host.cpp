@@ -83,7 +83,9 @@ void WebHost::start_audio(int sample_rate) {
 
 std::span<const std::int16_t> WebHost::render_audio(std::size_t count) {
     if (!speaker_) return {};
-    return speaker_->render(count, now_us());
+    audio_.resize(count);
+    speaker_->render(audio_, now_us());
+    return audio_;
 }
 
 // The last picture stays on the page; the game's stack stays parked in its final wait, since

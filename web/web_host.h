@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "speaker_stream.h"
+#include "platform/speaker_stream.h"
 
 namespace web {
 
@@ -40,7 +40,8 @@ private:
     const platform::Picture* shown_ = nullptr;
     std::vector<std::uint8_t> rgba_;
     int tone_hz_ = 0;
-    std::optional<SpeakerStream> speaker_;
+    std::optional<platform::SpeakerStream> speaker_;
+    std::vector<std::int16_t> audio_;
 };
 
 }  // namespace web

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <span>
 
 namespace window {
@@ -13,17 +12,6 @@ namespace {
 constexpr Uint16 buffer_samples = 256;
 
 }  // namespace
-
-// The buffer the device asked for last starts to sound about now. A change at host time t goes
-// into the next buffer, as far into it as t lies after that request, so tones keep their
-// lengths and every change is heard one buffer after it was made.
-std::int64_t stream_time_us(const StreamPosition& position, std::int64_t host_us) {
-    const std::int64_t rate = position.sample_rate;
-    const std::int64_t rendered_us = (position.rendered_samples * 1'000'000 + rate - 1) / rate;
-    const std::int64_t wanted =
-        rendered_us + std::max<std::int64_t>(0, host_us - position.last_request_host_us);
-    return std::max(wanted, position.last_change_stream_us);
-}
 
 Speaker::~Speaker() {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
@@ -37,7 +25,7 @@ bool Speaker::open() {
     }
     started_ = true;
     SDL_AudioSpec wanted{};
-    wanted.freq = synth_.sample_rate();
+    wanted.freq = stream_.sample_rate();
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = buffer_samples;
@@ -50,8 +38,7 @@ bool Speaker::open() {
         error_ = SDL_GetError();
         return false;
     }
-    position_.sample_rate = synth_.sample_rate();
-    position_.last_request_host_us = clock_.now_us();
+    stream_.restart(clock_.now_us());
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
@@ -59,16 +46,14 @@ bool Speaker::open() {
 void Speaker::fill(void* self, Uint8* stream, int length) {
     auto& speaker = *static_cast<Speaker*>(self);
     const auto count = static_cast<std::size_t>(length) / sizeof(std::int16_t);
-    speaker.position_.last_request_host_us = speaker.clock_.now_us();
-    speaker.synth_.render(std::span(reinterpret_cast<std::int16_t*>(stream), count));
-    speaker.position_.rendered_samples += static_cast<std::int64_t>(count);
+    speaker.stream_.render(std::span(reinterpret_cast<std::int16_t*>(stream), count),
+                           speaker.clock_.now_us());
 }
 
 void Speaker::set_tone(std::int64_t at_us, int hz) {
     if (device_ == 0) return;
     SDL_LockAudioDevice(device_);
-    position_.last_change_stream_us = stream_time_us(position_, at_us);
-    synth_.set_tone(position_.last_change_stream_us, hz);
+    stream_.set_tone(at_us, hz);
     SDL_UnlockAudioDevice(device_);
 }
 

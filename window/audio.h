@@ -8,25 +8,14 @@
 #include <string>
 
 #include "monotonic_clock.h"
-#include "platform/synth.h"
+#include "platform/speaker_stream.h"
 
 namespace window {
 
-// How far the device has taken the sound, as the audio thread last left it.
-struct StreamPosition {
-    std::int64_t rendered_samples = 0;
-    int sample_rate = platform::Synth::default_sample_rate;
-    std::int64_t last_request_host_us = 0;   // when the device last asked for samples
-    std::int64_t last_change_stream_us = 0;  // where the tone last changed
-};
-
-// Where in the stream a change of tone made at host time `host_us` belongs: never in what is
-// already rendered, never before the change before it.
-std::int64_t stream_time_us(const StreamPosition& position, std::int64_t host_us);
-
 class Speaker {
 public:
-    explicit Speaker(const MonotonicClock& clock) : clock_(clock) {}
+    explicit Speaker(const MonotonicClock& clock)
+        : clock_(clock), stream_(platform::Synth::default_sample_rate, clock.now_us()) {}
     Speaker(const Speaker&) = delete;
     Speaker& operator=(const Speaker&) = delete;
     ~Speaker();
@@ -46,9 +35,8 @@ private:
     std::string error_;
     bool started_ = false;
     SDL_AudioDeviceID device_ = 0;
-    platform::Synth synth_;
     // Shared with the audio thread, under the device's lock.
-    StreamPosition position_;
+    platform::SpeakerStream stream_;
 };
 
 }  // namespace window
