@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "null_host.h"
 #include "platform/machine.h"
+#include "stub_host.h"
 
 namespace platform {
 namespace {
@@ -30,7 +30,7 @@ std::vector<int> drawn_values(int count) {
 class RandomTest : public ::testing::Test {
 protected:
     void SetUp() override { attach(host_); }
-    testing_support::NullHost host_;
+    testing_support::StubHost host_;
 };
 
 TEST_F(RandomTest, FollowsTheGeneratorFromEachSeed) {

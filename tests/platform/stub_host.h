@@ -1,6 +1,6 @@
-// A host for tests of the drawing and console operations: it has a display or not, as the test
-// says, shows nothing, and turns the end of the program into an exception the test can catch.
-// A tracer that keeps copies of the records comes with it.
+// A host for tests of the platform's operations: it has a display or not, as the test says,
+// shows nothing, no key ever comes, waits return at once, and the end of the program becomes an
+// exception the test can catch. A tracer that keeps copies of the records comes with it.
 #pragma once
 
 #include <cstdint>
