@@ -7,11 +7,14 @@
 
 #include "error.h"
 #include "number.h"
+#include "platform/scan_codes.h"
 #include "run_limits.h"
 
 namespace sim {
 
 namespace {
+
+namespace scan = platform::scan;
 
 struct Key {
     std::uint8_t code;
@@ -24,13 +27,33 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 27> named_keys = {{
-    {"enter", {13, false}},    {"esc", {27, false}}, {"space", {32, false}}, {"tab", {9, false}},
-    {"backspace", {8, false}}, {"up", {72, true}},   {"down", {80, true}},   {"left", {75, true}},
-    {"right", {77, true}},     {"home", {71, true}}, {"end", {79, true}},    {"pgup", {73, true}},
-    {"pgdn", {81, true}},      {"ins", {82, true}},  {"del", {83, true}},    {"f1", {59, true}},
-    {"f2", {60, true}},        {"f3", {61, true}},   {"f4", {62, true}},     {"f5", {63, true}},
-    {"f6", {64, true}},        {"f7", {65, true}},   {"f8", {66, true}},     {"f9", {67, true}},
-    {"f10", {68, true}},       {"f11", {133, true}}, {"f12", {134, true}},
+    {"enter", {13, false}},
+    {"esc", {27, false}},
+    {"space", {32, false}},
+    {"tab", {9, false}},
+    {"backspace", {8, false}},
+    {"up", {scan::up, true}},
+    {"down", {scan::down, true}},
+    {"left", {scan::left, true}},
+    {"right", {scan::right, true}},
+    {"home", {scan::home, true}},
+    {"end", {scan::end, true}},
+    {"pgup", {scan::page_up, true}},
+    {"pgdn", {scan::page_down, true}},
+    {"ins", {scan::insert, true}},
+    {"del", {scan::del, true}},
+    {"f1", {scan::f1, true}},
+    {"f2", {scan::f2, true}},
+    {"f3", {scan::f3, true}},
+    {"f4", {scan::f4, true}},
+    {"f5", {scan::f5, true}},
+    {"f6", {scan::f6, true}},
+    {"f7", {scan::f7, true}},
+    {"f8", {scan::f8, true}},
+    {"f9", {scan::f9, true}},
+    {"f10", {scan::f10, true}},
+    {"f11", {scan::f11, true}},
+    {"f12", {scan::f12, true}},
 }};
 
 constexpr std::int64_t most_presses = 1'000'000'000;

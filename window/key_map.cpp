@@ -6,9 +6,13 @@
 #include <array>
 #include <memory>
 
+#include "platform/scan_codes.h"
+
 namespace window {
 
 namespace {
+
+namespace scan = platform::scan;
 
 struct ScancodeEntry {
     SDL_Scancode scancode;
@@ -19,29 +23,47 @@ constexpr GameKey plain(std::uint8_t code) { return {false, code}; }
 constexpr GameKey extended(std::uint8_t scan_code) { return {true, scan_code}; }
 
 constexpr std::array keys = {
-    ScancodeEntry{SDL_SCANCODE_RETURN, plain(13)},      ScancodeEntry{SDL_SCANCODE_KP_ENTER, plain(13)},
-    ScancodeEntry{SDL_SCANCODE_ESCAPE, plain(27)},      ScancodeEntry{SDL_SCANCODE_BACKSPACE, plain(8)},
-    ScancodeEntry{SDL_SCANCODE_TAB, plain(9)},          ScancodeEntry{SDL_SCANCODE_UP, extended(72)},
-    ScancodeEntry{SDL_SCANCODE_DOWN, extended(80)},     ScancodeEntry{SDL_SCANCODE_LEFT, extended(75)},
-    ScancodeEntry{SDL_SCANCODE_RIGHT, extended(77)},    ScancodeEntry{SDL_SCANCODE_HOME, extended(71)},
-    ScancodeEntry{SDL_SCANCODE_END, extended(79)},      ScancodeEntry{SDL_SCANCODE_PAGEUP, extended(73)},
-    ScancodeEntry{SDL_SCANCODE_PAGEDOWN, extended(81)}, ScancodeEntry{SDL_SCANCODE_INSERT, extended(82)},
-    ScancodeEntry{SDL_SCANCODE_DELETE, extended(83)},   ScancodeEntry{SDL_SCANCODE_F1, extended(59)},
-    ScancodeEntry{SDL_SCANCODE_F2, extended(60)},       ScancodeEntry{SDL_SCANCODE_F3, extended(61)},
-    ScancodeEntry{SDL_SCANCODE_F4, extended(62)},       ScancodeEntry{SDL_SCANCODE_F5, extended(63)},
-    ScancodeEntry{SDL_SCANCODE_F6, extended(64)},       ScancodeEntry{SDL_SCANCODE_F7, extended(65)},
-    ScancodeEntry{SDL_SCANCODE_F8, extended(66)},       ScancodeEntry{SDL_SCANCODE_F9, extended(67)},
-    ScancodeEntry{SDL_SCANCODE_F10, extended(68)},      ScancodeEntry{SDL_SCANCODE_F11, extended(133)},
-    ScancodeEntry{SDL_SCANCODE_F12, extended(134)},
+    ScancodeEntry{SDL_SCANCODE_RETURN, plain(13)},
+    ScancodeEntry{SDL_SCANCODE_KP_ENTER, plain(13)},
+    ScancodeEntry{SDL_SCANCODE_ESCAPE, plain(27)},
+    ScancodeEntry{SDL_SCANCODE_BACKSPACE, plain(8)},
+    ScancodeEntry{SDL_SCANCODE_TAB, plain(9)},
+    ScancodeEntry{SDL_SCANCODE_UP, extended(scan::up)},
+    ScancodeEntry{SDL_SCANCODE_DOWN, extended(scan::down)},
+    ScancodeEntry{SDL_SCANCODE_LEFT, extended(scan::left)},
+    ScancodeEntry{SDL_SCANCODE_RIGHT, extended(scan::right)},
+    ScancodeEntry{SDL_SCANCODE_HOME, extended(scan::home)},
+    ScancodeEntry{SDL_SCANCODE_END, extended(scan::end)},
+    ScancodeEntry{SDL_SCANCODE_PAGEUP, extended(scan::page_up)},
+    ScancodeEntry{SDL_SCANCODE_PAGEDOWN, extended(scan::page_down)},
+    ScancodeEntry{SDL_SCANCODE_INSERT, extended(scan::insert)},
+    ScancodeEntry{SDL_SCANCODE_DELETE, extended(scan::del)},
+    ScancodeEntry{SDL_SCANCODE_F1, extended(scan::f1)},
+    ScancodeEntry{SDL_SCANCODE_F2, extended(scan::f2)},
+    ScancodeEntry{SDL_SCANCODE_F3, extended(scan::f3)},
+    ScancodeEntry{SDL_SCANCODE_F4, extended(scan::f4)},
+    ScancodeEntry{SDL_SCANCODE_F5, extended(scan::f5)},
+    ScancodeEntry{SDL_SCANCODE_F6, extended(scan::f6)},
+    ScancodeEntry{SDL_SCANCODE_F7, extended(scan::f7)},
+    ScancodeEntry{SDL_SCANCODE_F8, extended(scan::f8)},
+    ScancodeEntry{SDL_SCANCODE_F9, extended(scan::f9)},
+    ScancodeEntry{SDL_SCANCODE_F10, extended(scan::f10)},
+    ScancodeEntry{SDL_SCANCODE_F11, extended(scan::f11)},
+    ScancodeEntry{SDL_SCANCODE_F12, extended(scan::f12)},
 };
 
 // With Num Lock on these keys type digits and a point, which arrive as text instead.
 constexpr std::array keypad_navigation = {
-    ScancodeEntry{SDL_SCANCODE_KP_8, extended(72)}, ScancodeEntry{SDL_SCANCODE_KP_2, extended(80)},
-    ScancodeEntry{SDL_SCANCODE_KP_4, extended(75)}, ScancodeEntry{SDL_SCANCODE_KP_6, extended(77)},
-    ScancodeEntry{SDL_SCANCODE_KP_7, extended(71)}, ScancodeEntry{SDL_SCANCODE_KP_1, extended(79)},
-    ScancodeEntry{SDL_SCANCODE_KP_9, extended(73)}, ScancodeEntry{SDL_SCANCODE_KP_3, extended(81)},
-    ScancodeEntry{SDL_SCANCODE_KP_0, extended(82)}, ScancodeEntry{SDL_SCANCODE_KP_PERIOD, extended(83)},
+    ScancodeEntry{SDL_SCANCODE_KP_8, extended(scan::up)},
+    ScancodeEntry{SDL_SCANCODE_KP_2, extended(scan::down)},
+    ScancodeEntry{SDL_SCANCODE_KP_4, extended(scan::left)},
+    ScancodeEntry{SDL_SCANCODE_KP_6, extended(scan::right)},
+    ScancodeEntry{SDL_SCANCODE_KP_7, extended(scan::home)},
+    ScancodeEntry{SDL_SCANCODE_KP_1, extended(scan::end)},
+    ScancodeEntry{SDL_SCANCODE_KP_9, extended(scan::page_up)},
+    ScancodeEntry{SDL_SCANCODE_KP_3, extended(scan::page_down)},
+    ScancodeEntry{SDL_SCANCODE_KP_0, extended(scan::insert)},
+    ScancodeEntry{SDL_SCANCODE_KP_PERIOD, extended(scan::del)},
 };
 
 template <std::size_t N>
