@@ -8,29 +8,18 @@
 #include <utility>
 #include <vector>
 
+#include "graphics_fixture.h"
 #include "platform/console_font.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
-#include "stub_host.h"
 
 namespace platform {
 namespace {
 
-using testing_support::RecordingTracer;
-using testing_support::StubHost;
-
 constexpr int text_colour = 7;
 
-class Console : public ::testing::Test {
+class Console : public testing_support::InGraphicsMode {
 protected:
-    void SetUp() override {
-        attach(host_, &tracer_);
-        int driver = 0;
-        int mode = 0;
-        initgraph(&driver, &mode, "c:\\tc\\bgi");
-        tracer_.calls.clear();
-    }
-
     static Picture& picture() { return machine().picture; }
     static std::pair<int, int> cursor() { return {machine().console.column(), machine().console.row()}; }
 
@@ -53,9 +42,6 @@ protected:
         }
         return true;
     }
-
-    StubHost host_;
-    RecordingTracer tracer_;
 };
 
 TEST_F(Console, TheHalfBlockLightsTheLeftFourColumnsOverTheWholeCell) {

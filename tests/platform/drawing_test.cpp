@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics_fixture.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "stub_host.h"
@@ -122,20 +123,9 @@ bool eight_connected(const PixelSet& set) {
     return reached.size() == set.size();
 }
 
-class Drawing : public ::testing::Test {
+class Drawing : public testing_support::InGraphicsMode {
 protected:
-    void SetUp() override {
-        attach(host_, &tracer_);
-        int driver = 0;
-        int mode = 0;
-        initgraph(&driver, &mode, "c:\\tc\\bgi");
-        tracer_.calls.clear();
-    }
-
     static const Picture& picture() { return machine().picture; }
-
-    StubHost host_;
-    RecordingTracer tracer_;
 };
 
 TEST(Initgraph, OpensTheVgaHighModeWithAClearScreen) {
