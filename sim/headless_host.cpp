@@ -9,23 +9,16 @@ constexpr std::int64_t us_per_ms = 1000;
 constexpr std::int64_t us_per_second = 1'000'000;
 }  // namespace
 
-HeadlessHost::HeadlessHost(HostSettings settings, HostObserver* observer)
-    : settings_(std::move(settings)), observer_(observer), next_key_(settings_.keys.cbegin()) {
-    settings_.until_ms = std::clamp<std::int64_t>(settings_.until_ms, 0, longest_run_ms);
+std::int64_t HostSettings::limit_us() const {
+    return std::clamp<std::int64_t>(until_ms, 0, longest_run_ms) * us_per_ms;
 }
+
+HeadlessHost::HeadlessHost(HostSettings settings, HostObserver* observer)
+    : settings_(std::move(settings)), observer_(observer), keyboard_(settings_.keys) {}
 
 std::int64_t HeadlessHost::wall_seconds() { return settings_.epoch_seconds + clock_us_ / us_per_second; }
 
-void HeadlessHost::pump_keys(platform::KeyQueue& queue) {
-    for (; next_key_ != settings_.keys.cend() && next_key_->at_ms * us_per_ms <= clock_us_; ++next_key_) {
-        for (std::int64_t press = 0; press < next_key_->presses; ++press) {
-            const bool kept =
-                next_key_->extended ? queue.push_extended(next_key_->code) : queue.push(next_key_->code);
-            // The queue is full: the rest of this flood is dropped with it.
-            if (!kept) break;
-        }
-    }
-}
+void HeadlessHost::pump_keys(platform::KeyQueue& queue) { keyboard_.type_due(clock_us_, queue); }
 
 void HeadlessHost::wait_until(std::int64_t until_us, platform::KeyQueue& queue) {
     advance_to(until_us);
@@ -35,8 +28,9 @@ void HeadlessHost::wait_until(std::int64_t until_us, platform::KeyQueue& queue) 
 void HeadlessHost::wait_for_key(platform::KeyQueue& queue) {
     pump_keys(queue);
     if (!queue.empty()) return;
-    if (next_key_ == settings_.keys.cend()) end_run(EndReason::waiting_for_key);
-    advance_to(next_key_->at_ms * us_per_ms);
+    const auto next_key_us = keyboard_.next_key_us();
+    if (!next_key_us) end_run(EndReason::waiting_for_key);
+    advance_to(*next_key_us);
     pump_keys(queue);
 }
 
@@ -47,7 +41,7 @@ void HeadlessHost::speaker(int hz) {
 void HeadlessHost::end(int status) { end_run(EndReason::exit, status); }
 
 void HeadlessHost::advance_to(std::int64_t until_us) {
-    const std::int64_t limit_us = settings_.until_ms * us_per_ms;
+    const std::int64_t limit_us = settings_.limit_us();
     const std::int64_t stop_us = std::min(until_us, limit_us);
     if (stop_us > clock_us_) {
         if (observer_ && shown_) observer_->waited(clock_us_, stop_us, *shown_);

@@ -10,6 +10,7 @@
 #include "key_script.h"
 #include "platform/host.h"
 #include "run_limits.h"
+#include "scripted_keyboard.h"
 
 namespace sim {
 
@@ -36,6 +37,8 @@ struct HostSettings {
     std::vector<ScriptedKey> keys;
     // The run ends when a wait would take the clock past this.
     std::int64_t until_ms = longest_run_ms;
+    // The same, in us, within 0 and the longest run.
+    std::int64_t limit_us() const;
     // What the wall clock reads at the start of the run.
     std::int64_t epoch_seconds = 0;
     bool has_display = true;
@@ -61,7 +64,7 @@ private:
 
     HostSettings settings_;
     HostObserver* observer_;
-    std::vector<ScriptedKey>::const_iterator next_key_;
+    ScriptedKeyboard keyboard_;
     std::int64_t clock_us_ = 0;
     const platform::Picture* shown_ = nullptr;
 };

@@ -8,14 +8,11 @@
 namespace window {
 
 namespace {
-constexpr std::int64_t us_per_ms = 1000;
 constexpr std::int64_t us_per_second = 1'000'000;
 }  // namespace
 
 ScriptedHost::ScriptedHost(sim::HostSettings settings, sim::HostObserver* observer)
-    : settings_(std::move(settings)), observer_(observer), next_key_(settings_.keys.cbegin()) {
-    settings_.until_ms = std::clamp<std::int64_t>(settings_.until_ms, 0, sim::longest_run_ms);
-}
+    : settings_(std::move(settings)), observer_(observer), keyboard_(settings_.keys) {}
 
 bool ScriptedHost::open_display() {
     if (!settings_.has_display) return false;
@@ -33,32 +30,21 @@ std::int64_t ScriptedHost::wall_seconds() {
     return settings_.epoch_seconds + clock_.now_us() / us_per_second;
 }
 
-void ScriptedHost::type_due_keys(platform::KeyQueue& queue) {
-    const std::int64_t now = clock_.now_us();
-    for (; next_key_ != settings_.keys.cend() && next_key_->at_ms * us_per_ms <= now; ++next_key_) {
-        for (std::int64_t press = 0; press < next_key_->presses; ++press) {
-            const bool kept =
-                next_key_->extended ? queue.push_extended(next_key_->code) : queue.push(next_key_->code);
-            if (!kept) break;
-        }
-    }
-}
-
 void ScriptedHost::pump_keys(platform::KeyQueue& queue) {
     // The script types every key; what the real keyboard types is not part of the run.
     window_.handle_events(nullptr);
     if (window_.close_requested()) end_process(closed_status);
-    type_due_keys(queue);
+    keyboard_.type_due(clock_.now_us(), queue);
 }
 
 void ScriptedHost::wait_in_window(std::int64_t until_us, platform::KeyQueue& queue) {
-    const std::int64_t limit_us = settings_.until_ms * us_per_ms;
+    const std::int64_t limit_us = settings_.limit_us();
     const std::int64_t from_us = clock_.now_us();
     window_.wait(std::min(until_us, limit_us), nullptr, false);
     if (window_.close_requested()) end_process(closed_status);
     if (observer_ && shown_) observer_->waited(from_us, clock_.now_us(), *shown_);
     if (until_us > limit_us) end_run(sim::EndReason::time_limit);
-    type_due_keys(queue);
+    keyboard_.type_due(clock_.now_us(), queue);
 }
 
 void ScriptedHost::wait_until(std::int64_t until_us, platform::KeyQueue& queue) {
@@ -66,10 +52,11 @@ void ScriptedHost::wait_until(std::int64_t until_us, platform::KeyQueue& queue) 
 }
 
 void ScriptedHost::wait_for_key(platform::KeyQueue& queue) {
-    type_due_keys(queue);
+    keyboard_.type_due(clock_.now_us(), queue);
     if (!queue.empty()) return;
-    if (next_key_ == settings_.keys.cend()) end_run(sim::EndReason::waiting_for_key);
-    wait_in_window(next_key_->at_ms * us_per_ms, queue);
+    const auto next_key_us = keyboard_.next_key_us();
+    if (!next_key_us) end_run(sim::EndReason::waiting_for_key);
+    wait_in_window(*next_key_us, queue);
 }
 
 void ScriptedHost::speaker(int hz) {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "monotonic_clock.h"
 #include "platform/host.h"
@@ -29,14 +28,13 @@ public:
     [[noreturn]] void end(int status) override;
 
 private:
-    void type_due_keys(platform::KeyQueue& queue);
     // Waits in the window until `until_us` or the run's time limit, whichever comes first.
     void wait_in_window(std::int64_t until_us, platform::KeyQueue& queue);
     [[noreturn]] void end_run(sim::EndReason reason, int status = 0);
 
     sim::HostSettings settings_;
     sim::HostObserver* observer_;
-    std::vector<sim::ScriptedKey>::const_iterator next_key_;
+    sim::ScriptedKeyboard keyboard_;
     MonotonicClock clock_;
     Window window_{clock_, "quorbinex-sim"};
     const platform::Picture* shown_ = nullptr;
