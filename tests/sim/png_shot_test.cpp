@@ -9,7 +9,6 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/process.h"
-#include "sim/error.h"
 #include "sim/png_writer.h"
 #include "sim_test_support.h"
 
@@ -119,12 +118,8 @@ TEST_F(Shots, AShotDuringGetchShowsThePictureItWaitsOn) {
 
 TEST_F(Shots, AnUnwritablePathIsNamed) {
     const std::string bad = path("no/such/folder/x.png");
-    try {
-        testing_support::run_with({"--shot", "end:" + bad}, [] {});
-        ADD_FAILURE() << "no error";
-    } catch (const Error& error) {
-        EXPECT_NE(std::string(error.what()).find(bad), std::string::npos) << error.what();
-    }
+    const std::string error = testing_support::error_of_run({"--shot", "end:" + bad});
+    EXPECT_NE(error.find(bad), std::string::npos) << error;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/error.h"
 #include "sim/options.h"
 #include "sim/runner.h"
 
@@ -18,6 +19,18 @@ namespace sim::testing_support {
 
 inline Outcome run_with(const std::vector<std::string_view>& args, const GameEntry& game) {
     return run(parse_options(args), game);
+}
+
+// What the sim::Error says that a run of no game with `args` throws; empty, and the test
+// failed, when it throws none.
+inline std::string error_of_run(const std::vector<std::string_view>& args) {
+    try {
+        run_with(args, [] {});
+    } catch (const Error& error) {
+        return error.what();
+    }
+    ADD_FAILURE() << "no error";
+    return {};
 }
 
 inline std::string read_file(const std::filesystem::path& path) {

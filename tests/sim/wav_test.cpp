@@ -9,7 +9,6 @@
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "platform/speaker.h"
-#include "sim/error.h"
 #include "sim_test_support.h"
 
 namespace sim {
@@ -121,12 +120,8 @@ TEST_F(WavFile, TheSpeakerInVirtualTime) {
 
 TEST_F(WavFile, AnUnwritablePathIsNamed) {
     const std::string bad = path("missing/run.wav");
-    try {
-        testing_support::run_with({"--wav", bad}, [] {});
-        ADD_FAILURE() << "no error";
-    } catch (const Error& error) {
-        EXPECT_NE(std::string(error.what()).find(bad), std::string::npos) << error.what();
-    }
+    const std::string error = testing_support::error_of_run({"--wav", bad});
+    EXPECT_NE(error.find(bad), std::string::npos) << error;
 }
 
 }  // namespace
