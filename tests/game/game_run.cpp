@@ -24,19 +24,7 @@ public:
 
     void record(const platform::TraceCall& traced) override {
         char marker = 0;
-        Call call;
-        call.t_us = traced.t_us;
-        call.op = traced.op;
-        for (const auto& arg : traced.args) {
-            if (const int* value = std::get_if<int>(&arg)) {
-                call.args.emplace_back(*value);
-            } else {
-                call.args.emplace_back(std::string(std::get<std::string_view>(arg)));
-            }
-        }
-        call.ret = traced.ret;
-        if (traced.text) call.text = std::string(*traced.text);
-        call.stack = reinterpret_cast<std::uintptr_t>(&marker);
+        Call call{platform::testing_support::copy_of(traced), reinterpret_cast<std::uintptr_t>(&marker)};
         if (snap_ && snap_(call)) {
             run_.snaps.push_back(
                 {run_.calls.size(), std::make_unique<platform::Picture>(platform::machine().picture)});

@@ -14,15 +14,11 @@
 
 #include "platform/picture.h"
 #include "sim/headless_host.h"
+#include "tests/support/copied_call.h"
 
 namespace game_test {
 
-struct Call {
-    std::int64_t t_us = 0;
-    std::string op;
-    std::vector<std::variant<int, std::string>> args;
-    std::optional<int> ret;
-    std::optional<std::string> text;
+struct Call : platform::testing_support::CopiedCall {
     // Where the stack stood when the call was made: equal depths mean no screen nested.
     std::uintptr_t stack = 0;
 

@@ -4,15 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <stdexcept>
-#include <string>
-#include <utility>
-#include <variant>
 #include <vector>
 
 #include "platform/host.h"
 #include "platform/trace.h"
+#include "tests/support/copied_call.h"
 
 namespace platform::testing_support {
 
@@ -38,30 +35,11 @@ private:
     bool has_display_;
 };
 
-// One trace record with its strings copied, so that it outlives the call.
-struct Recorded {
-    std::string op;
-    std::vector<std::variant<int, std::string>> args;
-    std::optional<int> ret;
-    std::optional<std::string> text;
-};
-
 class RecordingTracer : public Tracer {
 public:
-    void record(const TraceCall& call) override {
-        Recorded copy{std::string(call.op), {}, call.ret, std::nullopt};
-        for (const TraceValue& arg : call.args) {
-            if (const int* number = std::get_if<int>(&arg)) {
-                copy.args.emplace_back(*number);
-            } else {
-                copy.args.emplace_back(std::string(std::get<std::string_view>(arg)));
-            }
-        }
-        if (call.text) copy.text = std::string(*call.text);
-        calls.push_back(std::move(copy));
-    }
+    void record(const TraceCall& call) override { calls.push_back(copy_of(call)); }
 
-    std::vector<Recorded> calls;
+    std::vector<CopiedCall> calls;
 };
 
 }  // namespace platform::testing_support

@@ -1,0 +1,35 @@
+// A trace record with its strings copied, so that a test can keep it after the call.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/trace.h"
+
+namespace platform::testing_support {
+
+struct CopiedCall {
+    std::int64_t t_us = 0;
+    std::string op;
+    std::vector<std::variant<int, std::string>> args;
+    std::optional<int> ret;
+    std::optional<std::string> text;
+};
+
+inline CopiedCall copy_of(const TraceCall& call) {
+    CopiedCall copy{call.t_us, std::string(call.op), {}, call.ret, std::nullopt};
+    for (const TraceValue& arg : call.args) {
+        if (const int* number = std::get_if<int>(&arg)) {
+            copy.args.emplace_back(*number);
+        } else {
+            copy.args.emplace_back(std::string(std::get<std::string_view>(arg)));
+        }
+    }
+    if (call.text) copy.text = std::string(*call.text);
+    return copy;
+}
+
+}  // namespace platform::testing_support
