@@ -50,7 +50,7 @@ class Faults(unittest.TestCase):
         env = dict(self.x.env, **env_changes)
         game = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.addCleanup(stop, game)
-        window = wait_for("the QUORBINEX window", lambda: self.x.find_window("QUORBINEX"))
+        window = wait_for("the QUORBINEX window", lambda: self.x.find_window("QUORBINEX", game.pid))
         return game, window
 
     def wait_for_picture(self, what, window, condition):

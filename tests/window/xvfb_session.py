@@ -83,8 +83,12 @@ class XvfbSession:
         return subprocess.Popen([program, *args], env=self.env, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE)
 
-    def find_window(self, title):
-        ids = self.run("xdotool", "search", "--name", f"^{title}$").split()
+    def find_window(self, title, pid=None):
+        """The window of that title; with `pid`, only that process's, so that a game that has
+        just ended, whose window the server may not have destroyed yet, is never taken for the
+        next one."""
+        owner = ("--pid", str(pid)) if pid is not None else ()
+        ids = self.run("xdotool", "search", *owner, "--name", f"^{title}$").split()
         return ids[0] if ids else None
 
     def grab(self, window):
