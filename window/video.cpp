@@ -17,22 +17,8 @@ constexpr std::int64_t fallback_refresh_hz = 60;
 // Room left for the title bar and the frame when the window opens at twice the size.
 constexpr int decoration_allowance = 64;
 
-constexpr SDL_Rect whole_picture{0, 0, screen_width, screen_height};
-
 const std::uint8_t* row_of(const platform::Picture& picture, int y) {
     return picture.pixels.data() + static_cast<std::size_t>(y * screen_width);
-}
-
-// The columns [first, last] in which one row differs; none when it is the same.
-bool changed_columns(const std::uint8_t* before, const std::uint8_t* after, int& first, int& last) {
-    const auto end = static_cast<std::size_t>(screen_width);
-    const auto mismatch = std::mismatch(before, before + end, after);
-    if (mismatch.first == before + end) return false;
-    std::size_t right = end;
-    while (before[right - 1] == after[right - 1]) --right;
-    first = static_cast<int>(mismatch.first - before);
-    last = static_cast<int>(right - 1);
-    return true;
 }
 
 }  // namespace
@@ -51,34 +37,6 @@ SDL_Point initial_window_size(const SDL_Rect& usable_desktop) {
     return {screen_width * factor, screen_height * factor};
 }
 
-std::vector<SDL_Rect> changed_areas(const platform::Picture& before, const platform::Picture& after) {
-    if (before.palette != after.palette) return {whole_picture};
-    std::vector<SDL_Rect> areas;
-    bool in_band = false;
-    int left = 0;
-    int right = 0;
-    int top = 0;
-    for (int y = 0; y <= screen_height; ++y) {
-        int first = 0;
-        int last = 0;
-        const bool changed =
-            y < screen_height && changed_columns(row_of(before, y), row_of(after, y), first, last);
-        if (changed && !in_band) {
-            in_band = true;
-            top = y;
-            left = first;
-            right = last;
-        } else if (changed) {
-            left = std::min(left, first);
-            right = std::max(right, last);
-        } else if (in_band) {
-            in_band = false;
-            areas.push_back({left, top, right - left + 1, y - top});
-        }
-    }
-    return areas;
-}
-
 Video::~Video() {
     if (window_) SDL_DestroyWindow(window_);
     if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -95,7 +53,7 @@ bool Video::open() {
     // time, and on a machine without a graphics card render it in software as well.
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Rect desktop = whole_picture;
+    SDL_Rect desktop{0, 0, screen_width, screen_height};
     SDL_GetDisplayUsableBounds(0, &desktop);
     const SDL_Point size = initial_window_size(desktop);
     window_ = SDL_CreateWindow("QUORBINEX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
@@ -113,16 +71,16 @@ bool Video::open() {
 }
 
 void Video::present(const platform::Picture& picture, bool everything) {
-    const std::vector<SDL_Rect> areas =
-        everything ? std::vector{whole_picture} : changed_areas(shown_, picture);
+    const std::vector<platform::Area> areas =
+        everything ? std::vector{platform::whole_picture} : platform::changed_areas(shown_, picture);
     if (areas.empty()) return;
     shown_ = picture;
     draw(areas, everything);
 }
 
-void Video::repaint() { draw({whole_picture}, true); }
+void Video::repaint() { draw({platform::whole_picture}, true); }
 
-void Video::draw(const std::vector<SDL_Rect>& areas, bool clear_bars) {
+void Video::draw(const std::vector<platform::Area>& areas, bool clear_bars) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     const SDL_Rect target = letterbox(surface->w, surface->h);
@@ -142,9 +100,9 @@ void Video::draw(const std::vector<SDL_Rect>& areas, bool clear_bars) {
 
     const SDL_Rect whole_surface{0, 0, surface->w, surface->h};
     std::vector<SDL_Rect> updated;
-    for (const SDL_Rect& area : areas) {
-        const SDL_Rect out{target.x + area.x * factor, target.y + area.y * factor, area.w * factor,
-                           area.h * factor};
+    for (const platform::Area& area : areas) {
+        const SDL_Rect out{target.x + area.x * factor, target.y + area.y * factor, area.width * factor,
+                           area.height * factor};
         SDL_Rect visible;
         if (!SDL_IntersectRect(&out, &whole_surface, &visible)) continue;
         scaled_row_.resize(static_cast<std::size_t>(out.w));
@@ -152,7 +110,7 @@ void Video::draw(const std::vector<SDL_Rect>& areas, bool clear_bars) {
             const int y = area.y + (out_y - out.y) / factor;
             if (out_y == visible.y || (out_y - out.y) % factor == 0) {
                 const std::uint8_t* source = row_of(shown_, y) + area.x;
-                for (int x = 0; x < area.w; ++x)
+                for (int x = 0; x < area.width; ++x)
                     std::fill_n(scaled_row_.begin() + x * factor, factor, colours[source[x]]);
             }
             const std::uint32_t* from = scaled_row_.data() + (visible.x - out.x);

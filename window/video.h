@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/changed_areas.h"
 #include "platform/picture.h"
 
 namespace window {
@@ -20,9 +21,6 @@ SDL_Rect letterbox(int width, int height);
 
 // The size of the window at start: twice the picture where the desktop has room, else once.
 SDL_Point initial_window_size(const SDL_Rect& usable_desktop);
-
-// The bands of rows, and the columns within each, in which two pictures differ.
-std::vector<SDL_Rect> changed_areas(const platform::Picture& before, const platform::Picture& after);
 
 class Video {
 public:
@@ -47,7 +45,7 @@ public:
 
 private:
     // Draws `areas` of `shown_` (picture coordinates) into the window and hands them over.
-    void draw(const std::vector<SDL_Rect>& areas, bool clear_bars);
+    void draw(const std::vector<platform::Area>& areas, bool clear_bars);
 
     std::string error_;
     bool started_ = false;
