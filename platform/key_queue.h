@@ -21,7 +21,6 @@ public:
     bool empty() const { return codes_.empty(); }
     std::size_t size() const { return codes_.size(); }
     std::optional<std::uint8_t> pop();
-    void clear() { codes_.clear(); }
 
 private:
     std::deque<std::uint8_t> codes_;

@@ -50,14 +50,5 @@ TEST(KeyQueue, AnExtendedKeyGoesInWholeOrNotAtAll) {
     EXPECT_EQ(room_for_two.size(), KeyQueue::capacity);
 }
 
-TEST(KeyQueue, ClearEmptiesIt) {
-    KeyQueue queue;
-    queue.push(1);
-    queue.push_extended(75);
-    queue.clear();
-    EXPECT_TRUE(queue.empty());
-    EXPECT_FALSE(queue.pop().has_value());
-}
-
 }  // namespace
 }  // namespace platform
