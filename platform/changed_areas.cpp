@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -12,15 +13,34 @@ const std::uint8_t* row_of(const Picture& picture, int y) {
     return picture.pixels.data() + static_cast<std::size_t>(y * screen_width);
 }
 
+// Rows are compared eight pixels at a time, and only the words at a band's edges pixel by
+// pixel: a host compares whole pictures at every frame it shows, and the compilers (for the
+// page's WebAssembly above all) do not do that for a plain byte loop. Built for size, as the
+// page is, the word's load would stay a call without the attribute, and cost five times as
+// much as the comparison itself.
+constexpr std::size_t word_size = sizeof(std::uint64_t);
+constexpr std::size_t words_in_row = screen_width / word_size;
+static_assert(screen_width % word_size == 0);
+
+[[gnu::always_inline]] inline std::uint64_t word_at(const std::uint8_t* row, std::size_t word) {
+    std::uint64_t value = 0;
+    std::memcpy(&value, row + word * word_size, word_size);
+    return value;
+}
+
 // The columns [first, last] in which one row differs; none when it is the same.
 bool changed_columns(const std::uint8_t* before, const std::uint8_t* after, int& first, int& last) {
-    const auto end = static_cast<std::size_t>(screen_width);
-    const auto mismatch = std::mismatch(before, before + end, after);
-    if (mismatch.first == before + end) return false;
-    std::size_t right = end;
-    while (before[right - 1] == after[right - 1]) --right;
-    first = static_cast<int>(mismatch.first - before);
-    last = static_cast<int>(right - 1);
+    std::size_t left = 0;
+    while (left < words_in_row && word_at(before, left) == word_at(after, left)) ++left;
+    if (left == words_in_row) return false;
+    std::size_t right = words_in_row;
+    while (word_at(before, right - 1) == word_at(after, right - 1)) --right;
+    std::size_t first_pixel = left * word_size;
+    while (before[first_pixel] == after[first_pixel]) ++first_pixel;
+    std::size_t last_pixel = right * word_size - 1;
+    while (before[last_pixel] == after[last_pixel]) --last_pixel;
+    first = static_cast<int>(first_pixel);
+    last = static_cast<int>(last_pixel);
     return true;
 }
 
