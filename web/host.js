@@ -31,20 +31,32 @@
   fitToWindow();
 
   // The game converts its picture when the display is about to show a frame, so a picture
-  // shown many times within one frame costs one conversion.
+  // shown many times within one frame costs one conversion; and only the areas that changed
+  // since the last frame are converted and put on the canvas (all of it at first, and when the
+  // palette changed).
   let paintPending = false;
   let image = null;
   let painted = false;
 
-  function paint() {
-    paintPending = false;
-    const pointer = Module._web_paint();
-    if (!pointer) return;
-    if (!image || image.data.byteOffset !== pointer || image.data.buffer !== Module.HEAPU8.buffer) {
-      image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4),
+  function canvasImage() {
+    const pixels = Module._web_canvas_pixels();
+    if (!image || image.data.byteOffset !== pixels || image.data.buffer !== Module.HEAPU8.buffer) {
+      image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4),
                             width, height);
     }
-    context.putImageData(image, 0, 0);
+    return image;
+  }
+
+  function paint() {
+    paintPending = false;
+    const count = Module._web_paint();
+    if (count === 0) return;
+    const data = canvasImage();
+    const areas = Module._web_painted_areas() >> 2;
+    for (let k = 0; k < count; k += 1) {
+      const [x, y, w, h] = Module.HEAP32.subarray(areas + 4 * k, areas + 4 * k + 4);
+      context.putImageData(data, 0, 0, x, y, w, h);
+    }
     if (!painted) {
       painted = true;
       performance.mark('quorbinex:first-picture');

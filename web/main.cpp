@@ -3,8 +3,11 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <span>
+#include <type_traits>
 
 #include "game/game.h"
+#include "platform/changed_areas.h"
 #include "platform/machine.h"
 #include "web_host.h"
 
@@ -15,11 +18,25 @@ web::WebHost& host() {
     return instance;
 }
 
+// The page reads each area as four 32-bit integers: x, y, width, height.
+static_assert(sizeof(platform::Area) == 4 * sizeof(std::int32_t) &&
+              std::is_standard_layout_v<platform::Area>);
+std::span<const platform::Area> painted;
+
 }  // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* web_paint() { return host().paint(); }
+// At a display frame: how many areas of the canvas changed, which the page then finds at
+// web_painted_areas() and takes from web_canvas_pixels().
+EMSCRIPTEN_KEEPALIVE int web_paint() {
+    painted = host().paint();
+    return static_cast<int>(painted.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const platform::Area* web_painted_areas() { return painted.data(); }
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* web_canvas_pixels() { return host().canvas_pixels(); }
 
 EMSCRIPTEN_KEEPALIVE void web_audio_start(int sample_rate) { host().start_audio(sample_rate); }
 

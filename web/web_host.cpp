@@ -9,21 +9,18 @@
 
 namespace web {
 
-WebHost::WebHost()
-    : origin_ms_(emscripten_get_now()),
-      rgba_(std::size_t{platform::screen_width} * platform::screen_height * 4) {}
+WebHost::WebHost() : origin_ms_(emscripten_get_now()) {}
 
-// Painting waits for the page's next display frame: a run of short waits then converts the
-// picture once a frame, however often the game shows it.
+// Painting waits for the page's next display frame: a run of short waits then converts what
+// changed once a frame, however often the game shows it.
 void WebHost::show(const platform::Picture& picture) {
     shown_ = &picture;
     page::request_paint();
 }
 
-const std::uint8_t* WebHost::paint() {
-    if (!shown_) return nullptr;
-    platform::to_rgba_bytes(*shown_, rgba_);
-    return rgba_.data();
+std::span<const platform::Area> WebHost::paint() {
+    if (!shown_) return {};
+    return canvas_.update(*shown_);
 }
 
 std::int64_t WebHost::now_us() {

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "canvas_pixels.h"
 #include "platform/host.h"
 #include "platform/speaker_stream.h"
 
@@ -27,9 +28,11 @@ public:
     void speaker(int hz) override;
     [[noreturn]] void end(int status) override;
 
-    // For the page's display frame: the picture last shown, four bytes R, G, B, A a pixel, or
-    // null before the first. Valid until the next call.
-    const std::uint8_t* paint();
+    // For the page's display frame: brings the canvas's pixels up to the picture last shown and
+    // returns the areas the page is to put on its canvas; none before the first picture.
+    std::span<const platform::Area> paint();
+    // The canvas's pixels, four bytes R, G, B, A each, row by row.
+    const std::uint8_t* canvas_pixels() const { return canvas_.data(); }
 
     // The page's audio runs at `sample_rate` from now on and asks for samples.
     void start_audio(int sample_rate);
@@ -38,7 +41,7 @@ public:
 private:
     double origin_ms_;
     const platform::Picture* shown_ = nullptr;
-    std::vector<std::uint8_t> rgba_;
+    CanvasPixels canvas_;
     int tone_hz_ = 0;
     std::optional<platform::SpeakerStream> speaker_;
     std::vector<std::int16_t> audio_;
