@@ -1,9 +1,11 @@
-// The picture turned into the pixels the hosts put on the display.
+// The picture turned into the pixels the hosts put on the display, and the comparison that
+// tells them which pixels to put.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/changed_areas.h"
 #include "platform/picture.h"
 
 namespace {
@@ -24,18 +26,6 @@ void count_pixels(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate);
 }
 
-void BM_to_argb(benchmark::State& state) {
-    const platform::Picture picture = varied_picture();
-    std::vector<std::uint32_t> out(pixel_count);
-    for (auto _ : state) {
-        platform::to_argb(picture, out);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    count_pixels(state);
-}
-BENCHMARK(BM_to_argb)->Name("convert/to_argb 640x480");
-
 void BM_to_rgba_bytes(benchmark::State& state) {
     const platform::Picture picture = varied_picture();
     std::vector<std::uint8_t> out(pixel_count * 4);
@@ -47,5 +37,16 @@ void BM_to_rgba_bytes(benchmark::State& state) {
     count_pixels(state);
 }
 BENCHMARK(BM_to_rgba_bytes)->Name("convert/to_rgba_bytes 640x480");
+
+// What the hosts compare before each frame they show: a frame of play changes the ball's square.
+void BM_changed_areas(benchmark::State& state) {
+    const platform::Picture before = varied_picture();
+    platform::Picture after = before;
+    for (int y = 300; y < 341; ++y)
+        for (int x = 200; x < 241; ++x) after.pixels[static_cast<std::size_t>(y * 640 + x)] ^= 1u;
+    for (auto _ : state) benchmark::DoNotOptimize(platform::changed_areas(before, after));
+    count_pixels(state);
+}
+BENCHMARK(BM_changed_areas)->Name("convert/changed_areas 640x480, the ball's square changed");
 
 }  // namespace

@@ -8,18 +8,6 @@
 
 namespace platform {
 
-// A rectangle of the picture, in its pixels.
-struct Area {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    bool operator==(const Area&) const = default;
-};
-
-inline constexpr Area whole_picture{0, 0, screen_width, screen_height};
-
 // The bands of rows in which two pictures differ, each as wide as the columns that differ within
 // it, from the top down; none for the same picture, and the whole picture when a palette entry
 // changed, since that changes the colour of every pixel showing it.

@@ -1,43 +1,26 @@
 #include "picture.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 
 namespace platform {
 
-namespace {
-
-// The colour each palette entry shows now, as 0xRRGGBB.
-std::array<std::uint32_t, 16> shown_colours(const Picture& picture) {
-    std::array<std::uint32_t, 16> shown{};
-    for (std::size_t entry = 0; entry < shown.size(); ++entry) {
-        shown[entry] = standard_colours[picture.palette[entry] & 0x0Fu];
-    }
-    return shown;
-}
-
-}  // namespace
-
-void to_argb(const Picture& picture, std::span<std::uint32_t> out) {
-    const auto shown = shown_colours(picture);
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
-        out[i] = 0xFF000000u | shown[picture.pixels[i] & 0x0Fu];
-}
-
-void to_rgba_bytes(const Picture& picture, std::span<std::uint8_t> out) {
+void to_rgba_bytes(const Picture& picture, std::span<std::uint8_t> out, const Area& area) {
     // Each entry's four bytes laid out once, so a pixel is one four-byte copy the compiler can
     // keep in registers, instead of four byte stores it must assume alias the picture.
     std::array<std::array<std::uint8_t, 4>, 16> bytes{};
-    const auto shown = shown_colours(picture);
     for (std::size_t entry = 0; entry < bytes.size(); ++entry) {
-        const std::uint32_t rgb = shown[entry];
+        const std::uint32_t rgb = standard_colours[picture.palette[entry] & 0x0Fu];
         bytes[entry] = {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
                         static_cast<std::uint8_t>(rgb), 0xFF};
     }
-    std::uint8_t* to = out.data();
-    for (const std::uint8_t pixel : picture.pixels) {
-        std::memcpy(to, bytes[pixel & 0x0Fu].data(), 4);
-        to += 4;
+    const auto width = static_cast<std::size_t>(area.width);
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        const auto start = static_cast<std::size_t>(y * screen_width + area.x);
+        const std::uint8_t* from = picture.pixels.data() + start;
+        std::uint8_t* to = out.data() + 4 * start;
+        for (std::size_t x = 0; x < width; ++x, to += 4) std::memcpy(to, bytes[from[x] & 0x0Fu].data(), 4);
     }
 }
 

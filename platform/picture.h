@@ -27,11 +27,21 @@ struct Picture {
     std::uint32_t colour_at(int x, int y) const { return standard_colours[palette[at(x, y)]]; }
 };
 
-// What a host puts on its display: one 0xAARRGGBB word per pixel (alpha opaque), in the order
-// of Picture::pixels. `out` holds screen_width * screen_height words.
-void to_argb(const Picture& picture, std::span<std::uint32_t> out);
+// A rectangle of the picture, in its pixels.
+struct Area {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
 
-// The same as bytes R, G, B, A per pixel (canvas ImageData order). `out` holds four bytes a pixel.
-void to_rgba_bytes(const Picture& picture, std::span<std::uint8_t> out);
+    bool operator==(const Area&) const = default;
+};
+
+inline constexpr Area whole_picture{0, 0, screen_width, screen_height};
+
+// What a host puts on its display: bytes R, G, B, A per pixel (canvas ImageData and PNG order),
+// through the palette. `out` holds the whole picture, four bytes a pixel in the order of
+// Picture::pixels; only the pixels of `area`, which lies on the picture, are written.
+void to_rgba_bytes(const Picture& picture, std::span<std::uint8_t> out, const Area& area = whole_picture);
 
 }  // namespace platform
