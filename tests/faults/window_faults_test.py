@@ -70,12 +70,17 @@ class Faults(unittest.TestCase):
             self.fail("the game did not end")
         return game.returncode, err
 
-    def test_without_a_sound_device_the_game_plays_silent_and_says_so_once(self):
-        game, window = self.start(SDL_AUDIODRIVER="no_such_driver")
+    def start_playing(self, **env_changes):
+        """A game begun from the first menu, its box at the start."""
+        game, window = self.start(**env_changes)
         self.wait_for_picture("the menu", window, shows_menu)
         self.x.focus(window)
         self.x.keys("Return")
         self.wait_for_picture("play, the box at its start", window, lambda v: box_at(v, 409))
+        return game, window
+
+    def test_without_a_sound_device_the_game_plays_silent_and_says_so_once(self):
+        game, window = self.start_playing(SDL_AUDIODRIVER="no_such_driver")
         self.x.keys("Escape")
         # After Esc the menu's first border is in the light grey that play left.
         self.wait_for_picture("the menu again", window,
@@ -111,11 +116,7 @@ class Faults(unittest.TestCase):
                 self.assertLess(time.monotonic() - opened, LOADING_WAITS_S)
 
             with self.subTest(stop=stop_name, waiting="in getch, on the pause screen"):
-                game, window = self.start()
-                self.wait_for_picture("the menu", window, shows_menu)
-                self.x.focus(window)
-                self.x.keys("Return")
-                self.wait_for_picture("play", window, lambda v: box_at(v, 409))
+                game, window = self.start_playing()
                 self.x.keys("p")
                 # The label's frame and the outermost rectangle of the burst, in light grey.
                 self.wait_for_picture("the pause screen", window,
