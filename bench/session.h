@@ -14,7 +14,7 @@ public:
         platform::attach(host_);
         int driver = 0;
         int mode = 0;
-        platform::initgraph(&driver, &mode, "c:\\tc\\bgi");
+        platform::initgraph(&driver, &mode, "c:\\gfx");
         platform::setbkcolor(8);
     }
     Session(const Session&) = delete;

@@ -26,7 +26,7 @@ Screen run(Screen screen) {
 void main() {
     int gdriver = 0;  // detect the adapter and take its best mode
     int gmode = 0;
-    initgraph(&gdriver, &gmode, "c:\\tc\\bgi");
+    initgraph(&gdriver, &gmode, "c:\\gfx");
     midx = wrap(getmaxx() / 2);
     midy = wrap(getmaxy() / 2);
     by = wrap(getmaxy() - 70);

@@ -19,7 +19,7 @@ constexpr int adapter_not_detected = -2;
 constexpr int empty_fill = 0;
 constexpr int graphics_error_status = 255;
 
-constexpr std::string_view not_initialized = "\nBGI Error: Graphics not initialized (use 'initgraph')\n\n";
+constexpr std::string_view not_initialized = "\nGraphics error: graphics not initialized (use 'initgraph')\n\n";
 
 std::string_view text_of(const char* text) { return text ? std::string_view(text) : std::string_view(); }
 
@@ -138,7 +138,7 @@ void settextstyle(int font, int direction, int char_size) {
     trace(begun, "settextstyle", {font, direction, char_size});
     DrawingState& drawing = device().drawing;
     const bool available = font_available(font);
-    drawing.font = available ? font : default_font;
+    drawing.font = available ? font : font_default;
     drawing.direction = direction;
     drawing.char_size = available ? char_size : 1;
 }

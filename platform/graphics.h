@@ -6,8 +6,8 @@ namespace platform {
 
 // initgraph: always the 640 by 480, 16-colour mode, whatever is asked. The driver and the fonts
 // are built in, so `driver_path` is accepted and not needed. On return `gdriver` and `gmode`
-// hold the chosen driver (VGA, 9) and mode (VGAHI, 2); a host without a display leaves graphics
-// unstarted, and the first call that needs them ends the program with status 255.
+// hold the chosen driver (9) and mode (2); a host without a display leaves graphics unstarted,
+// and the first call that needs them ends the program with status 255.
 void initgraph(int* gdriver, int* gmode, const char* driver_path);
 
 int getmaxx();

@@ -79,13 +79,13 @@ constexpr StrokeFace complex_face{timesr::glyphs, timesr::points, 0.85, 0.85, -1
 
 const StrokeFace* stroke_face(int font) {
     switch (font) {
-        case small_font:
+        case font_small:
             return &small_face;
-        case sans_serif_font:
+        case font_sans_serif:
             return &sans_face;
-        case gothic_font:
+        case font_gothic:
             return &gothic_face;
-        case complex_font:
+        case font_complex:
             return &complex_face;
         default:
             return nullptr;
@@ -239,7 +239,7 @@ private:
 
 }  // namespace
 
-bool font_available(int font) { return font == default_font || stroke_face(font) != nullptr; }
+bool font_available(int font) { return font == font_default || stroke_face(font) != nullptr; }
 
 void draw_text(Picture& picture, int x, int y, std::string_view text, const TextStyle& style,
                std::uint8_t colour) {

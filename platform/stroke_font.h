@@ -9,11 +9,11 @@
 
 namespace platform {
 
-inline constexpr int default_font = 0;
-inline constexpr int small_font = 2;
-inline constexpr int sans_serif_font = 3;
-inline constexpr int gothic_font = 4;
-inline constexpr int complex_font = 8;
+inline constexpr int font_default = 0;
+inline constexpr int font_small = 2;
+inline constexpr int font_sans_serif = 3;
+inline constexpr int font_gothic = 4;
+inline constexpr int font_complex = 8;
 
 inline constexpr int horizontal_direction = 0;
 // The horizontal drawing turned a quarter counter-clockwise about the anchor: the text runs
@@ -21,7 +21,7 @@ inline constexpr int horizontal_direction = 0;
 inline constexpr int vertical_direction = 1;
 
 struct TextStyle {
-    int font = default_font;
+    int font = font_default;
     int direction = horizontal_direction;
     int char_size = 1;
 };

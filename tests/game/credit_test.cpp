@@ -96,7 +96,7 @@ TEST_F(Credits, TheWipeHalfWayCoversTheLeftHalfOnly) {
 
 TEST(CreditsText, AddressLiesInsideTheBandAndIsCentredOnIt) {
     const platform::TextBounds bounds = platform::text_bounds(
-        319 - 133, 239, address, {platform::gothic_font, platform::horizontal_direction, 0});
+        319 - 133, 239, address, {platform::font_gothic, platform::horizontal_direction, 0});
     ASSERT_FALSE(bounds.empty);
     EXPECT_GE(bounds.left, 121);
     EXPECT_LE(bounds.right, 517);

@@ -36,7 +36,7 @@ TEST_F(LoadingRun, StartUpTakesTheScreenGeometryAndWaitsInTheMenu) {
     EXPECT_EQ(game::ch, 1);  // the menu's first pass reduced 3
     ASSERT_GE(run->calls.size(), 5u);
     EXPECT_EQ(run->calls[0].op, "initgraph");
-    EXPECT_NE(run->calls[0].brief().find("c:\\tc\\bgi"), std::string::npos) << run->calls[0].brief();
+    EXPECT_NE(run->calls[0].brief().find("c:\\gfx"), std::string::npos) << run->calls[0].brief();
     EXPECT_EQ(run->drawing(1, 5), (std::vector<std::string>{"setbkcolor(8)"}));
     EXPECT_EQ(run->end->reason, sim::EndReason::waiting_for_key);
     EXPECT_EQ(run->end->at_us, 5'300'000);

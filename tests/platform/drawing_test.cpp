@@ -128,14 +128,14 @@ protected:
     static const Picture& picture() { return machine().picture; }
 };
 
-TEST(Initgraph, OpensTheVgaHighModeWithAClearScreen) {
+TEST(Initgraph, OpensThe640By480ModeWithAClearScreen) {
     StubHost host;
     RecordingTracer tracer;
     attach(host, &tracer);
     machine().picture.pixels.fill(5);
     int driver = 0;
     int mode = 0;
-    initgraph(&driver, &mode, "c:\\tc\\bgi");
+    initgraph(&driver, &mode, "c:\\gfx");
     EXPECT_EQ(driver, 9);
     EXPECT_EQ(mode, 2);
     EXPECT_EQ(machine().graphics, GraphicsStatus::open);
@@ -143,7 +143,7 @@ TEST(Initgraph, OpensTheVgaHighModeWithAClearScreen) {
     ASSERT_EQ(tracer.calls.size(), 1u);
     EXPECT_EQ(tracer.calls[0].op, "initgraph");
     using Arg = std::variant<int, std::string>;
-    EXPECT_EQ(tracer.calls[0].args, (std::vector<Arg>{0, 0, std::string("c:\\tc\\bgi")}));
+    EXPECT_EQ(tracer.calls[0].args, (std::vector<Arg>{0, 0, std::string("c:\\gfx")}));
     EXPECT_FALSE(tracer.calls[0].ret.has_value());
 }
 
@@ -152,7 +152,7 @@ TEST(Initgraph, WithoutADisplayTheFirstDrawingCallEndsTheProgramWith255) {
     attach(host);
     int driver = 0;
     int mode = 0;
-    initgraph(&driver, &mode, "c:\\tc\\bgi");
+    initgraph(&driver, &mode, "c:\\gfx");
     EXPECT_LT(driver, 0);
     EXPECT_EQ(getmaxx(), 639);
     EXPECT_EQ(getmaxy(), 479);
@@ -164,7 +164,7 @@ TEST(Initgraph, WithoutADisplayTheFirstDrawingCallEndsTheProgramWith255) {
         EXPECT_EQ(ended.status, 255);
     }
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "\nBGI Error: Graphics not initialized (use 'initgraph')\n\n");
+              "\nGraphics error: graphics not initialized (use 'initgraph')\n\n");
     EXPECT_TRUE(drawn_pixels(machine().picture).empty());
 }
 
@@ -200,7 +200,7 @@ TEST(Initgraph, EveryCallThatNeedsTheDeviceFailsUntilGraphicsOpen) {
                 status = ended.status;
             }
             EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-                      "\nBGI Error: Graphics not initialized (use 'initgraph')\n\n");
+                      "\nGraphics error: graphics not initialized (use 'initgraph')\n\n");
             EXPECT_EQ(status, 255);
             ASSERT_FALSE(tracer.calls.empty());
             EXPECT_EQ(tracer.calls.back().op, name);  // the call that failed is in the trace

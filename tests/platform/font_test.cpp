@@ -112,9 +112,9 @@ struct Layout {
 const Region title_area{"inside the border (1, 1)-(638, 478) and above y 200",
                         [](int x, int y) { return x > 1 && x < 638 && y > 1 && y < 200; }};
 
-const TextStyle menu_style{small_font, horizontal_direction, 7};
-const TextStyle game_over_style{gothic_font, horizontal_direction, 0};
-const TextStyle credits_style{sans_serif_font, horizontal_direction, 3};
+const TextStyle menu_style{font_small, horizontal_direction, 7};
+const TextStyle game_over_style{font_gothic, horizontal_direction, 0};
+const TextStyle credits_style{font_sans_serif, horizontal_direction, 3};
 
 const std::vector<Layout> layouts = {
     {"menu START", "START", menu_style, midx - 27, midy + 10,
@@ -129,7 +129,7 @@ const std::vector<Layout> layouts = {
      6},
     {"credits address", "zorvik@example.com", game_over_style, midx - 133, midy,
      inside_band(319, 264, 198, 20), midx, 8},
-    {"title", "QUORBINEX", {complex_font, horizontal_direction, 9}, 30, 20, title_area, -1, 0},
+    {"title", "QUORBINEX", {font_complex, horizontal_direction, 9}, 30, 20, title_area, -1, 0},
     {"credits first line", "created by,", credits_style, 20, 370, on_bar(388), -1, 0},
     {"credits second line", "...zorvik", credits_style, 538, 400, on_bar(418), -1, 0},
 };
@@ -167,15 +167,15 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, testing::ValuesIn(layouts), [](c
 });
 
 TEST(ScreenLayout, TitleSpansMostOfTheScreen) {
-    const TextBounds bounds = text_bounds(30, 20, "QUORBINEX", {complex_font, horizontal_direction, 9});
+    const TextBounds bounds = text_bounds(30, 20, "QUORBINEX", {font_complex, horizontal_direction, 9});
     EXPECT_GE(bounds.right - bounds.left + 1, 400) << bounds;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Any text in any style: what is drawn is what text_bounds says, clipped, and scaled as promised.
 
-const std::vector<int> all_fonts = {default_font, small_font, sans_serif_font, gothic_font, complex_font};
-const std::vector<int> stroked_fonts = {small_font, sans_serif_font, gothic_font, complex_font};
+const std::vector<int> all_fonts = {font_default, font_small, font_sans_serif, font_gothic, font_complex};
+const std::vector<int> stroked_fonts = {font_small, font_sans_serif, font_gothic, font_complex};
 
 std::string style_name(const TextStyle& s) {
     return "font " + std::to_string(s.font) + " direction " + std::to_string(s.direction) + " size " +
@@ -204,7 +204,7 @@ TEST(TextBounds, AreEmptyForNothingToDraw) {
             EXPECT_TRUE(draw(100, 100, text, {font, horizontal_direction, 4}).pixels.empty());
         }
     }
-    EXPECT_TRUE(text_bounds(100, 100, "", {default_font, horizontal_direction, 1}).empty);
+    EXPECT_TRUE(text_bounds(100, 100, "", {font_default, horizontal_direction, 1}).empty);
 }
 
 TEST(StrokedText, SkipsBytesWithoutAGlyphAndLeavesNoGap) {
@@ -287,7 +287,7 @@ TEST(StrokedText, ScalesWithTheSizeFromTheAnchor) {
 TEST(DefaultFont, ScalesItsCellsBySizeWithZeroAsOne) {
     for (const auto& [size, scale] :
          std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {2, 2}, {7, 7}, {10, 10}, {-3, 1}, {11, 10}}) {
-        const TextStyle style{default_font, horizontal_direction, size};
+        const TextStyle style{font_default, horizontal_direction, size};
         SCOPED_TRACE(style_name(style));
         const TextBounds one = text_bounds(0, 0, "\xdb", style);  // the full block: the whole cell
         EXPECT_EQ(one.left, 0);
@@ -304,7 +304,7 @@ TEST(Text, UnknownFontsDrawAsTheDefaultFont) {
         SCOPED_TRACE("font " + std::to_string(font));
         EXPECT_FALSE(font_available(font));
         EXPECT_EQ(draw(10, 10, "Ab", {font, horizontal_direction, 2}).pixels,
-                  draw(10, 10, "Ab", {default_font, horizontal_direction, 2}).pixels);
+                  draw(10, 10, "Ab", {font_default, horizontal_direction, 2}).pixels);
     }
 }
 
@@ -327,7 +327,7 @@ TEST(Text, VerticalIsHorizontalTurnedAboutTheAnchor) {
         std::ranges::sort(turned, in_row_order);
         EXPECT_EQ(draw(x, y, "Up!", style).pixels, turned);
     }
-    EXPECT_EQ(draw(x, y, "Up", {complex_font, 7, 4}).pixels, draw(x, y, "Up", {complex_font, 0, 4}).pixels)
+    EXPECT_EQ(draw(x, y, "Up", {font_complex, 7, 4}).pixels, draw(x, y, "Up", {font_complex, 0, 4}).pixels)
         << "any other direction draws horizontally";
 }
 

@@ -16,7 +16,7 @@ protected:
         attach(host_, &tracer_);
         int driver = 0;
         int mode = 0;
-        initgraph(&driver, &mode, "c:\\tc\\bgi");
+        initgraph(&driver, &mode, "c:\\gfx");
         tracer_.calls.clear();
     }
 

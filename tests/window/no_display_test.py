@@ -11,7 +11,7 @@ import unittest
 
 PROGRAM = ""
 
-MESSAGE = "\nBGI Error: Graphics not initialized (use 'initgraph')\n\n"
+MESSAGE = "\nGraphics error: graphics not initialized (use 'initgraph')\n\n"
 REASON_PREFIX = "quorbinex: cannot open a window: "
 
 
