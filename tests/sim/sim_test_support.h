@@ -2,11 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +10,12 @@
 #include "sim/error.h"
 #include "sim/options.h"
 #include "sim/runner.h"
+#include "tests/support/temp_dir.h"
 
 namespace sim::testing_support {
+
+using ::testing_support::read_file;
+using ::testing_support::TempDirTest;
 
 inline Outcome run_with(const std::vector<std::string_view>& args, const GameEntry& game) {
     return run(parse_options(args), game);
@@ -32,30 +32,5 @@ inline std::string error_of_run(const std::vector<std::string_view>& args) {
     ADD_FAILURE() << "no error";
     return {};
 }
-
-inline std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A folder of its own for each test, removed afterwards.
-class TempDirTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ =
-            std::filesystem::temp_directory_path() / ("quorbinex-" + std::string(info->test_suite_name()) +
-                                                      "-" + info->name() + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string path(std::string_view name) const { return (dir_ / name).string(); }
-
-    std::filesystem::path dir_;
-};
 
 }  // namespace sim::testing_support
