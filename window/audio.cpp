@@ -18,7 +18,8 @@ Speaker::~Speaker() {
     if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool Speaker::open() {
+bool Speaker::open(int volume) {
+    volume_ = volume;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = SDL_GetError();
         return false;
@@ -46,8 +47,10 @@ bool Speaker::open() {
 void Speaker::fill(void* self, Uint8* stream, int length) {
     auto& speaker = *static_cast<Speaker*>(self);
     const auto count = static_cast<std::size_t>(length) / sizeof(std::int16_t);
-    speaker.stream_.render(std::span(reinterpret_cast<std::int16_t*>(stream), count),
-                           speaker.clock_.now_us());
+    const std::span samples(reinterpret_cast<std::int16_t*>(stream), count);
+    speaker.stream_.render(samples, speaker.clock_.now_us());
+    if (speaker.volume_ == 100) return;
+    for (std::int16_t& sample : samples) sample = static_cast<std::int16_t>(sample * speaker.volume_ / 100);
 }
 
 void Speaker::set_tone(std::int64_t at_us, int hz) {

@@ -20,8 +20,9 @@ public:
     Speaker& operator=(const Speaker&) = delete;
     ~Speaker();
 
-    // Opens the default audio device. False when there is none; `error()` says why.
-    bool open();
+    // Opens the default audio device, to play at `volume` percent. False when there is none;
+    // `error()` says why.
+    bool open(int volume);
     const std::string& error() const { return error_; }
 
     // From host time `at_us` on, the speaker plays `hz` (0: silent). Calls come in time order.
@@ -35,6 +36,7 @@ private:
     std::string error_;
     bool started_ = false;
     SDL_AudioDeviceID device_ = 0;
+    int volume_ = 100;
     // Shared with the audio thread, under the device's lock.
     platform::SpeakerStream stream_;
 };

@@ -1,10 +1,20 @@
 // quorbinex: the game in a window on the desktop.
+#include <cstdio>
+#include <variant>
+
 #include "game/game.h"
 #include "platform/machine.h"
-#include "sdl_host.h"
+#include "window/options.h"
+#include "window/sdl_host.h"
+#include "window/settings.h"
 
-int main() {
-    window::SdlHost host;
+int main(int argc, char** argv) {
+    const window::ParsedCommandLine command_line = window::parse_options(argc, argv);
+    if (const auto* early = std::get_if<window::EarlyExit>(&command_line)) {
+        std::fputs(early->text.c_str(), early->status == 0 ? stdout : stderr);
+        return early->status;
+    }
+    window::SdlHost host(window::with_options({}, std::get<window::Options>(command_line)));
     platform::attach(host);
     game::reset_state();
     game::main();

@@ -13,7 +13,7 @@ namespace window {
 
 class SdlHost final : public platform::Host {
 public:
-    SdlHost() = default;
+    explicit SdlHost(const Settings& settings = {}) : window_(clock_, "quorbinex", settings) {}
 
     bool open_display() override;
     void show(const platform::Picture& picture) override { window_.show(picture); }
@@ -30,7 +30,7 @@ private:
     void end_if_closed();
 
     MonotonicClock clock_;
-    Window window_{clock_, "quorbinex"};
+    Window window_;
     std::string display_error_;
 };
 

@@ -42,7 +42,7 @@ Video::~Video() {
     if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Video::open() {
+bool Video::open(SDL_Point size, bool fullscreen) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = SDL_GetError();
         return false;
@@ -53,16 +53,19 @@ bool Video::open() {
     // time, and on a machine without a graphics card render it in software as well.
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Rect desktop{0, 0, screen_width, screen_height};
-    SDL_GetDisplayUsableBounds(0, &desktop);
-    const SDL_Point size = initial_window_size(desktop);
+    if (size.x <= 0 || size.y <= 0) {
+        SDL_Rect desktop{0, 0, screen_width, screen_height};
+        SDL_GetDisplayUsableBounds(0, &desktop);
+        size = initial_window_size(desktop);
+    }
     window_ = SDL_CreateWindow("QUORBINEX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                               SDL_WINDOW_RESIZABLE);
+                               SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_ || !SDL_GetWindowSurface(window_)) {
         error_ = SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
+    if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
     // Black until the game's first picture.
     shown_.pixels.fill(0);
     SDL_StartTextInput();

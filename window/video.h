@@ -29,8 +29,10 @@ public:
     Video& operator=(const Video&) = delete;
     ~Video();
 
-    // Opens the window. False when there is no display to open it on; `error()` says why.
-    bool open();
+    // Opens the window, `size` large (or as initial_window_size chooses when it is 0 by 0) and
+    // in full screen when `fullscreen`. False when there is no display to open it on; `error()`
+    // says why.
+    bool open(SDL_Point size, bool fullscreen);
     const std::string& error() const { return error_; }
 
     // Puts `picture` on the display: what changed since the last one, or `everything` (after

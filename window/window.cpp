@@ -24,7 +24,8 @@ constexpr unsigned long timer_slack_ns = 1000;
 
 }  // namespace
 
-Window::Window(const MonotonicClock& clock, std::string_view program) : clock_(clock), program_(program) {
+Window::Window(const MonotonicClock& clock, std::string_view program, const Settings& settings)
+    : clock_(clock), program_(program), settings_(settings) {
     // From the start, so that a stop before the window is open ends the game the same way.
     end_on_stop_signals(closed_status);
 }
@@ -33,8 +34,8 @@ bool Window::open() {
     // The kernel may otherwise end a sleep up to 50 us late to group wake-ups; a delay should
     // end when it is due.
     prctl(PR_SET_TIMERSLACK, timer_slack_ns);
-    if (!video_.open()) return false;
-    if (!speaker_.open())
+    if (!video_.open({settings_.window_width, settings_.window_height}, settings_.fullscreen)) return false;
+    if (!settings_.mute && !speaker_.open(settings_.volume))
         std::fprintf(stderr, "%s: no sound (%s): the game runs silent\n", program_.c_str(),
                      speaker_.error().c_str());
     refresh_interval_us_ = video_.refresh_interval_us();

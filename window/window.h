@@ -14,6 +14,7 @@
 #include "platform/key_queue.h"
 #include "platform/picture.h"
 #include "video.h"
+#include "window/settings.h"
 
 namespace window {
 
@@ -25,7 +26,7 @@ public:
     static constexpr std::int64_t forever = std::numeric_limits<std::int64_t>::max();
 
     // `program` starts the one line that says the game runs silent.
-    Window(const MonotonicClock& clock, std::string_view program);
+    Window(const MonotonicClock& clock, std::string_view program, const Settings& settings = {});
 
     // Opens the window and the sound. False when there is no display; `error()` says why. No
     // sound device only costs the sound.
@@ -58,6 +59,7 @@ private:
 
     const MonotonicClock& clock_;
     std::string program_;
+    Settings settings_;
     Video video_;
     Speaker speaker_{clock_};
     bool open_ = false;

@@ -1,0 +1,93 @@
+#include "window/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace window {
+namespace {
+
+ParsedCommandLine parse(std::vector<const char*> arguments) {
+    arguments.insert(arguments.begin(), "quorbinex");
+    return parse_options(static_cast<int>(arguments.size()), arguments.data());
+}
+
+TEST(Options, NoneGivenLeavesEverySettingAsSaved) {
+    const auto parsed = parse({});
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+    const Options& options = std::get<Options>(parsed);
+    EXPECT_FALSE(options.fullscreen);
+    EXPECT_FALSE(options.scale);
+    EXPECT_FALSE(options.mute);
+    EXPECT_FALSE(options.volume);
+}
+
+TEST(Options, EachOptionSetsItsSetting) {
+    const auto parsed = parse({"--fullscreen", "--scale", "3", "--mute", "--volume=40"});
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+    const Options& options = std::get<Options>(parsed);
+    EXPECT_EQ(options.fullscreen, true);
+    EXPECT_EQ(options.scale, 3);
+    EXPECT_EQ(options.mute, true);
+    EXPECT_EQ(options.volume, 40);
+    EXPECT_EQ(std::get<Options>(parse({"--window"})).fullscreen, false);
+    EXPECT_EQ(std::get<Options>(parse({"--volume", "0"})).volume, 0);
+    EXPECT_EQ(std::get<Options>(parse({"--volume", "100"})).volume, 100);
+}
+
+TEST(Options, HelpAndVersionEndTheProgramWithStatusZero) {
+    for (const char* help : {"--help", "-h"}) {
+        SCOPED_TRACE(help);
+        const auto parsed = parse({help});
+        ASSERT_TRUE(std::holds_alternative<EarlyExit>(parsed));
+        const EarlyExit& exit = std::get<EarlyExit>(parsed);
+        EXPECT_EQ(exit.status, 0);
+        EXPECT_NE(exit.text.find("Usage: quorbinex [OPTIONS]"), std::string::npos);
+        EXPECT_NE(exit.text.find("--volume"), std::string::npos);
+    }
+    const auto version = parse({"--version"});
+    ASSERT_TRUE(std::holds_alternative<EarlyExit>(version));
+    EXPECT_EQ(std::get<EarlyExit>(version).status, 0);
+    EXPECT_EQ(std::get<EarlyExit>(version).text, std::string("quorbinex ") + QUORBINEX_VERSION + "\n");
+}
+
+struct BadCase {
+    std::vector<const char*> arguments;
+    const char* named;  // what the message must name
+};
+
+const BadCase bad_cases[] = {
+    {{"--bogus"}, "--bogus"},
+    {{"stray"}, "stray"},
+    {{"--scale"}, "--scale"},
+    {{"--scale", ""}, "--scale"},
+    {{"--scale", "0"}, "--scale"},
+    {{"--scale", "-2"}, "--scale"},
+    {{"--scale", "9"}, "--scale"},
+    {{"--scale", "two"}, "--scale"},
+    {{"--scale", "99999999999999999999"}, "--scale"},
+    {{"--volume", "-1"}, "--volume"},
+    {{"--volume", "101"}, "--volume"},
+    {{"--volume", "1.5"}, "--volume"},
+    {{"--volume", "loud"}, "--volume"},
+};
+
+TEST(Options, ABadOptionOrValueGivesOneMessageNamingItTheUsageAndStatusTwo) {
+    for (const BadCase& c : bad_cases) {
+        std::string line;
+        for (const char* argument : c.arguments) line += std::string(argument) + " ";
+        SCOPED_TRACE(line);
+        const auto parsed = parse(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<EarlyExit>(parsed));
+        const EarlyExit& exit = std::get<EarlyExit>(parsed);
+        EXPECT_EQ(exit.status, 2);
+        const std::string first_line = exit.text.substr(0, exit.text.find('\n'));
+        EXPECT_EQ(first_line.rfind("quorbinex: ", 0), 0u) << first_line;
+        EXPECT_NE(first_line.find(c.named), std::string::npos) << first_line;
+        EXPECT_NE(exit.text.find("Usage: quorbinex [OPTIONS]"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace window

@@ -1,0 +1,47 @@
+#include "window/options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace window {
+
+namespace {
+
+constexpr const char* program = "quorbinex";
+
+// Every option the program takes: adding one is a line here and a field in Options.
+void declare(CLI::App& app, Options& options) {
+    app.add_flag_callback("--fullscreen", [&] { options.fullscreen = true; }, "start in full screen");
+    app.add_flag_callback("--window", [&] { options.fullscreen = false; }, "start in a window");
+    app.add_option("--scale", options.scale, "the window's size in picture sizes (1 to 8)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 8).description(""));
+    app.add_flag_callback("--mute", [&] { options.mute = true; }, "no sound");
+    app.add_option("--volume", options.volume, "the sound's volume (0 to 100)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 100).description(""));
+}
+
+std::string usage_of(const CLI::App& app) { return app.help(); }
+
+}  // namespace
+
+ParsedCommandLine parse_options(int argc, const char* const* argv) {
+    Options options;
+    CLI::App app{"QUORBINEX: bounce the ball back with the box.", program};
+    app.set_version_flag("--version", std::string(program) + " " + QUORBINEX_VERSION, "show the version");
+    app.set_help_flag("-h,--help", "show this text");
+    app.get_formatter()->column_width(28);
+    declare(app, options);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return EarlyExit{0, usage_of(app)};
+    } catch (const CLI::CallForVersion& version) {
+        return EarlyExit{0, std::string(version.what()) + "\n"};
+    } catch (const CLI::ParseError& error) {
+        return EarlyExit{usage_status, std::string(program) + ": " + error.what() + "\n" + usage_of(app)};
+    }
+    return options;
+}
+
+}  // namespace window

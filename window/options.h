@@ -1,0 +1,31 @@
+// The window program's command line. Each option is declared once, in options.cpp, with its
+// help text; what is not given stays unset, so that the saved settings hold for it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace window {
+
+struct Options {
+    std::optional<bool> fullscreen;
+    std::optional<int> scale;  // the window's size, in picture sizes
+    std::optional<bool> mute;
+    std::optional<int> volume;  // 0 to 100
+};
+
+// The program ends before the game: help or version (status 0) or a bad command line (2).
+struct EarlyExit {
+    int status;
+    std::string text;  // for standard output when status is 0, for standard error otherwise
+};
+
+using ParsedCommandLine = std::variant<Options, EarlyExit>;
+
+// The status of a bad command line; the game's own statuses are 1 and 255.
+inline constexpr int usage_status = 2;
+
+ParsedCommandLine parse_options(int argc, const char* const* argv);
+
+}  // namespace window

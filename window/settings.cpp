@@ -1,0 +1,18 @@
+#include "window/settings.h"
+
+#include "platform/picture.h"
+
+namespace window {
+
+Settings with_options(Settings saved, const Options& options) {
+    if (options.fullscreen) saved.fullscreen = *options.fullscreen;
+    if (options.scale) {
+        saved.window_width = platform::screen_width * *options.scale;
+        saved.window_height = platform::screen_height * *options.scale;
+    }
+    if (options.mute) saved.mute = *options.mute;
+    if (options.volume) saved.volume = *options.volume;
+    return saved;
+}
+
+}  // namespace window

@@ -1,0 +1,22 @@
+// What the player chooses for the window program: kept between runs (settings_file.h), and
+// overridden for one run by the command line.
+#pragma once
+
+#include "window/options.h"
+
+namespace window {
+
+struct Settings {
+    bool fullscreen = false;
+    int window_width = 0;  // 0: chosen from the desktop's size at start
+    int window_height = 0;
+    int volume = 100;  // 0 to 100
+    bool mute = false;
+
+    bool operator==(const Settings&) const = default;
+};
+
+// The settings for this run: `saved`, with what the command line gives in their place.
+Settings with_options(Settings saved, const Options& options);
+
+}  // namespace window
