@@ -25,8 +25,8 @@ constexpr std::int64_t ms_per_time_step = 20;
 constexpr std::uint8_t extended_key = 0xFF;
 constexpr std::uint8_t flood = 0xFE;
 
-std::vector<sim::ScriptedKey> keys_from(FuzzedDataProvider& input) {
-    std::vector<sim::ScriptedKey> keys;
+std::vector<platform::ScriptedKey> keys_from(FuzzedDataProvider& input) {
+    std::vector<platform::ScriptedKey> keys;
     std::int64_t at_ms = 0;
     while (input.remaining_bytes() > 0) {
         at_ms += ms_per_time_step * input.ConsumeIntegral<std::uint8_t>();

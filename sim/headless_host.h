@@ -7,21 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "key_script.h"
 #include "platform/host.h"
-#include "run_limits.h"
-#include "scripted_keyboard.h"
+#include "platform/key_script.h"
+#include "platform/run_limits.h"
+#include "platform/script_player.h"
 
 namespace sim {
 
-enum class EndReason { exit, waiting_for_key, time_limit };
-
-// Thrown by the host when the run is over; the runner catches it, so the game's stack unwinds.
-struct RunEnd {
-    EndReason reason;
-    int status;  // for EndReason::exit
-    std::int64_t at_us;
-};
+using platform::EndReason;
+using platform::RunEnd;
 
 // What the run's recorders (pictures, sound) learn from the host.
 class HostObserver {
@@ -34,9 +28,9 @@ public:
 };
 
 struct HostSettings {
-    std::vector<ScriptedKey> keys;
+    std::vector<platform::ScriptedKey> keys;
     // The run ends when a wait would take the clock past this.
-    std::int64_t until_ms = longest_run_ms;
+    std::int64_t until_ms = platform::longest_run_ms;
     // The same, in us, within 0 and the longest run.
     std::int64_t limit_us() const;
     // What the wall clock reads at the start of the run.
@@ -44,7 +38,7 @@ struct HostSettings {
     bool has_display = true;
 };
 
-class HeadlessHost final : public platform::Host {
+class HeadlessHost final : public platform::Host, private platform::ScriptClock {
 public:
     explicit HeadlessHost(HostSettings settings, HostObserver* observer = nullptr);
 
@@ -52,21 +46,23 @@ public:
     void show(const platform::Picture& picture) override { shown_ = &picture; }
     std::int64_t now_us() override { return clock_us_; }
     std::int64_t wall_seconds() override;
-    void pump_keys(platform::KeyQueue& queue) override;
-    void wait_until(std::int64_t until_us, platform::KeyQueue& queue) override;
-    void wait_for_key(platform::KeyQueue& queue) override;
+    void pump_keys(platform::KeyQueue& queue) override { player_.pump_keys(queue); }
+    void wait_until(std::int64_t until_us, platform::KeyQueue& queue) override {
+        player_.wait_until(until_us, queue);
+    }
+    void wait_for_key(platform::KeyQueue& queue) override { player_.wait_for_key(queue); }
     void speaker(int hz) override;
-    [[noreturn]] void end(int status) override;
+    [[noreturn]] void end(int status) override { player_.end(status); }
 
 private:
-    void advance_to(std::int64_t until_us);
-    [[noreturn]] void end_run(EndReason reason, int status = 0);
+    // The clock jumps: waiting takes no time.
+    void pass_until(std::int64_t until_us) override;
 
     HostSettings settings_;
     HostObserver* observer_;
-    ScriptedKeyboard keyboard_;
     std::int64_t clock_us_ = 0;
     const platform::Picture* shown_ = nullptr;
+    platform::ScriptPlayer player_;
 };
 
 std::unique_ptr<platform::Host> make_headless_host(HostSettings settings, HostObserver* observer);

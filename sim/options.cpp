@@ -3,12 +3,15 @@
 #include <string>
 
 #include "error.h"
-#include "number.h"
-#include "run_limits.h"
+#include "platform/number.h"
+#include "platform/run_limits.h"
 
 namespace sim {
 
 namespace {
+
+using platform::longest_run_ms;
+using platform::parse_integer;
 
 // Wide enough for any date a game could want, narrow enough that no sum overflows.
 constexpr std::int64_t furthest_epoch_seconds = 1'000'000'000'000'000;

@@ -9,10 +9,11 @@
 #include <optional>
 
 #include "error.h"
+#include "platform/key_script.h"
 #include "platform/machine.h"
+#include "platform/trace_writer.h"
 #include "shot_schedule.h"
 #include "speaker_recording.h"
-#include "trace_writer.h"
 
 namespace sim {
 
@@ -44,7 +45,7 @@ public:
             trace_file_.open(trace_path_, std::ios::binary | std::ios::trunc);
             if (!trace_file_)
                 throw Error("cannot write trace '" + trace_path_ + "': " + std::strerror(errno));
-            tracer_ = std::make_unique<TraceWriter>(trace_file_);
+            tracer_ = std::make_unique<platform::TraceWriter>(trace_file_);
         }
     }
 
@@ -72,7 +73,7 @@ private:
     std::optional<SpeakerRecording> sound_;
     std::string trace_path_;
     std::ofstream trace_file_;
-    std::unique_ptr<TraceWriter> tracer_;
+    std::unique_ptr<platform::TraceWriter> tracer_;
 };
 
 const HostChoice& chosen_host(const Options& options, std::span<const HostChoice> hosts) {
@@ -101,8 +102,12 @@ std::string end_line(const Outcome& outcome) {
 
 Outcome run(const Options& options, const GameEntry& game, const HostChoice& host_choice) {
     HostSettings settings;
-    settings.keys = parse_key_script(options.key_script_path ? read_key_script(*options.key_script_path)
-                                                             : options.key_script);
+    try {
+        settings.keys = platform::parse_key_script(
+            options.key_script_path ? read_key_script(*options.key_script_path) : options.key_script);
+    } catch (const platform::KeyScriptError& error) {
+        throw Error(error.what());
+    }
     if (options.until_ms) settings.until_ms = *options.until_ms;
     settings.epoch_seconds = options.epoch_seconds;
     settings.has_display = options.has_display;

@@ -8,12 +8,13 @@
 
 #include "monotonic_clock.h"
 #include "platform/host.h"
+#include "platform/script_player.h"
 #include "sim/headless_host.h"
 #include "window.h"
 
 namespace window {
 
-class ScriptedHost final : public platform::Host {
+class ScriptedHost final : public platform::Host, private platform::ScriptClock {
 public:
     ScriptedHost(sim::HostSettings settings, sim::HostObserver* observer);
 
@@ -22,22 +23,23 @@ public:
     std::int64_t now_us() override { return clock_.now_us(); }
     std::int64_t wall_seconds() override;
     void pump_keys(platform::KeyQueue& queue) override;
-    void wait_until(std::int64_t until_us, platform::KeyQueue& queue) override;
-    void wait_for_key(platform::KeyQueue& queue) override;
+    void wait_until(std::int64_t until_us, platform::KeyQueue& queue) override {
+        player_.wait_until(until_us, queue);
+    }
+    void wait_for_key(platform::KeyQueue& queue) override { player_.wait_for_key(queue); }
     void speaker(int hz) override;
-    [[noreturn]] void end(int status) override;
+    [[noreturn]] void end(int status) override { player_.end(status); }
 
 private:
-    // Waits in the window until `until_us` or the run's time limit, whichever comes first.
-    void wait_in_window(std::int64_t until_us, platform::KeyQueue& queue);
-    [[noreturn]] void end_run(sim::EndReason reason, int status = 0);
+    // Waits in the window, answering it.
+    void pass_until(std::int64_t until_us) override;
 
     sim::HostSettings settings_;
     sim::HostObserver* observer_;
-    sim::ScriptedKeyboard keyboard_;
     MonotonicClock clock_;
     Window window_{clock_, "quorbinex-sim"};
     const platform::Picture* shown_ = nullptr;
+    platform::ScriptPlayer player_;
 };
 
 std::unique_ptr<platform::Host> make_scripted_host(sim::HostSettings settings, sim::HostObserver* observer);

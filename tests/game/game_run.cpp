@@ -9,7 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/text_window.h"
-#include "sim/key_script.h"
+#include "platform/key_script.h"
 
 namespace game_test {
 
@@ -90,7 +90,7 @@ namespace {
 GameRecord record(const std::function<void()>& code, RunSettings settings) {
     GameRecord run;
     sim::HostSettings host_settings;
-    host_settings.keys = sim::parse_key_script(settings.keys);
+    host_settings.keys = platform::parse_key_script(settings.keys);
     host_settings.epoch_seconds = settings.epoch_seconds;
     sim::HeadlessHost host(std::move(host_settings));
     Recorder recorder(run, std::move(settings.snap));

@@ -9,7 +9,7 @@
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/speaker.h"
-#include "sim/trace_writer.h"
+#include "platform/trace_writer.h"
 #include "sim_test_support.h"
 
 namespace sim {
@@ -24,7 +24,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 std::string traced(const platform::TraceCall& call) {
     std::ostringstream out;
-    TraceWriter(out).record(call);
+    platform::TraceWriter(out).record(call);
     return out.str();
 }
 
@@ -86,7 +86,7 @@ TEST(TraceWriter, StringBytesAreCharactersOfTheSameCode) {
     EXPECT_EQ(traced({0, "outtextxy", args, std::nullopt, std::nullopt}),
               R"({"t":0,"op":"outtextxy","args":[10,-20,"\u00dd\u0001\n\"\\\u0080\u00ff"]})"
               "\n");
-    EXPECT_EQ(latin1_to_utf8("a\xdd"), "a\xc3\x9d");
+    EXPECT_EQ(platform::latin1_to_utf8("a\xdd"), "a\xc3\x9d");
 }
 
 TEST(TraceWriter, TimesOffTheMillisecondAreFractions) {

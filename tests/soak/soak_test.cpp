@@ -16,7 +16,7 @@
 #include "platform/machine.h"
 #include "process_memory.h"
 #include "sim/headless_host.h"
-#include "sim/key_script.h"
+#include "platform/key_script.h"
 #include "sim/runner.h"
 #include "soak_script.h"
 
@@ -80,7 +80,7 @@ struct SoakRun {
 
 SoakRun run_soak(Ending ending, int games) {
     sim::HostSettings settings;
-    settings.keys = sim::parse_key_script(soak_script(ending, games));
+    settings.keys = platform::parse_key_script(soak_script(ending, games));
     PeakMemoryWatch watch(ending, games);
     // The first reading pages in code and buffers of its own, which would count against the
     // games if it came first after the warm-up.

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-namespace sim {
+namespace platform {
 
-// The longest run the simulator's clock will go to, about 31 years: far beyond any game, and
+// The longest run a host's clock will go to, about 31 years: far beyond any game, and
 // small enough that no sum of times and delays can overflow.
 inline constexpr std::int64_t longest_run_ms = 1'000'000'000'000;
 
-}  // namespace sim
+}  // namespace platform

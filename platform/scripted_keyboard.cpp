@@ -1,12 +1,12 @@
 #include "scripted_keyboard.h"
 
-namespace sim {
+namespace platform {
 
 namespace {
 constexpr std::int64_t us_per_ms = 1000;
 }
 
-void ScriptedKeyboard::type_due(std::int64_t now_us, platform::KeyQueue& queue) {
+void ScriptedKeyboard::type_due(std::int64_t now_us, KeyQueue& queue) {
     for (; next_ < keys_.size() && keys_[next_].at_ms * us_per_ms <= now_us; ++next_) {
         const ScriptedKey& key = keys_[next_];
         for (std::int64_t press = 0; press < key.presses; ++press) {
@@ -21,4 +21,4 @@ std::optional<std::int64_t> ScriptedKeyboard::next_key_us() const {
     return keys_[next_].at_ms * us_per_ms;
 }
 
-}  // namespace sim
+}  // namespace platform

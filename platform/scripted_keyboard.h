@@ -8,9 +8,9 @@
 #include <span>
 
 #include "key_script.h"
-#include "platform/key_queue.h"
+#include "key_queue.h"
 
-namespace sim {
+namespace platform {
 
 class ScriptedKeyboard {
 public:
@@ -19,7 +19,7 @@ public:
 
     // Types every key due by `now_us`. A flood the queue cannot take is dropped from where the
     // queue is full.
-    void type_due(std::int64_t now_us, platform::KeyQueue& queue);
+    void type_due(std::int64_t now_us, KeyQueue& queue);
 
     // When the next key is due; none once the script is typed out.
     std::optional<std::int64_t> next_key_us() const;
@@ -29,4 +29,4 @@ private:
     std::size_t next_ = 0;
 };
 
-}  // namespace sim
+}  // namespace platform

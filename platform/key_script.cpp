@@ -5,16 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "error.h"
 #include "number.h"
-#include "platform/scan_codes.h"
 #include "run_limits.h"
+#include "scan_codes.h"
 
-namespace sim {
+namespace platform {
 
 namespace {
-
-namespace scan = platform::scan;
 
 struct Key {
     std::uint8_t code;
@@ -127,7 +124,7 @@ private:
     }
 
     [[noreturn]] static void fail(std::string_view what, std::string_view token, int line) {
-        throw Error(std::string(what) + " '" + std::string(token) + "' (line " + std::to_string(line) + ")");
+        throw KeyScriptError(std::string(what) + " '" + std::string(token) + "' (line " + std::to_string(line) + ")");
     }
 
     std::int64_t time_ms_ = 0;
@@ -149,4 +146,4 @@ std::vector<ScriptedKey> parse_key_script(std::string_view script) {
     return parser.keys();
 }
 
-}  // namespace sim
+}  // namespace platform

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace sim {
+namespace platform {
 
 inline std::optional<std::int64_t> parse_integer(std::string_view text, std::int64_t min, std::int64_t max) {
     std::int64_t value = 0;
@@ -18,4 +18,4 @@ inline std::optional<std::int64_t> parse_integer(std::string_view text, std::int
     return value;
 }
 
-}  // namespace sim
+}  // namespace platform

@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/trace.h"
+#include "trace.h"
 
-namespace sim {
+namespace platform {
 
-class TraceWriter final : public platform::Tracer {
+class TraceWriter final : public Tracer {
 public:
     explicit TraceWriter(std::ostream& out) : out_(out) {}
-    void record(const platform::TraceCall& call) override;
+    void record(const TraceCall& call) override;
 
 private:
     std::ostream& out_;
@@ -22,4 +22,4 @@ private:
 // of the same code, as UTF-8.
 std::string latin1_to_utf8(std::string_view bytes);
 
-}  // namespace sim
+}  // namespace platform

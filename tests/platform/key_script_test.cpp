@@ -1,4 +1,4 @@
-#include "sim/key_script.h"
+#include "platform/key_script.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/error.h"
-
-namespace sim {
+namespace platform {
 namespace {
 
 struct Press {
@@ -107,7 +105,7 @@ TEST(KeyScript, ABadTokenIsNamedWithItsLine) {
         try {
             parse_key_script(c.script);
             ADD_FAILURE() << "accepted: " << c.script;
-        } catch (const Error& error) {
+        } catch (const KeyScriptError& error) {
             EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos)
                 << c.script << " gave: " << error.what();
         }
@@ -134,10 +132,10 @@ TEST(KeyScript, AnyBytesParseOrAreRefusedNeverWorse) {
                 ASSERT_GE(key.at_ms, 0) << script;
                 ASSERT_GE(key.presses, 1) << script;
             }
-        } catch (const Error&) {
+        } catch (const KeyScriptError&) {
         }
     }
 }
 
 }  // namespace
-}  // namespace sim
+}  // namespace platform

@@ -11,10 +11,11 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
-namespace sim {
+namespace platform {
 
 struct ScriptedKey {
     std::int64_t at_ms;
@@ -23,7 +24,13 @@ struct ScriptedKey {
     std::int64_t presses;
 };
 
-// In time order; keys of the same time in script order. Throws sim::Error naming a bad token.
+// A script that cannot be read: the message names the token and its line.
+class KeyScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// In time order; keys of the same time in script order. Throws KeyScriptError.
 std::vector<ScriptedKey> parse_key_script(std::string_view script);
 
-}  // namespace sim
+}  // namespace platform

@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <variant>
 
-namespace sim {
+namespace platform {
 
 std::string latin1_to_utf8(std::string_view bytes) {
     std::string text;
@@ -21,7 +21,7 @@ std::string latin1_to_utf8(std::string_view bytes) {
     return text;
 }
 
-void TraceWriter::record(const platform::TraceCall& call) {
+void TraceWriter::record(const TraceCall& call) {
     // Ordered, so that every line reads t, op, args, ret, text.
     nlohmann::ordered_json line;
     if (call.t_us % 1000 == 0) {
@@ -32,7 +32,7 @@ void TraceWriter::record(const platform::TraceCall& call) {
     line["op"] = latin1_to_utf8(call.op);
     if (!call.args.empty()) {
         auto& args = line["args"] = nlohmann::ordered_json::array();
-        for (const platform::TraceValue& value : call.args) {
+        for (const TraceValue& value : call.args) {
             std::visit(
                 [&args](const auto& v) {
                     if constexpr (std::is_same_v<std::decay_t<decltype(v)>, int>) {
@@ -49,4 +49,4 @@ void TraceWriter::record(const platform::TraceCall& call) {
     out_ << line.dump(-1, ' ', true) << '\n';
 }
 
-}  // namespace sim
+}  // namespace platform
