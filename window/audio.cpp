@@ -1,6 +1,7 @@
 #include "audio.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <span>
 
@@ -11,6 +12,9 @@ namespace {
 // 256 samples are 5.8 ms at 44.1 kHz: short enough that a tone starts well within 30 ms.
 constexpr Uint16 buffer_samples = 256;
 
+// ALSA reports each step of a failed open on standard error; SDL's own error says it in one line.
+extern "C" void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
 Speaker::~Speaker() {
@@ -20,6 +24,7 @@ Speaker::~Speaker() {
 
 bool Speaker::open(int volume) {
     volume_ = volume;
+    snd_lib_error_set_handler(ignore_alsa_error);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = SDL_GetError();
         return false;

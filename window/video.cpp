@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "window/video_drivers.h"
 
 namespace window {
 
@@ -43,8 +46,18 @@ Video::~Video() {
 }
 
 bool Video::open(SDL_Point size, bool fullscreen) {
+    const DisplayEnvironment environment = display_environment();
+    std::vector<std::string_view> compiled;
+    for (int index = 0; index < SDL_GetNumVideoDrivers(); ++index) compiled.emplace_back(SDL_GetVideoDriver(index));
+    if (const auto drivers = display_drivers(compiled, environment)) {
+        if (drivers->empty()) {
+            error_ = no_display_reason(environment, "");
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers->c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error_ = SDL_GetError();
+        error_ = no_display_reason(environment, SDL_GetError());
         return false;
     }
     started_ = true;

@@ -15,15 +15,20 @@ MESSAGE = "\nGraphics error: graphics not initialized (use 'initgraph')\n\n"
 REASON_PREFIX = "quorbinex: cannot open a window: "
 
 
-def environment(**changes):
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+def environment(*unset, **changes):
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", *unset)}
     env["SDL_AUDIODRIVER"] = "dummy"
     env.update(changes)
     return env
 
 
+# The first two as a user meets them: an ssh session, a text console. SDL would otherwise fall
+# back on a window in memory that nobody sees.
 CASES = {
-    "no display at all": environment(SDL_VIDEODRIVER="x11"),
+    "nothing set": environment(),
+    "nothing set, not even XDG_RUNTIME_DIR": environment("XDG_RUNTIME_DIR"),
+    "no display, the X11 driver asked for": environment(SDL_VIDEODRIVER="x11"),
     "a display with no server behind it": environment(SDL_VIDEODRIVER="x11", DISPLAY=":65000"),
     "a video driver SDL does not have": environment(SDL_VIDEODRIVER="no_such_driver"),
 }
