@@ -11,6 +11,7 @@
 #include "error.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
+#include "platform/output_file.h"
 #include "platform/trace_writer.h"
 #include "shot_schedule.h"
 #include "speaker_recording.h"
@@ -39,7 +40,10 @@ std::string read_key_script(const std::string& path) {
 class Recorders final : public HostObserver {
 public:
     explicit Recorders(const Options& options) : shots_(options.shots) {
-        if (options.wav_path) sound_.emplace(*options.wav_path);
+        if (options.wav_path) {
+            sound_file_.emplace(*options.wav_path, "sound");
+            sound_.emplace(*sound_file_);
+        }
         if (options.trace_path) {
             trace_path_ = *options.trace_path;
             trace_file_.open(trace_path_, std::ios::binary | std::ios::trunc);
@@ -60,7 +64,10 @@ public:
 
     void finish(std::int64_t end_us, const platform::Picture& last) {
         shots_.finish(last);
-        if (sound_) sound_->finish(end_us);
+        if (sound_) {
+            sound_->finish(end_us);
+            sound_file_->finish();
+        }
         if (tracer_) {
             trace_file_.close();
             if (!trace_file_)
@@ -70,6 +77,7 @@ public:
 
 private:
     ShotSchedule shots_;
+    std::optional<platform::OutputFile> sound_file_;
     std::optional<SpeakerRecording> sound_;
     std::string trace_path_;
     std::ofstream trace_file_;
@@ -137,6 +145,9 @@ int run_program(std::span<const std::string_view> args, const GameEntry& game,
         out << end_line(run(options, game, chosen_host(options, hosts))) << '\n';
         return 0;
     } catch (const Error& error) {
+        err << "quorbinex-sim: " << error.what() << '\n';
+        return 2;
+    } catch (const platform::OutputError& error) {
         err << "quorbinex-sim: " << error.what() << '\n';
         return 2;
     } catch (const std::exception& error) {

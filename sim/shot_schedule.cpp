@@ -1,24 +1,32 @@
 #include "shot_schedule.h"
 
-#include "png_writer.h"
+#include "platform/png_file.h"
 
 namespace sim {
 
+ShotSchedule::ShotSchedule(const std::vector<ShotRequest>& shots) {
+    for (const ShotRequest& shot : shots) {
+        shots_.push_back({shot.at_ms, std::make_unique<platform::OutputFile>(shot.path, "picture")});
+    }
+}
+
+void ShotSchedule::take(Shot& shot, const platform::Picture& picture) {
+    platform::write_png(*shot.file, picture);
+    shot.file->finish();
+    shot.file.reset();
+}
+
 void ShotSchedule::waited(std::int64_t from_us, std::int64_t to_us, const platform::Picture& shown) {
-    for (std::size_t i = 0; i < shots_.size(); ++i) {
-        if (taken_[i] || !shots_[i].at_ms) continue;
-        const std::int64_t at_us = *shots_[i].at_ms * 1000;
-        if (from_us <= at_us && at_us < to_us) {
-            write_png(shots_[i].path, shown);
-            taken_[i] = true;
-        }
+    for (Shot& shot : shots_) {
+        if (!shot.file || !shot.at_ms) continue;
+        const std::int64_t at_us = *shot.at_ms * 1000;
+        if (from_us <= at_us && at_us < to_us) take(shot, shown);
     }
 }
 
 void ShotSchedule::finish(const platform::Picture& last) {
-    for (std::size_t i = 0; i < shots_.size(); ++i) {
-        if (!taken_[i]) write_png(shots_[i].path, last);
-        taken_[i] = true;
+    for (Shot& shot : shots_) {
+        if (shot.file) take(shot, last);
     }
 }
 

@@ -3,16 +3,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "options.h"
+#include "platform/output_file.h"
 #include "platform/picture.h"
 
 namespace sim {
 
 class ShotSchedule {
 public:
-    explicit ShotSchedule(std::vector<ShotRequest> shots) : shots_(std::move(shots)), taken_(shots_.size()) {}
+    // Opens every file now, so that one that cannot be written stops the run before it starts.
+    explicit ShotSchedule(const std::vector<ShotRequest>& shots);
 
     // The display showed `shown` from `from_us` until just before `to_us`.
     void waited(std::int64_t from_us, std::int64_t to_us, const platform::Picture& shown);
@@ -20,8 +24,14 @@ public:
     void finish(const platform::Picture& last);
 
 private:
-    std::vector<ShotRequest> shots_;
-    std::vector<bool> taken_;
+    struct Shot {
+        std::optional<std::int64_t> at_ms;
+        std::unique_ptr<platform::OutputFile> file;  // none once taken
+    };
+
+    static void take(Shot& shot, const platform::Picture& picture);
+
+    std::vector<Shot> shots_;
 };
 
 }  // namespace sim

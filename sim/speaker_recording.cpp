@@ -5,8 +5,7 @@
 
 namespace sim {
 
-SpeakerRecording::SpeakerRecording(std::string path)
-    : wav_(std::move(path), platform::Synth::default_sample_rate) {}
+SpeakerRecording::SpeakerRecording(platform::Output& out) : wav_(out, platform::Synth::default_sample_rate) {}
 
 void SpeakerRecording::tone(std::int64_t at_us, int hz) {
     // Rendered up to the change first, so that the synthesiser holds only the changes to come.
@@ -20,7 +19,7 @@ void SpeakerRecording::finish(std::int64_t end_us) {
 }
 
 void SpeakerRecording::render_until(std::int64_t at_us) {
-    const std::int64_t target = std::min(synth_.samples_before(at_us), WavWriter::most_samples);
+    const std::int64_t target = synth_.samples_before(at_us);
     std::array<std::int16_t, 8192> chunk;
     while (wav_.samples_written() < target) {
         const auto count = static_cast<std::size_t>(

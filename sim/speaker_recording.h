@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
+#include "platform/output.h"
 #include "platform/synth.h"
 #include "wav_writer.h"
 
@@ -11,11 +11,11 @@ namespace sim {
 
 class SpeakerRecording {
 public:
-    explicit SpeakerRecording(std::string path);
+    explicit SpeakerRecording(platform::Output& out);
 
     // From `at_us` on the speaker plays `hz` (0: silent). Calls come in time order.
     void tone(std::int64_t at_us, int hz);
-    // The run ended at `end_us`: the file holds the sound up to then.
+    // The run ended at `end_us`: the output holds the sound up to then.
     void finish(std::int64_t end_us);
 
 private:

@@ -1,34 +1,37 @@
-// A RIFF WAVE file of 16-bit mono samples, written as the samples come.
+// A WAVE file of 16-bit mono samples, written as the samples come.
+//
+// In a file, the header's sizes are written at the end. A run whose sound passes the 4 GiB a
+// RIFF header can count becomes RF64 (the broadcast form of WAVE for large files, which sox
+// and ffmpeg read): the header keeps room for its larger sizes from the start, as a JUNK chunk
+// every reader skips. A stream (a pipe) cannot be written twice, so it gets the header sound
+// tools write to one: sizes unknown (0xFFFFFFFF), the samples to the end of the stream.
 #pragma once
 
 #include <cstdint>
-#include <fstream>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "platform/output.h"
+
 namespace sim {
+
+// The header for `data_bytes` bytes of samples; with none, the header of a stream.
+std::string wav_header(int sample_rate, std::optional<std::uint64_t> data_bytes);
 
 class WavWriter {
 public:
-    // The file holds at most this many samples (the format's 4 GB); later ones are left out.
-    static constexpr std::int64_t most_samples = (0xFFFF'FFFFll - 36) / 2;
-
-    // Throws sim::Error naming the path when the file cannot be written.
-    WavWriter(std::string path, int sample_rate);
+    WavWriter(platform::Output& out, int sample_rate);
 
     void append(std::span<const std::int16_t> samples);
     std::int64_t samples_written() const { return samples_; }
-    bool full() const { return samples_ >= most_samples; }
 
-    // Puts the lengths into the header and closes the file. Throws sim::Error on failure.
+    // Puts the lengths into the header where the output allows it.
     void finish();
 
 private:
-    void write_header();
-
-    std::string path_;
+    platform::Output& out_;
     int sample_rate_;
-    std::ofstream out_;
     std::int64_t samples_ = 0;
 };
 

@@ -8,8 +8,9 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/output_file.h"
+#include "platform/png_file.h"
 #include "platform/process.h"
-#include "sim/png_writer.h"
 #include "sim_test_support.h"
 
 namespace sim {
@@ -61,7 +62,9 @@ TEST_F(Shots, APictureThroughThePalette) {
     }
     picture.pixels[static_cast<std::size_t>(479 * platform::screen_width + 639)] = 9;
     picture.palette[0] = 8;  // as setbkcolor(8) leaves it
-    write_png(path("p.png"), picture);
+    platform::OutputFile file(path("p.png"), "picture");
+    platform::write_png(file, picture);
+    file.finish();
 
     const Image image = read_png(path("p.png"));
     ASSERT_EQ(image.width, 640u);

@@ -55,7 +55,7 @@ TEST_F(SimProgram, WritesTheFilesItIsAskedFor) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(last_line(r.out), "end: time limit at 500 ms");
     EXPECT_EQ(testing_support::read_file(path("t.jsonl")).rfind("{\"t\":0,\"op\":", 0), 0u);
-    EXPECT_EQ(testing_support::read_file(path("s.wav")).size(), 44u + 2u * 22050u);
+    EXPECT_EQ(testing_support::read_file(path("s.wav")).size(), 80u + 2u * 22050u);
     EXPECT_EQ(testing_support::read_file(path("end.png")).substr(1, 3), "PNG");
     EXPECT_EQ(testing_support::read_file(path("at100.png")).substr(1, 3), "PNG");
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/output_file.h"
 #include "sim/error.h"
 #include "sim/options.h"
 #include "sim/runner.h"
@@ -21,12 +22,14 @@ inline Outcome run_with(const std::vector<std::string_view>& args, const GameEnt
     return run(parse_options(args), game);
 }
 
-// What the sim::Error says that a run of no game with `args` throws; empty, and the test
-// failed, when it throws none.
+// What the sim::Error (or platform::OutputError) says that a run of no game with `args` throws; empty, and
+// the test failed, when it throws none.
 inline std::string error_of_run(const std::vector<std::string_view>& args) {
     try {
         run_with(args, [] {});
     } catch (const Error& error) {
+        return error.what();
+    } catch (const platform::OutputError& error) {
         return error.what();
     }
     ADD_FAILURE() << "no error";
