@@ -46,7 +46,7 @@ void TraceWriter::record(const TraceCall& call) {
     }
     if (call.ret) line["ret"] = *call.ret;
     if (call.text) line["text"] = latin1_to_utf8(*call.text);
-    out_ << line.dump(-1, ' ', true) << '\n';
+    out_.write(line.dump(-1, ' ', true) + '\n');
 }
 
 }  // namespace platform

@@ -1,21 +1,23 @@
 // The call trace as JSON Lines: one object per call the game makes into the platform.
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <string_view>
 
+#include "output.h"
 #include "trace.h"
 
 namespace platform {
 
+// Each line goes to the output in one write, so that a stream (a pipe, a terminal) only ever
+// holds whole lines, wherever the program stops.
 class TraceWriter final : public Tracer {
 public:
-    explicit TraceWriter(std::ostream& out) : out_(out) {}
+    explicit TraceWriter(Output& out) : out_(out) {}
     void record(const TraceCall& call) override;
 
 private:
-    std::ostream& out_;
+    Output& out_;
 };
 
 // The game's strings are bytes of code page 437; the trace keeps each byte as the character

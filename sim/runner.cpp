@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -45,15 +44,12 @@ public:
             sound_.emplace(*sound_file_);
         }
         if (options.trace_path) {
-            trace_path_ = *options.trace_path;
-            trace_file_.open(trace_path_, std::ios::binary | std::ios::trunc);
-            if (!trace_file_)
-                throw Error("cannot write trace '" + trace_path_ + "': " + std::strerror(errno));
-            tracer_ = std::make_unique<platform::TraceWriter>(trace_file_);
+            trace_file_.emplace(*options.trace_path, "trace");
+            tracer_.emplace(*trace_file_);
         }
     }
 
-    platform::Tracer* tracer() { return tracer_.get(); }
+    platform::Tracer* tracer() { return tracer_ ? &*tracer_ : nullptr; }
 
     void waited(std::int64_t from_us, std::int64_t to_us, const platform::Picture& shown) override {
         shots_.waited(from_us, to_us, shown);
@@ -68,20 +64,15 @@ public:
             sound_->finish(end_us);
             sound_file_->finish();
         }
-        if (tracer_) {
-            trace_file_.close();
-            if (!trace_file_)
-                throw Error("cannot write trace '" + trace_path_ + "': " + std::strerror(errno));
-        }
+        if (trace_file_) trace_file_->finish();
     }
 
 private:
     ShotSchedule shots_;
     std::optional<platform::OutputFile> sound_file_;
     std::optional<SpeakerRecording> sound_;
-    std::string trace_path_;
-    std::ofstream trace_file_;
-    std::unique_ptr<platform::TraceWriter> tracer_;
+    std::optional<platform::OutputFile> trace_file_;
+    std::optional<platform::TraceWriter> tracer_;
 };
 
 const HostChoice& chosen_host(const Options& options, std::span<const HostChoice> hosts) {

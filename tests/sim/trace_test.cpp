@@ -11,6 +11,7 @@
 #include "platform/speaker.h"
 #include "platform/trace_writer.h"
 #include "sim_test_support.h"
+#include "tests/support/memory_output.h"
 
 namespace sim {
 namespace {
@@ -23,9 +24,9 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 std::string traced(const platform::TraceCall& call) {
-    std::ostringstream out;
+    ::testing_support::MemoryOutput out(false);
     platform::TraceWriter(out).record(call);
-    return out.str();
+    return out.bytes();
 }
 
 class TraceFile : public testing_support::TempDirTest {};
