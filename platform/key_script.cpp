@@ -85,10 +85,10 @@ public:
         }
     }
 
-    std::vector<ScriptedKey> keys() {
+    KeyScript script() {
         std::stable_sort(keys_.begin(), keys_.end(),
                          [](const ScriptedKey& a, const ScriptedKey& b) { return a.at_ms < b.at_ms; });
-        return std::move(keys_);
+        return {std::move(keys_), epoch_seconds_};
     }
 
 private:
@@ -98,9 +98,18 @@ private:
         } else if (token.size() > 1 && token[0] == '+') {
             const auto step = parse_integer(token.substr(1), 0, longest_run_ms - time_ms_);
             time_ms_ += time_or_fail(step, token, line);
+        } else if (token.starts_with(epoch_prefix)) {
+            epoch(token, line);
         } else {
             press(token, line);
         }
+    }
+
+    void epoch(std::string_view token, int line) {
+        if (epoch_seconds_) fail("second epoch in key script token", token, line);
+        epoch_seconds_ = parse_integer(token.substr(epoch_prefix.size()), -furthest_epoch_seconds,
+                                       furthest_epoch_seconds);
+        if (!epoch_seconds_) fail("bad number of seconds in key script token", token, line);
     }
 
     void press(std::string_view token, int line) {
@@ -127,13 +136,16 @@ private:
         throw KeyScriptError(std::string(what) + " '" + std::string(token) + "' (line " + std::to_string(line) + ")");
     }
 
+    static constexpr std::string_view epoch_prefix = "epoch:";
+
     std::int64_t time_ms_ = 0;
     std::vector<ScriptedKey> keys_;
+    std::optional<std::int64_t> epoch_seconds_;
 };
 
 }  // namespace
 
-std::vector<ScriptedKey> parse_key_script(std::string_view script) {
+KeyScript parse_key_script(std::string_view script) {
     Parser parser;
     int number = 1;
     while (true) {
@@ -143,7 +155,33 @@ std::vector<ScriptedKey> parse_key_script(std::string_view script) {
         script.remove_prefix(end + 1);
         ++number;
     }
-    return parser.keys();
+    return parser.script();
+}
+
+std::string key_script_token(const ScriptedKey& key) {
+    std::string token;
+    for (const NamedKey& named : named_keys) {
+        if (named.key.code == key.code && named.key.extended == key.extended) token = named.name;
+    }
+    if (token.empty() && !key.extended) {
+        // '#' opens a comment, and '@' and '+' with a repeat count would read as times.
+        constexpr std::string_view read_otherwise = "#@+";
+        const bool reads_as_itself = key.code > ' ' && key.code < 127 &&
+                                     read_otherwise.find(static_cast<char>(key.code)) == std::string_view::npos;
+        if (reads_as_itself)
+            token = std::string(1, static_cast<char>(key.code));
+        else
+            token = "code:" + std::to_string(key.code);
+    }
+    if (token.empty()) {
+        // No keyboard types an extended key the names lack; were one to, its codes go apart.
+        const std::string pair = "code:0 code:" + std::to_string(key.code);
+        token = pair;
+        for (std::int64_t press = 1; press < key.presses; ++press) token += " " + pair;
+        return token;
+    }
+    if (key.presses != 1) token += "*" + std::to_string(key.presses);
+    return token;
 }
 
 }  // namespace platform

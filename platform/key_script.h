@@ -4,6 +4,8 @@
 //   @N      the script time becomes N ms from the start of the run
 //   +N      the script time moves N ms on
 //   KEY     one key pressed at the script time; KEY*N presses it N times
+//   epoch:N what the wall clock (time) reads at the start of the run, in seconds since 1970
+//           (at most once; a replay holds the one its live run read)
 //
 // Keys: enter, esc, space, tab, backspace; the extended keys up, down, left, right, home, end,
 // pgup, pgdn, ins, del, f1 to f12 (0 and then the scan code); code:N for one raw code 0 to 255;
@@ -11,7 +13,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,7 +34,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// In time order; keys of the same time in script order. Throws KeyScriptError.
-std::vector<ScriptedKey> parse_key_script(std::string_view script);
+struct KeyScript {
+    // In time order; keys of the same time in script order.
+    std::vector<ScriptedKey> keys;
+    std::optional<std::int64_t> epoch_seconds;
+};
+
+// Throws KeyScriptError.
+KeyScript parse_key_script(std::string_view script);
+
+// The token that presses `key` (its time aside), as the parser reads it back.
+std::string key_script_token(const ScriptedKey& key);
 
 }  // namespace platform

@@ -10,11 +10,10 @@ namespace sim {
 
 namespace {
 
+using platform::furthest_epoch_seconds;
 using platform::longest_run_ms;
 using platform::parse_integer;
 
-// Wide enough for any date a game could want, narrow enough that no sum overflows.
-constexpr std::int64_t furthest_epoch_seconds = 1'000'000'000'000'000;
 
 [[noreturn]] void fail(const std::string& message) { throw Error(message); }
 
@@ -121,7 +120,8 @@ Options:
   --wav FILE           write the speaker's sound for the whole run, in virtual time, as a
                        44.1 kHz mono 16-bit WAV file
   --until MS           end the run when a wait would take the clock past MS ms
-  --epoch SECONDS      what the wall clock (time) reads at the start of the run; default 0
+  --epoch SECONDS      what the wall clock (time) reads at the start of the run; default the
+                       key script's epoch, or 0
   --host NAME          the host to run on: headless (the default), or window where the
                        program was built with SDL2: the same run in a real window, on the
                        real clock, the keys typed at their times
@@ -133,6 +133,8 @@ Key script: tokens separated by white space; '#' starts a comment to the end of 
   @N        the script time becomes N ms from the start of the run
   +N        the script time moves N ms on
   KEY       one key pressed at the script time; KEY*N presses it N times
+  epoch:N   what the wall clock reads at the start, in seconds since 1970 (a replay recorded
+            by quorbinex --record holds the one its run read); --epoch overrides it
 Keys: enter (13), esc (27), space (32), tab (9), backspace (8); the extended keys, which give
 0 and then their scan code: up (72), down (80), left (75), right (77), home (71), end (79),
 pgup (73), pgdn (81), ins (82), del (83), f1 to f10 (59 to 68), f11 (133), f12 (134);
@@ -146,7 +148,7 @@ The run ends with one last line on standard output, and exit status 0:
   end: exit STATUS at T ms          the game ended with that status
   end: waiting for a key at T ms    the game waits for a key and the script has none left
   end: time limit at T ms           --until was reached
-A bad option or key script token, or a file that cannot be read or written, ends the
+A bad option or key script token (named with its file and line), or a file that cannot be read or written, ends the
 simulator with status 2 and a message that names it.
 )";
 }

@@ -22,7 +22,7 @@ struct Options {
     std::optional<std::string> wav_path;
     std::vector<ShotRequest> shots;
     std::optional<std::int64_t> until_ms;
-    std::int64_t epoch_seconds = 0;
+    std::optional<std::int64_t> epoch_seconds;  // none: the key script's, or 0
     std::optional<std::string> host;  // none: the default
     bool has_display = true;
     bool help = false;

@@ -100,15 +100,18 @@ std::string end_line(const Outcome& outcome) {
 }
 
 Outcome run(const Options& options, const GameEntry& game, const HostChoice& host_choice) {
-    HostSettings settings;
+    platform::KeyScript script;
     try {
-        settings.keys = platform::parse_key_script(
-            options.key_script_path ? read_key_script(*options.key_script_path) : options.key_script);
+        script = platform::parse_key_script(options.key_script_path ? read_key_script(*options.key_script_path)
+                                                                    : options.key_script);
     } catch (const platform::KeyScriptError& error) {
-        throw Error(error.what());
+        throw Error((options.key_script_path ? "'" + *options.key_script_path + "': " : "option --keys: ") +
+                    error.what());
     }
+    HostSettings settings;
+    settings.keys = std::move(script.keys);
     if (options.until_ms) settings.until_ms = *options.until_ms;
-    settings.epoch_seconds = options.epoch_seconds;
+    settings.epoch_seconds = options.epoch_seconds.value_or(script.epoch_seconds.value_or(0));
     settings.has_display = options.has_display;
 
     Recorders recorders(options);

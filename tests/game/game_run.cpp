@@ -90,7 +90,7 @@ namespace {
 GameRecord record(const std::function<void()>& code, RunSettings settings) {
     GameRecord run;
     sim::HostSettings host_settings;
-    host_settings.keys = platform::parse_key_script(settings.keys);
+    host_settings.keys = platform::parse_key_script(settings.keys).keys;
     host_settings.epoch_seconds = settings.epoch_seconds;
     sim::HeadlessHost host(std::move(host_settings));
     Recorder recorder(run, std::move(settings.snap));

@@ -19,7 +19,7 @@ struct Press {
 
 std::vector<Press> presses_of(std::string_view script) {
     std::vector<Press> out;
-    for (const ScriptedKey& key : parse_key_script(script)) {
+    for (const ScriptedKey& key : parse_key_script(script).keys) {
         out.push_back({key.at_ms, key.code, key.extended, key.presses});
     }
     return out;
@@ -74,6 +74,43 @@ TEST(KeyScript, TimesAndRepeats) {
     for (const Case& c : cases) EXPECT_EQ(presses_of(c.script), c.presses) << c.script;
 }
 
+TEST(KeyScript, TheEpochIsWhatTheScriptSaysOrNone) {
+    EXPECT_FALSE(parse_key_script("a @10 b").epoch_seconds);
+    EXPECT_EQ(parse_key_script("epoch:1766500000 enter").epoch_seconds, 1766500000);
+    EXPECT_EQ(parse_key_script("# recorded\nepoch:-86400\n@5 a").epoch_seconds, -86400);
+    EXPECT_EQ(presses_of("epoch:12 @5 a"), (std::vector<Press>{{5, 'a', false, 1}}));
+}
+
+TEST(KeyScript, EachKeyIsWrittenAsATokenThatReadsBackAsIt) {
+    struct Case {
+        ScriptedKey key;
+        std::string_view token;
+    };
+    const Case cases[] = {
+        {{0, 13, false, 1}, "enter"},
+        {{0, 27, false, 1}, "esc"},
+        {{0, 32, false, 1}, "space"},
+        {{0, 'd', false, 3}, "d*3"},
+        {{0, '~', false, 1}, "~"},
+        {{0, '@', false, 1}, "code:64"},
+        {{0, '+', false, 2}, "code:43*2"},
+        {{0, '*', false, 1}, "*"},
+        {{0, '#', false, 1}, "code:35"},
+        {{0, 0, false, 1}, "code:0"},
+        {{0, 127, false, 1}, "code:127"},
+        {{0, 200, false, 4}, "code:200*4"},
+        {{0, 72, true, 2}, "up*2"},
+        {{0, 134, true, 1}, "f12"},
+        {{0, 99, true, 2}, "code:0 code:99 code:0 code:99"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(key_script_token(c.key), c.token);
+        if (c.key.code == 99) continue;  // a pair of raw codes, not the extended key
+        EXPECT_EQ(presses_of(c.token), (std::vector<Press>{{0, c.key.code, c.key.extended, c.key.presses}}))
+            << c.token;
+    }
+}
+
 TEST(KeyScript, ABadTokenIsNamedWithItsLine) {
     struct Case {
         std::string_view script;
@@ -100,6 +137,11 @@ TEST(KeyScript, ABadTokenIsNamedWithItsLine) {
         {"ab", "'ab'"},
         {"\x01", "'\x01'"},
         {"\xdd", "'\xdd'"},
+        {"epoch:", "'epoch:'"},
+        {"epoch:1.5", "'epoch:1.5'"},
+        {"epoch:1000000000000000001", "'epoch:1000000000000000001'"},
+        {"epoch:1\nepoch:1", "second epoch in key script token 'epoch:1' (line 2)"},
+        {"speed:2", "'speed:2' (line 1)"},
     };
     for (const Case& c : cases) {
         try {
@@ -128,7 +170,7 @@ TEST(KeyScript, AnyBytesParseOrAreRefusedNeverWorse) {
             }
         }
         try {
-            for (const ScriptedKey& key : parse_key_script(script)) {
+            for (const ScriptedKey& key : parse_key_script(script).keys) {
                 ASSERT_GE(key.at_ms, 0) << script;
                 ASSERT_GE(key.presses, 1) << script;
             }

@@ -158,6 +158,24 @@ TEST(HeadlessHost, TimeCountsFromTheEpochInVirtualSeconds) {
     EXPECT_EQ(seen, (std::vector<long>{1700000000, 1700000000, 1700000001, 1700000001}));
 }
 
+TEST(HeadlessHost, TheKeyScriptsEpochHoldsUnlessTheCommandLineGivesOne) {
+    struct Case {
+        std::vector<std::string_view> args;
+        long first_time;
+    };
+    const Case cases[] = {
+        {{"--keys", "epoch:1766000000"}, 1766000000},
+        {{"--keys", "epoch:1766000000", "--epoch", "5"}, 5},
+        {{"--keys", "epoch:-20"}, -20},
+        {{"--epoch", "0", "--keys", "epoch:7"}, 0},
+    };
+    for (const Case& c : cases) {
+        long seen = -1;
+        run_with(c.args, [&] { seen = platform::time(nullptr); });
+        EXPECT_EQ(seen, c.first_time) << c.args[1];
+    }
+}
+
 TEST(HeadlessHost, AFloodIsBoundedByTheQueue) {
     std::size_t count = 0;
     run_with({"--keys", "a*70000 b"}, [&] {

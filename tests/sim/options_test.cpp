@@ -39,7 +39,7 @@ TEST(Options, Defaults) {
     EXPECT_EQ(o.key_script, "");
     EXPECT_FALSE(o.key_script_path || o.trace_path || o.wav_path || o.until_ms || o.host);
     EXPECT_TRUE(o.shots.empty());
-    EXPECT_EQ(o.epoch_seconds, 0);
+    EXPECT_FALSE(o.epoch_seconds);
     EXPECT_TRUE(o.has_display);
     EXPECT_TRUE(parsed({"--keys-file", "k.txt", "--help"}).help);
     EXPECT_EQ(parsed({"--keys-file", "k.txt"}).key_script_path, "k.txt");

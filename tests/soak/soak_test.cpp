@@ -80,7 +80,7 @@ struct SoakRun {
 
 SoakRun run_soak(Ending ending, int games) {
     sim::HostSettings settings;
-    settings.keys = platform::parse_key_script(soak_script(ending, games));
+    settings.keys = platform::parse_key_script(soak_script(ending, games)).keys;
     PeakMemoryWatch watch(ending, games);
     // The first reading pages in code and buffers of its own, which would count against the
     // games if it came first after the warm-up.
