@@ -5,15 +5,6 @@ namespace game {
 
 namespace {
 
-void draw_ball() {
-    setcolor(1);
-    setfillstyle(1, 3);
-    fillellipse(x, y, r, r);
-    for (i = 0; i <= 10; i = wrap(i + 2)) {
-        arc(x, y, 230 + 6 * i, 40 - 6 * i, r - i);
-    }
-}
-
 void print_status() {
     gotoxy(5, 2);
     printf("* QUORBINEX v1.2 *");
@@ -41,6 +32,15 @@ void erase_ball_and_box() {
 }
 
 }  // namespace
+
+void draw_ball() {
+    setcolor(1);
+    setfillstyle(1, 3);
+    fillellipse(x, y, r, r);
+    for (i = 0; i <= 10; i = wrap(i + 2)) {
+        arc(x, y, 230 + 6 * i, 40 - 6 * i, r - i);
+    }
+}
 
 void draw_box() { rectangle(getmaxx() - 40, by, getmaxx() - 30, by + 60); }
 

@@ -33,6 +33,7 @@ Screen credit();
 bool box();
 
 // Pieces that several screens draw the same way.
+void draw_ball();          // the ball at `x`, `y` (also the program's icon)
 void draw_box();           // the box outline at `by`, in the colour in force
 void clear_play_screen();  // plain background with the blue border of play
 void draw_title();         // the title in the loading screen's and the menu's style

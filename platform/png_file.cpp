@@ -12,12 +12,15 @@ namespace platform {
 void write_png(Output& out, const Picture& picture) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(screen_width * screen_height) * 4);
     to_rgba_bytes(picture, rgba);
+    write_png(out, screen_width, screen_height, rgba);
+}
 
+void write_png(Output& out, int width, int height, std::span<const std::uint8_t> rgba) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    image.width = screen_width;
-    image.height = screen_height;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
     // Encoded in memory, because libpng's own file writer removes its path when a write fails,
     // and the path may be a device node or a file the user meant to keep.
