@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/session.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "session.h"
 
 namespace {
 

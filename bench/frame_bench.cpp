@@ -2,12 +2,12 @@
 // that its pixels land on fresh rows and columns as they do in a game.
 #include <benchmark/benchmark.h>
 
+#include "bench/session.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
-#include "session.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "bench/virtual_host.h"
 #include "game/game.h"
-#include "virtual_host.h"
 
 namespace bench {
 

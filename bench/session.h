@@ -2,9 +2,9 @@
 // waits are free.
 #pragma once
 
+#include "bench/virtual_host.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
-#include "virtual_host.h"
 
 namespace bench {
 

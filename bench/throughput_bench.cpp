@@ -2,9 +2,9 @@
 // whose waits are free and with no trace, as quorbinex-sim runs it.
 #include <benchmark/benchmark.h>
 
+#include "bench/returning_player.h"
 #include "game/game.h"
 #include "platform/machine.h"
-#include "returning_player.h"
 
 namespace {
 

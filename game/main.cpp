@@ -1,5 +1,5 @@
-#include "game.h"
-#include "platform_calls.h"
+#include "game/game.h"
+#include "game/platform_calls.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "changed_areas.h"
+#include "platform/changed_areas.h"
 
 #include <algorithm>
 #include <cstddef>

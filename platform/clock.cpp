@@ -1,6 +1,6 @@
-#include "clock.h"
+#include "platform/clock.h"
 
-#include "machine.h"
+#include "platform/machine.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
-#include "console.h"
+#include "platform/console.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "format.h"
-#include "machine.h"
+#include "platform/format.h"
+#include "platform/machine.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@ namespace platform {
 using ConsoleGlyph = std::array<std::uint8_t, 16>;
 
 inline constexpr std::array<ConsoleGlyph, 256> console_font = {{
-#include "fonts/cp437_8x16.inc"
+#include "platform/fonts/cp437_8x16.inc"
 }};
 
 }  // namespace platform

@@ -1,13 +1,13 @@
-#include "graphics.h"
+#include "platform/graphics.h"
 
 #include <cstdio>
 #include <numeric>
 #include <string_view>
 
-#include "machine.h"
-#include "raster.h"
-#include "shapes.h"
-#include "stroke_font.h"
+#include "platform/machine.h"
+#include "platform/raster.h"
+#include "platform/shapes.h"
+#include "platform/stroke_font.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "key_queue.h"
-#include "picture.h"
+#include "platform/key_queue.h"
+#include "platform/picture.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "key_queue.h"
+#include "platform/key_queue.h"
 
 namespace platform {
 

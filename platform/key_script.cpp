@@ -1,13 +1,13 @@
-#include "key_script.h"
+#include "platform/key_script.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 
-#include "number.h"
-#include "run_limits.h"
-#include "scan_codes.h"
+#include "platform/number.h"
+#include "platform/run_limits.h"
+#include "platform/scan_codes.h"
 
 namespace platform {
 

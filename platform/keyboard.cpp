@@ -1,6 +1,6 @@
-#include "keyboard.h"
+#include "platform/keyboard.h"
 
-#include "machine.h"
+#include "platform/machine.h"
 
 namespace platform {
 

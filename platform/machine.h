@@ -8,11 +8,11 @@
 #include <optional>
 #include <string_view>
 
-#include "host.h"
-#include "key_queue.h"
-#include "picture.h"
-#include "text_window.h"
-#include "trace.h"
+#include "platform/host.h"
+#include "platform/key_queue.h"
+#include "platform/picture.h"
+#include "platform/text_window.h"
+#include "platform/trace.h"
 
 namespace platform {
 

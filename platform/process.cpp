@@ -1,8 +1,8 @@
-#include "process.h"
+#include "platform/process.h"
 
 #include <cstdlib>
 
-#include "machine.h"
+#include "platform/machine.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
-#include "random.h"
+#include "platform/random.h"
 
 #include <cstdint>
 
-#include "machine.h"
+#include "platform/machine.h"
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "picture.h"
+#include "platform/picture.h"
 
 namespace platform::raster {
 

@@ -1,4 +1,4 @@
-#include "script_player.h"
+#include "platform/script_player.h"
 
 #include <algorithm>
 #include <utility>

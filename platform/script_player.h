@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "key_queue.h"
-#include "key_script.h"
-#include "scripted_keyboard.h"
+#include "platform/key_queue.h"
+#include "platform/key_script.h"
+#include "platform/scripted_keyboard.h"
 
 namespace platform {
 

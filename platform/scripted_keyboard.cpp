@@ -1,4 +1,4 @@
-#include "scripted_keyboard.h"
+#include "platform/scripted_keyboard.h"
 
 namespace platform {
 

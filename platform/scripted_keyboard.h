@@ -7,8 +7,8 @@
 #include <optional>
 #include <span>
 
-#include "key_script.h"
-#include "key_queue.h"
+#include "platform/key_queue.h"
+#include "platform/key_script.h"
 
 namespace platform {
 

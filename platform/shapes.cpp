@@ -1,4 +1,4 @@
-#include "shapes.h"
+#include "platform/shapes.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "raster.h"
+#include "platform/raster.h"
 
 namespace platform::raster {
 

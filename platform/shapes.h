@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "picture.h"
+#include "platform/picture.h"
 
 namespace platform::raster {
 

@@ -1,4 +1,4 @@
-#include "speaker_stream.h"
+#include "platform/speaker_stream.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "synth.h"
+#include "platform/synth.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "stroke_font.h"
+#include "platform/stroke_font.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <span>
 
-#include "raster.h"
+#include "platform/raster.h"
 
 namespace platform {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 // and 0xAF (o and O with a stroke and the currency sign for the cent, yen and right guillemet).
 using BitmapGlyph = std::array<std::uint8_t, 8>;
 constexpr std::array<BitmapGlyph, 256> default_glyphs = {{
-#include "fonts/cp865_8x8.inc"
+#include "platform/fonts/cp865_8x8.inc"
 }};
 constexpr int default_cell = 8;
 
@@ -41,13 +41,13 @@ constexpr StrokePoint pen_up{std::numeric_limits<std::int8_t>::min(), 0};
 
 // Hershey's simplex, blackletter and complex roman faces.
 namespace futural {
-#include "fonts/futural.inc"
+#include "platform/fonts/futural.inc"
 }
 namespace gothiceng {
-#include "fonts/gothiceng.inc"
+#include "platform/fonts/gothiceng.inc"
 }
 namespace timesr {
-#include "fonts/timesr.inc"
+#include "platform/fonts/timesr.inc"
 }
 
 // How a face sits in its text cell. Hershey units become pixels at `x_scale` and `y_scale` per

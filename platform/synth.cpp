@@ -1,4 +1,4 @@
-#include "synth.h"
+#include "platform/synth.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "text_window.h"
+#include "platform/text_window.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
 
-#include "console_font.h"
+#include "platform/console_font.h"
 
 namespace platform {
 

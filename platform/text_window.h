@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "picture.h"
+#include "platform/picture.h"
 
 namespace platform {
 

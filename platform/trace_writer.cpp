@@ -1,4 +1,4 @@
-#include "trace_writer.h"
+#include "platform/trace_writer.h"
 
 #include <nlohmann/json.hpp>
 #include <type_traits>

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "output.h"
-#include "trace.h"
+#include "platform/output.h"
+#include "platform/trace.h"
 
 namespace platform {
 

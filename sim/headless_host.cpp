@@ -1,4 +1,4 @@
-#include "headless_host.h"
+#include "sim/headless_host.h"
 
 #include <algorithm>
 

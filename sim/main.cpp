@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "runner.h"
+#include "sim/runner.h"
 #ifdef QUORBINEX_WINDOW_HOST
 #include "window/scripted_host.h"
 #endif

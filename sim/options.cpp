@@ -1,8 +1,8 @@
-#include "options.h"
+#include "sim/options.h"
 
 #include <string>
 
-#include "error.h"
+#include "sim/error.h"
 #include "platform/number.h"
 #include "platform/run_limits.h"
 

@@ -1,4 +1,4 @@
-#include "runner.h"
+#include "sim/runner.h"
 
 #include <array>
 #include <cerrno>
@@ -7,13 +7,13 @@
 #include <memory>
 #include <optional>
 
-#include "error.h"
+#include "sim/error.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
 #include "platform/output_file.h"
 #include "platform/trace_writer.h"
-#include "shot_schedule.h"
-#include "speaker_recording.h"
+#include "sim/shot_schedule.h"
+#include "sim/speaker_recording.h"
 
 namespace sim {
 

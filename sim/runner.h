@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "headless_host.h"
-#include "options.h"
+#include "sim/headless_host.h"
+#include "sim/options.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "shot_schedule.h"
+#include "sim/shot_schedule.h"
 
 #include "platform/png_file.h"
 

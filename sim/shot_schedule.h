@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "options.h"
 #include "platform/output_file.h"
 #include "platform/picture.h"
+#include "sim/options.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "speaker_recording.h"
+#include "sim/speaker_recording.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 
 #include "platform/output.h"
 #include "platform/synth.h"
-#include "wav_writer.h"
+#include "sim/wav_writer.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "wav_writer.h"
+#include "sim/wav_writer.h"
 
 #include <limits>
 

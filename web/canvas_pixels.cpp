@@ -1,4 +1,4 @@
-#include "canvas_pixels.h"
+#include "web/canvas_pixels.h"
 
 #include <cstddef>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "game/game.h"
 #include "platform/changed_areas.h"
 #include "platform/machine.h"
-#include "web_host.h"
+#include "web/web_host.h"
 
 namespace {
 

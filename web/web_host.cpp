@@ -1,11 +1,11 @@
-#include "web_host.h"
+#include "web/web_host.h"
 
 #include <emscripten.h>
 
 #include <array>
 #include <chrono>
 
-#include "page.h"
+#include "web/page.h"
 
 namespace web {
 

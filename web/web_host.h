@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "canvas_pixels.h"
 #include "platform/host.h"
 #include "platform/speaker_stream.h"
+#include "web/canvas_pixels.h"
 
 namespace web {
 

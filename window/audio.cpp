@@ -1,4 +1,4 @@
-#include "audio.h"
+#include "window/audio.h"
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>

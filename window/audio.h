@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "monotonic_clock.h"
 #include "platform/speaker_stream.h"
+#include "window/monotonic_clock.h"
 
 namespace window {
 

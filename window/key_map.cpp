@@ -1,4 +1,4 @@
-#include "key_map.h"
+#include "window/key_map.h"
 
 #include <SDL_stdinc.h>
 

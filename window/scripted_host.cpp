@@ -1,8 +1,8 @@
-#include "scripted_host.h"
+#include "window/scripted_host.h"
 
 #include <cstdio>
 
-#include "sdl_host.h"
+#include "window/sdl_host.h"
 
 namespace window {
 

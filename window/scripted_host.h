@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "monotonic_clock.h"
 #include "platform/host.h"
 #include "platform/script_player.h"
 #include "sim/headless_host.h"
-#include "window.h"
+#include "window/monotonic_clock.h"
+#include "window/window.h"
 
 namespace window {
 

@@ -1,4 +1,4 @@
-#include "sdl_host.h"
+#include "window/sdl_host.h"
 
 #include <chrono>
 #include <cstdio>

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "monotonic_clock.h"
 #include "platform/host.h"
-#include "window.h"
+#include "window/monotonic_clock.h"
+#include "window/window.h"
 
 namespace window {
 

@@ -1,4 +1,4 @@
-#include "window.h"
+#include "window/window.h"
 
 #include <SDL.h>
 #include <sys/prctl.h>
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "key_map.h"
-#include "stop_signals.h"
+#include "window/key_map.h"
+#include "window/stop_signals.h"
 
 namespace window {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "audio.h"
-#include "monotonic_clock.h"
 #include "platform/key_queue.h"
 #include "platform/picture.h"
-#include "video.h"
+#include "window/audio.h"
+#include "window/monotonic_clock.h"
 #include "window/settings.h"
+#include "window/video.h"
 
 namespace window {
 

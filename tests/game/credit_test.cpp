@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game_run.h"
 #include "platform/stroke_font.h"
+#include "tests/game/game_run.h"
 
 namespace game_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "game_run.h"
+#include "tests/game/game_run.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -7,9 +7,9 @@
 
 #include "game/game.h"
 #include "platform/graphics.h"
+#include "platform/key_script.h"
 #include "platform/machine.h"
 #include "platform/text_window.h"
-#include "platform/key_script.h"
 
 namespace game_test {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game_run.h"
-#include "play_frames.h"
+#include "tests/game/game_run.h"
+#include "tests/game/play_frames.h"
 
 namespace game_test {
 namespace {

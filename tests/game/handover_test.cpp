@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game_run.h"
 #include "platform/machine.h"
+#include "tests/game/game_run.h"
 
 namespace game_test {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game_run.h"
+#include "tests/game/game_run.h"
 
 namespace game_test {
 namespace {

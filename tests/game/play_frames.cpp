@@ -1,4 +1,4 @@
-#include "play_frames.h"
+#include "tests/game/play_frames.h"
 
 #include <stdexcept>
 

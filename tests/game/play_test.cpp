@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/game.h"
-#include "game_run.h"
-#include "play_frames.h"
+#include "tests/game/game_run.h"
+#include "tests/game/play_frames.h"
 
 namespace game_test {
 namespace {

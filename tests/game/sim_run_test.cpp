@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/game.h"
-#include "game_run.h"
 #include "sim/runner.h"
+#include "tests/game/game_run.h"
 
 namespace game_test {
 namespace {

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "graphics_fixture.h"
 #include "platform/console_font.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "tests/platform/graphics_fixture.h"
 
 namespace platform {
 namespace {

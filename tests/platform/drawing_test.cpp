@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "graphics_fixture.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
-#include "stub_host.h"
+#include "tests/platform/graphics_fixture.h"
+#include "tests/platform/stub_host.h"
 
 namespace platform {
 namespace {

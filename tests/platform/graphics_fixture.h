@@ -6,7 +6,7 @@
 
 #include "platform/graphics.h"
 #include "platform/machine.h"
-#include "stub_host.h"
+#include "tests/platform/stub_host.h"
 
 namespace platform::testing_support {
 

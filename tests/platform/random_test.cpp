@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/machine.h"
-#include "stub_host.h"
+#include "tests/platform/stub_host.h"
 
 namespace platform {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/machine.h"
 #include "platform/process.h"
 #include "sim/error.h"
-#include "sim_test_support.h"
+#include "tests/sim/sim_test_support.h"
 
 namespace sim {
 namespace {

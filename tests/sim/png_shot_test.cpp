@@ -11,7 +11,7 @@
 #include "platform/output_file.h"
 #include "platform/png_file.h"
 #include "platform/process.h"
-#include "sim_test_support.h"
+#include "tests/sim/sim_test_support.h"
 
 namespace sim {
 namespace {

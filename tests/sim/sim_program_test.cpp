@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "sim_test_support.h"
+#include "tests/sim/sim_test_support.h"
 
 namespace sim {
 namespace {

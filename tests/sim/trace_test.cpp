@@ -10,7 +10,7 @@
 #include "platform/random.h"
 #include "platform/speaker.h"
 #include "platform/trace_writer.h"
-#include "sim_test_support.h"
+#include "tests/sim/sim_test_support.h"
 #include "tests/support/memory_output.h"
 
 namespace sim {

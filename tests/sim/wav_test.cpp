@@ -11,7 +11,7 @@
 #include "platform/process.h"
 #include "platform/speaker.h"
 #include "sim/wav_writer.h"
-#include "sim_test_support.h"
+#include "tests/sim/sim_test_support.h"
 #include "tests/support/memory_output.h"
 
 namespace sim {

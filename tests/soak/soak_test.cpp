@@ -13,12 +13,12 @@
 #include <string_view>
 
 #include "game/game.h"
-#include "platform/machine.h"
-#include "process_memory.h"
-#include "sim/headless_host.h"
 #include "platform/key_script.h"
+#include "platform/machine.h"
+#include "sim/headless_host.h"
 #include "sim/runner.h"
-#include "soak_script.h"
+#include "tests/soak/process_memory.h"
+#include "tests/soak/soak_script.h"
 
 #if __has_include(<valgrind/valgrind.h>)
 #include <valgrind/valgrind.h>
