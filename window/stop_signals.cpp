@@ -1,30 +1,65 @@
 #include "window/stop_signals.h"
 
+#include <SDL_events.h>
 #include <SDL_hints.h>
-#include <unistd.h>
+#include <pthread.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <thread>
 
 namespace window {
 
 namespace {
 
-volatile std::sig_atomic_t stop_status = 1;
+std::atomic<bool> stop_received = false;
+std::mutex stop_mutex;
+std::condition_variable stop_woken;
 
-// Only async-signal-safe calls here. Nothing the game prints is left in a buffer: the console
-// draws into the picture, and the one message on standard output is flushed when written.
-extern "C" void stop(int /*signal*/) { _exit(stop_status); }
+sigset_t stop_signal_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE}) sigaddset(&set, signal);
+    return set;
+}
+
+// A thread of its own, so that answering a signal is ordinary code: it wakes a wait in SDL
+// with a quit event and a sleep outside SDL through the condition variable. A SIGPIPE that a
+// failed write raises in another thread stays blocked there, and the write reports EPIPE.
+void answer_stop_signals(sigset_t set) {
+    for (;;) {
+        int signal = 0;
+        if (sigwait(&set, &signal) != 0) continue;
+        {
+            const std::lock_guard lock(stop_mutex);
+            stop_received = true;
+        }
+        stop_woken.notify_all();
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);  // refused, harmlessly, before SDL's events have started
+    }
+}
 
 }  // namespace
 
-void end_on_stop_signals(int status) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    stop_status = status;
-    struct sigaction action {};
-    action.sa_handler = stop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+void listen_for_stop_signals() {
+    static std::once_flag started;
+    std::call_once(started, [] {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        const sigset_t set = stop_signal_set();
+        pthread_sigmask(SIG_BLOCK, &set, nullptr);
+        std::thread(answer_stop_signals, set).detach();
+    });
+}
+
+bool stop_requested() { return stop_received; }
+
+void sleep_unless_stopped(std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(stop_mutex);
+    stop_woken.wait_until(lock, until, [] { return stop_received.load(); });
 }
 
 }  // namespace window

@@ -1,11 +1,21 @@
-// A request to stop (SIGTERM, or Ctrl+C in the terminal) ends the game the way closing its
-// window does: at once, with the status of EXIT, wherever the game is.
+// A request to stop ends the game the way closing its window does: SIGTERM, Ctrl+C in the
+// terminal (SIGINT), the terminal closed (SIGHUP), SIGQUIT and SIGPIPE all end it with the
+// status of EXIT, its settings and outputs written, from wherever the game is waiting.
 #pragma once
+
+#include <chrono>
 
 namespace window {
 
-// Installs the handlers. SDL is told to keep its own away, so that no wait has to poll for
-// the quit event those would post.
-void end_on_stop_signals(int status);
+// From here on those signals, sent to the process, ask the game to stop. Called before SDL
+// starts any thread, so that one listening thread receives them all and no other thread is
+// ended by one. SDL is told to keep its own handlers away.
+void listen_for_stop_signals();
+
+// A stop signal came.
+bool stop_requested();
+
+// Sleeps until `until`, or until a stop signal comes.
+void sleep_unless_stopped(std::chrono::steady_clock::time_point until);
 
 }  // namespace window

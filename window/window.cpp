@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 
 #include "window/key_map.h"
 #include "window/stop_signals.h"
@@ -27,7 +26,7 @@ constexpr unsigned long timer_slack_ns = 1000;
 Window::Window(const MonotonicClock& clock, std::string_view program, const Settings& settings)
     : clock_(clock), program_(program), settings_(settings) {
     // From the start, so that a stop before the window is open ends the game the same way.
-    end_on_stop_signals(closed_status);
+    listen_for_stop_signals();
 }
 
 bool Window::open() {
@@ -95,7 +94,7 @@ void Window::handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool rep
 void Window::wait(std::int64_t until_us, platform::KeyQueue* keys, bool until_key) {
     for (;;) {
         handle_events(keys);
-        if (close_requested_ || (until_key && keys && !keys->empty())) return;
+        if (close_requested() || (until_key && keys && !keys->empty())) return;
         if (clock_.now_us() >= until_us) return;
         present_if_due(until_us);
         const std::int64_t now = clock_.now_us();
@@ -140,7 +139,7 @@ void Window::sleep_until(std::int64_t wake_us) {
         SDL_WaitEventTimeout(nullptr, static_cast<int>((wake_us - now - precise_sleep_us / 2) / 1000));
         return;
     }
-    std::this_thread::sleep_until(clock_.at(wake_us));
+    sleep_unless_stopped(clock_.at(wake_us));
 }
 
 }  // namespace window

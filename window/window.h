@@ -14,6 +14,7 @@
 #include "window/audio.h"
 #include "window/monotonic_clock.h"
 #include "window/settings.h"
+#include "window/stop_signals.h"
 #include "window/video.h"
 
 namespace window {
@@ -44,8 +45,8 @@ public:
     // way that the wait never gets longer.
     void wait(std::int64_t until_us, platform::KeyQueue* keys, bool until_key);
 
-    // The player closed the window. (A stop signal ends the process at once, see stop_signals.h.)
-    bool close_requested() const { return close_requested_; }
+    // The player closed the window, or the process was asked to stop (see stop_signals.h).
+    bool close_requested() const { return close_requested_ || stop_requested(); }
 
     void speaker(std::int64_t at_us, int hz) { speaker_.set_tone(at_us, hz); }
 
