@@ -3,7 +3,7 @@
 the window closed or the process sent SIGTERM while the game waits for a key, inside a delay and
 on the pause screen, and the wall clock jumping while the game plays.
 
-Usage: window_faults_test.py PATH/TO/quorbinex PATH/TO/close_request PATH/TO/quorbinex-sim
+Usage: PYTHONPATH=tests/support window_faults_test.py PATH/TO/quorbinex PATH/TO/close_request PATH/TO/quorbinex-sim
 Exits 77 (skipped) when Xvfb, xdotool or xwd is missing; the clock test skips itself without
 libfaketime (Debian's faketime)."""
 
@@ -18,9 +18,9 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "window"))
-from desktop_test import BLUE, CYAN, LIGHT_GREY, PictureView, box_at, shows_menu  # noqa: E402
-from xvfb_session import READY_TIMEOUT_S, XvfbSession, missing_tools, wait_for  # noqa: E402
+from game_window import (BLUE, CYAN, LIGHT_GREY, PictureView, box_at, paused, shows_menu, start_game, stop,
+                         wait_for_window)
+from xvfb_session import READY_TIMEOUT_S, XvfbSession, missing_tools, wait_for
 
 PROGRAM = ""
 CLOSE_REQUEST = ""
@@ -35,22 +35,14 @@ FAKETIME_LIBRARY = next(iter(glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")
 JUMP_S = 3600
 
 
-def stop(process):
-    if process.poll() is None:
-        process.kill()
-    process.communicate()
-
-
 class Faults(unittest.TestCase):
     def setUp(self):
         self.x = XvfbSession()
         self.addCleanup(self.x.close)
 
     def start(self, **env_changes):
-        env = dict(self.x.env, **env_changes)
-        game = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        game, window = start_game(self.x, PROGRAM, **env_changes)
         self.addCleanup(stop, game)
-        window = wait_for("the QUORBINEX window", lambda: self.x.find_window("QUORBINEX", game.pid))
         return game, window
 
     def wait_for_picture(self, what, window, condition):
@@ -119,10 +111,17 @@ class Faults(unittest.TestCase):
                 game, window = self.start_playing()
                 self.x.keys("p")
                 # The label's frame and the outermost rectangle of the burst, in light grey.
-                self.wait_for_picture("the pause screen", window,
-                                      lambda v: v.at(269, 229) == LIGHT_GREY and v.at(369, 249) == LIGHT_GREY)
+                self.wait_for_picture("the pause screen", window, paused)
                 stop(self, game, window)
                 self.assertEqual(self.finish(game)[0], 1)
+
+    def test_the_terminal_closed_sigquit_sigint_and_sigpipe_end_the_game_as_sigterm_does(self):
+        for stop_signal in (signal.SIGHUP, signal.SIGQUIT, signal.SIGINT, signal.SIGPIPE):
+            with self.subTest(signal=stop_signal.name):
+                game, window = self.start()
+                self.wait_for_picture("the menu", window, shows_menu)
+                game.send_signal(stop_signal)
+                self.assertEqual(self.finish(game), (1, ""))
 
     def test_the_wall_clock_jumping_during_play_neither_stalls_nor_races_the_game(self):
         if not FAKETIME_LIBRARY:
@@ -152,7 +151,7 @@ class Faults(unittest.TestCase):
         run = subprocess.Popen([SIM, "--host", "window", "--keys", "@6000 enter +100 H*6", "--until", "12000",
                                 "--trace", trace], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.addCleanup(stop, run)
-        window = wait_for("the simulator's window", lambda: self.x.find_window("QUORBINEX"))
+        window = wait_for_window(self.x, run)
         self.wait_for_picture("play", window, lambda v: v.at(0, 0) == BLUE and v.at(604, 100) != BLUE)
         # An hour forward, then two hours back, a second apart, while the ball flies.
         time.sleep(1)

@@ -10,8 +10,9 @@ import time
 
 TOOLS = ("Xvfb", "xdotool", "xwd")
 
-# Generous: a loaded CI machine may take many seconds for what takes a fraction of one here.
-READY_TIMEOUT_S = 60.0
+# Generous, since a wait that passes costs no more for it: a two-core CI machine running the
+# sanitizer build with other suites beside it takes minutes for what takes a second here.
+READY_TIMEOUT_S = 240.0
 POLL_INTERVAL_S = 0.1
 
 
@@ -79,9 +80,11 @@ class XvfbSession:
     def run(self, *args):
         return subprocess.run(args, env=self.env, capture_output=True, text=True).stdout
 
-    def start(self, program, *args):
-        return subprocess.Popen([program, *args], env=self.env, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE)
+    def start(self, program, *args, env=None):
+        """The program on this display (with `env` in place of the session's), its output read
+        as text."""
+        return subprocess.Popen([program, *args], env=env or self.env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
 
     def find_window(self, title, pid=None):
         """The window of that title; with `pid`, only that process's, so that a game that has

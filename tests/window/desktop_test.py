@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """quorbinex on a real X server (Xvfb): the window's picture, keys typed into it, its ends.
 
-Usage: desktop_test.py PATH/TO/quorbinex. Exits 77 (skipped) when Xvfb, xdotool or xwd is
+Usage: PYTHONPATH=tests/support desktop_test.py PATH/TO/quorbinex. Exits 77 (skipped) when Xvfb, xdotool or xwd is
 missing. Every wait polls the window's picture; no fixed sleep decides an outcome."""
 
 import shutil
@@ -10,56 +10,11 @@ import subprocess
 import sys
 import unittest
 
+from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, LIGHT_GREY, WIDTH, PictureView, box_at, paused,
+                         shows_menu, start_game, stop)
 from xvfb_session import READY_TIMEOUT_S, XvfbSession, missing_tools, wait_for
 
 PROGRAM = ""
-
-BLACK = 0x000000
-BLUE = 0x0000AA
-CYAN = 0x00AAAA
-LIGHT_GREY = 0xAAAAAA
-DARK_GREY = 0x555555
-
-WIDTH, HEIGHT = 640, 480
-
-
-class PictureView:
-    """The game's 640x480 picture inside a grab of the window: scaled by the largest whole factor
-    that fits, centred between black bars."""
-
-    def __init__(self, image):
-        self.image = image
-        self.factor = max(1, min(image.width // WIDTH, image.height // HEIGHT))
-        self.left = (image.width - WIDTH * self.factor) // 2
-        self.top = (image.height - HEIGHT * self.factor) // 2
-
-    def at(self, x, y):
-        """The colour of picture pixel (x, y); None unless its whole scaled block has that colour."""
-        colours = {self.image.at(self.left + x * self.factor + dx, self.top + y * self.factor + dy)
-                   for dx in range(self.factor) for dy in range(self.factor)}
-        return colours.pop() if len(colours) == 1 else None
-
-    def count(self, colour, x0, y0, x1, y1):
-        return sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if self.at(x, y) == colour)
-
-
-def shows_menu(view):
-    return view.at(1, 1) == CYAN and view.at(269, 249) == CYAN and view.at(369, 274) == CYAN
-
-
-def box_at(view, top):
-    """The box's outline, light grey, at x 599 to 609 from `top` to `top` + 60."""
-    bottom = top + 60
-    corners = [(599, top), (609, top), (599, bottom), (609, bottom)]
-    edges = [(604, top), (604, bottom), (599, top + 30), (609, top + 30)]
-    return all(view.at(x, y) == LIGHT_GREY for x, y in corners + edges) and view.at(604, top + 30) != LIGHT_GREY
-
-
-def stop(process):
-    if process.poll() is None:
-        process.kill()
-    process.communicate()
-
 
 class GameInWindow(unittest.TestCase):
     """One quorbinex on an X server of its own for each test."""
@@ -68,9 +23,8 @@ class GameInWindow(unittest.TestCase):
         self.x = XvfbSession()
         self.addCleanup(self.x.close)
         self.before_game()
-        self.game = self.x.start(PROGRAM)
+        self.game, self.window = start_game(self.x, PROGRAM)
         self.addCleanup(stop, self.game)
-        self.window = wait_for("the QUORBINEX window", lambda: self.x.find_window("QUORBINEX"))
 
     def before_game(self):
         """What the X server needs besides the game; nothing by default."""
@@ -179,11 +133,6 @@ class FullScreen(GameInWindow):
                 if size == screen:
                     for x, y in [(0, 0), (159, 600), (1440, 600), (800, 119), (800, 1080), (1599, 1199)]:
                         self.assertEqual(view.image.at(x, y), BLACK, f"bar at {(x, y)}")
-
-
-def paused(view):
-    """The pause screen's label frame, light grey, around (midx, midy)."""
-    return view.at(269, 229) == LIGHT_GREY and view.at(369, 249) == LIGHT_GREY
 
 
 class Play(GameInWindow):

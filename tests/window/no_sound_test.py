@@ -24,12 +24,12 @@ class NoSound(unittest.TestCase):
         self.addCleanup(game.wait)
         self.addCleanup(game.kill)
         # The line comes as the window opens; whatever ALSA printed would come before it.
-        first = game.stderr.readline().decode()
+        first = game.stderr.readline()
         self.assertRegex(first, r"^quorbinex: no sound \(.+\): the game runs silent\n$")
         self.assertIsNone(game.poll(), "the game ended")
         game.send_signal(signal.SIGTERM)
         self.assertEqual(game.wait(timeout=60), 1)
-        self.assertEqual(game.stderr.read().decode(), "")
+        self.assertEqual(game.stderr.read(), "")
 
 
 if __name__ == "__main__":

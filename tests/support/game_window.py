@@ -1,0 +1,78 @@
+"""The game's window as the window tests see it: started on an Xvfb of its own, found by its own
+process, its picture read through the scale and the bars, and the pictures of its screens."""
+
+from xvfb_session import wait_for
+
+BLACK = 0x000000
+BLUE = 0x0000AA
+CYAN = 0x00AAAA
+LIGHT_GREY = 0xAAAAAA
+DARK_GREY = 0x555555
+
+WIDTH, HEIGHT = 640, 480
+TITLE = "QUORBINEX"
+
+
+class PictureView:
+    """The game's 640x480 picture inside a grab of the window: scaled by the largest whole factor
+    that fits, centred between black bars."""
+
+    def __init__(self, image):
+        self.image = image
+        self.factor = max(1, min(image.width // WIDTH, image.height // HEIGHT))
+        self.left = (image.width - WIDTH * self.factor) // 2
+        self.top = (image.height - HEIGHT * self.factor) // 2
+
+    def at(self, x, y):
+        """The colour of picture pixel (x, y); None unless its whole scaled block has that colour."""
+        colours = {self.image.at(self.left + x * self.factor + dx, self.top + y * self.factor + dy)
+                   for dx in range(self.factor) for dy in range(self.factor)}
+        return colours.pop() if len(colours) == 1 else None
+
+    def count(self, colour, x0, y0, x1, y1):
+        return sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if self.at(x, y) == colour)
+
+
+def shows_menu(view):
+    return view.at(1, 1) == CYAN and view.at(269, 249) == CYAN and view.at(369, 274) == CYAN
+
+
+def box_at(view, top):
+    """The box's outline, light grey, at x 599 to 609 from `top` to `top` + 60."""
+    bottom = top + 60
+    corners = [(599, top), (609, top), (599, bottom), (609, bottom)]
+    edges = [(604, top), (604, bottom), (599, top + 30), (609, top + 30)]
+    return all(view.at(x, y) == LIGHT_GREY for x, y in corners + edges) and view.at(604, top + 30) != LIGHT_GREY
+
+
+def paused(view):
+    """The pause screen's label frame, light grey, around (midx, midy)."""
+    return view.at(269, 229) == LIGHT_GREY and view.at(369, 249) == LIGHT_GREY
+
+
+def stop(process):
+    if process.poll() is None:
+        process.kill()
+    process.communicate()
+
+
+def wait_for_window(session, process):
+    """The window of that process, and no other: a game that has just ended may still have its
+    window on the server. A process that ends first fails the wait at once, with what it said."""
+    def window_unless_ended():
+        if process.poll() is not None:
+            _, err = process.communicate()
+            raise AssertionError(f"the game ended with status {process.returncode} before its window "
+                                 f"opened: {err!r}")
+        return session.find_window(TITLE, process.pid)
+    return wait_for(f"the {TITLE} window of process {process.pid}", window_unless_ended)
+
+
+def start_game(session, program, *args, **env_changes):
+    """The game on the session's display, and its window once open."""
+    game = session.start(program, *args, env=dict(session.env, **env_changes))
+    try:
+        return game, wait_for_window(session, game)
+    except BaseException:
+        stop(game)
+        raise
