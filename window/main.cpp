@@ -7,6 +7,7 @@
 #include "window/options.h"
 #include "window/sdl_host.h"
 #include "window/settings.h"
+#include "window/settings_file.h"
 
 int main(int argc, char** argv) {
     const window::ParsedCommandLine command_line = window::parse_options(argc, argv);
@@ -14,7 +15,12 @@ int main(int argc, char** argv) {
         std::fputs(early->text.c_str(), early->status == 0 ? stdout : stderr);
         return early->status;
     }
-    window::SdlHost host(window::with_options({}, std::get<window::Options>(command_line)));
+    const std::optional<std::string> settings_path = window::settings_path();
+    const window::LoadedSettings saved =
+        settings_path ? window::load_settings(*settings_path) : window::LoadedSettings{};
+    if (!saved.warning.empty()) std::fprintf(stderr, "quorbinex: %s\n", saved.warning.c_str());
+    window::SdlHost host(window::with_options(saved.settings, std::get<window::Options>(command_line)),
+                         saved.settings, settings_path);
     platform::attach(host);
     game::reset_state();
     game::main();

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "window/settings_file.h"
+
 namespace window {
 
 void end_process(int status) {
@@ -43,11 +45,16 @@ void SdlHost::end(int status) {
     std::fflush(stdout);
     if (!display_error_.empty())
         std::fprintf(stderr, "quorbinex: cannot open a window: %s\n", display_error_.c_str());
+    finish(status);
+}
+
+void SdlHost::finish(int status) {
+    if (window_.is_open()) remember_settings(settings_path_, saved_, window_.current_settings());
     end_process(status);
 }
 
 void SdlHost::end_if_closed() {
-    if (window_.close_requested()) end_process(closed_status);
+    if (window_.close_requested()) finish(closed_status);
 }
 
 }  // namespace window

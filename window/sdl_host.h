@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/host.h"
 #include "window/monotonic_clock.h"
@@ -13,7 +15,10 @@ namespace window {
 
 class SdlHost final : public platform::Host {
 public:
-    explicit SdlHost(const Settings& settings = {}) : window_(clock_, "quorbinex", settings) {}
+    // Runs with `settings`; at the end, what the player changed is remembered in the file at
+    // `settings_path`, which held `saved`.
+    SdlHost(const Settings& settings, const Settings& saved, std::optional<std::string> settings_path)
+        : window_(clock_, "quorbinex", settings), saved_(saved), settings_path_(std::move(settings_path)) {}
 
     bool open_display() override;
     void show(const platform::Picture& picture) override { window_.show(picture); }
@@ -28,10 +33,13 @@ public:
 private:
     // Closing the window ends the game as EXIT does.
     void end_if_closed();
+    [[noreturn]] void finish(int status);
 
     MonotonicClock clock_;
     Window window_;
     std::string display_error_;
+    Settings saved_;
+    std::optional<std::string> settings_path_;
 };
 
 // Ends the process at once: what was printed is flushed, nothing else is shut down.

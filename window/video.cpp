@@ -66,6 +66,7 @@ bool Video::open(SDL_Point size, bool fullscreen) {
     // time, and on a machine without a graphics card render it in software as well.
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    requested_size_ = windowed_size_ = size;
     if (size.x <= 0 || size.y <= 0) {
         SDL_Rect desktop{0, 0, screen_width, screen_height};
         SDL_GetDisplayUsableBounds(0, &desktop);
@@ -77,6 +78,7 @@ bool Video::open(SDL_Point size, bool fullscreen) {
         error_ = SDL_GetError();
         return false;
     }
+    opened_size_ = size;
     SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
     if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
     // Black until the game's first picture.
@@ -147,10 +149,17 @@ void Video::draw(const std::vector<platform::Area>& areas, bool clear_bars) {
 }
 
 void Video::toggle_fullscreen() {
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+    const bool was_fullscreen = fullscreen();
+    SDL_SetWindowFullscreen(window_, was_fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(was_fullscreen ? SDL_ENABLE : SDL_DISABLE);
     repaint();
+}
+
+bool Video::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Video::note_resized(SDL_Point size) {
+    if (fullscreen()) return;
+    windowed_size_ = size.x == opened_size_.x && size.y == opened_size_.y ? requested_size_ : size;
 }
 
 std::int64_t Video::refresh_interval_us() const {

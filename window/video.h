@@ -41,6 +41,12 @@ public:
     // Shows the last picture again, all of it.
     void repaint();
     void toggle_fullscreen();
+    bool fullscreen() const;
+    // The window was resized to `size` (by the player, or by going to or from full screen).
+    void note_resized(SDL_Point size);
+    // The window's size out of full screen as the player made it; as asked at open (0 by 0 for
+    // the automatic size) while it has that size.
+    SDL_Point windowed_size() const { return windowed_size_; }
 
     // How often the display can show a new picture.
     std::int64_t refresh_interval_us() const;
@@ -52,6 +58,9 @@ private:
     std::string error_;
     bool started_ = false;
     SDL_Window* window_ = nullptr;
+    SDL_Point requested_size_{0, 0};
+    SDL_Point opened_size_{0, 0};
+    SDL_Point windowed_size_{0, 0};
     platform::Picture shown_;
     std::vector<std::uint32_t> scaled_row_;
 };

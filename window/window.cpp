@@ -43,6 +43,14 @@ bool Window::open() {
     return true;
 }
 
+Settings Window::current_settings() const {
+    Settings now = settings_;
+    now.fullscreen = video_.fullscreen();
+    now.window_width = video_.windowed_size().x;
+    now.window_height = video_.windowed_size().y;
+    return now;
+}
+
 void Window::show(const platform::Picture& picture) {
     picture_ = &picture;
     picture_changed_ = true;
@@ -61,6 +69,8 @@ void Window::handle_events(platform::KeyQueue* keys) {
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     repaint_needed_ = true;
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    video_.note_resized({event.window.data1, event.window.data2});
                 break;
             case SDL_KEYDOWN:
                 handle_key(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0, keys);

@@ -50,6 +50,11 @@ public:
 
     void speaker(std::int64_t at_us, int hz) { speaker_.set_tone(at_us, hz); }
 
+    // The settings as the player has them now: those the window opened with, changed by
+    // switching full screen and resizing. Only once open.
+    Settings current_settings() const;
+    bool is_open() const { return open_; }
+
 private:
     void handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool repeat, platform::KeyQueue* keys);
     // Presents if the display is due for a frame and the present would end before `deadline_us`.

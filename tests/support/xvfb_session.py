@@ -6,6 +6,7 @@ import os
 import shutil
 import struct
 import subprocess
+import tempfile
 import time
 
 TOOLS = ("Xvfb", "xdotool", "xwd")
@@ -72,10 +73,15 @@ class XvfbSession:
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("SDL_VIDEODRIVER", None)
+        # The game's settings go here, never into the settings of whoever runs the tests.
+        self.config = tempfile.TemporaryDirectory(prefix="quorbinex-config-")
+        self.env["XDG_CONFIG_HOME"] = self.config.name
+        self.settings_file = os.path.join(self.config.name, "quorbinex", "settings.json")
 
     def close(self):
         self.server.terminate()
         self.server.wait()
+        self.config.cleanup()
 
     def run(self, *args):
         return subprocess.run(args, env=self.env, capture_output=True, text=True).stdout

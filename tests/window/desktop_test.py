@@ -4,6 +4,8 @@
 Usage: PYTHONPATH=tests/support desktop_test.py PATH/TO/quorbinex. Exits 77 (skipped) when Xvfb, xdotool or xwd is
 missing. Every wait polls the window's picture; no fixed sleep decides an outcome."""
 
+import json
+import os
 import shutil
 import signal
 import subprocess
@@ -99,6 +101,56 @@ class Menu(GameInWindow):
         self.wait_for_menu()
         self.game.send_signal(signal.SIGTERM)
         self.expect_end(1)
+
+
+class Settings(GameInWindow):
+    """The settings file: what the player changed is there at the next start; a file that is not
+    one costs a warning and stays as it was."""
+
+    SETTINGS = None  # what the file holds before the game starts; None: no file
+
+    def before_game(self):
+        if self.SETTINGS is not None:
+            os.makedirs(os.path.dirname(self.x.settings_file))
+            with open(self.x.settings_file, "w") as file:
+                file.write(self.SETTINGS)
+
+    def choose_exit(self):
+        self.x.focus(self.window)
+        self.x.keys("Down")
+        self.wait_for_picture("CREDITS selected", lambda v: v.at(269, 289) == CYAN)
+        self.x.keys("Down", "Return")
+        self.expect_end(1)
+
+
+class SettingsRemembered(Settings):
+    def test_the_window_size_the_player_chose_is_there_at_the_next_start(self):
+        self.wait_for_menu()
+        self.x.resize(self.window, 800, 600)
+        self.wait_for_picture("the menu in an 800x600 window", lambda v: (v.image.width, v.image.height) == (800, 600))
+        self.choose_exit()
+        with open(self.x.settings_file) as file:
+            self.assertEqual(json.load(file)["window_width"], 800)
+        again = self.x.start(PROGRAM)
+        self.addCleanup(stop, again)
+        window = wait_for("the second window", lambda: self.x.find_window("QUORBINEX", again.pid))
+        image = wait_for("its picture", lambda: self.x.grab(window))
+        self.assertEqual((image.width, image.height), (800, 600))
+
+
+class SettingsCorrupt(Settings):
+    SETTINGS = '{"window_width": 800, "window_'
+
+    def test_a_corrupt_file_gives_one_warning_the_defaults_and_stays_as_it_was(self):
+        view = self.wait_for_menu()
+        self.assertEqual((view.image.width, view.image.height), (2 * WIDTH, 2 * HEIGHT))
+        self.choose_exit()
+        _, stderr = self.game.communicate()
+        lines = stderr.decode().splitlines()
+        self.assertEqual(len(lines), 1, lines)
+        self.assertRegex(lines[0], r"^quorbinex: settings '.*settings\.json' not used \(not a JSON object\)")
+        with open(self.x.settings_file) as file:
+            self.assertEqual(file.read(), self.SETTINGS)
 
 
 class Loading(GameInWindow):

@@ -1,0 +1,110 @@
+#include "window/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "tests/support/temp_dir.h"
+
+namespace window {
+namespace {
+
+using testing_support::read_file;
+
+void write_file(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+const Settings changed{.fullscreen = true, .window_width = 1366, .window_height = 700, .volume = 35, .mute = true};
+
+TEST(SettingsFile, HoldsWhatWasSavedAndLeftOutKeysKeepTheirDefaults) {
+    std::string why;
+    EXPECT_EQ(parse_settings(format_settings(changed), why), changed);
+    EXPECT_EQ(parse_settings("{}", why), Settings{});
+    const auto some = parse_settings(R"({"volume": 20})", why);
+    ASSERT_TRUE(some);
+    EXPECT_EQ(some->volume, 20);
+    EXPECT_FALSE(some->fullscreen);
+}
+
+struct BadText {
+    const char* name;
+    std::string text;
+    const char* why;  // part of the reason given
+};
+
+const BadText bad_texts[] = {
+    {"empty", "", "not a JSON object"},
+    {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "not a JSON object"},
+    {"cut short", R"({"volume": 2)", "not a JSON object"},
+    {"an array", "[1, 2]", "not a JSON object"},
+    {"from a newer version", R"({"volume": 50, "shader": "crt"})", "\"shader\""},
+    {"a string for a flag", R"({"fullscreen": "yes"})", "\"fullscreen\""},
+    {"a volume too loud", R"({"volume": 101})", "\"volume\""},
+    {"a negative volume", R"({"volume": -1})", "\"volume\""},
+    {"a fractional volume", R"({"volume": 5.5})", "\"volume\""},
+    {"a huge width", R"({"window_width": 99999999999, "window_height": 480})", "\"window_width\""},
+    {"one side only", R"({"window_width": 800})", "window size"},
+    {"smaller than the picture", R"({"window_width": 320, "window_height": 200})", "window size"},
+};
+
+TEST(SettingsFile, AnythingElseIsRefusedWithAReason) {
+    for (const BadText& bad : bad_texts) {
+        SCOPED_TRACE(bad.name);
+        std::string why;
+        EXPECT_FALSE(parse_settings(bad.text, why));
+        EXPECT_NE(why.find(bad.why), std::string::npos) << why;
+    }
+}
+
+class SettingsFileOnDisk : public testing_support::TempDirTest {};
+
+TEST_F(SettingsFileOnDisk, NoFileGivesTheDefaultsWithoutAWord) {
+    const LoadedSettings loaded = load_settings(path("none.json"));
+    EXPECT_EQ(loaded.settings, Settings{});
+    EXPECT_EQ(loaded.warning, "");
+}
+
+TEST_F(SettingsFileOnDisk, AnUnusableFileGivesTheDefaultsAndOneWarningNamingIt) {
+    write_file(path("corrupt.json"), "{\"volume\":");
+    write_file(path("huge.json"), std::string(1024 * 1024 + 1, ' '));
+    std::filesystem::create_directory(path("folder.json"));
+    for (const char* name : {"corrupt.json", "huge.json", "folder.json"}) {
+        SCOPED_TRACE(name);
+        const LoadedSettings loaded = load_settings(path(name));
+        EXPECT_EQ(loaded.settings, Settings{});
+        EXPECT_NE(loaded.warning.find(path(name)), std::string::npos) << loaded.warning;
+        EXPECT_EQ(loaded.warning.find('\n'), std::string::npos);
+    }
+}
+
+TEST_F(SettingsFileOnDisk, AnUnreadableFileGivesTheDefaultsAndAWarning) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    write_file(path("locked.json"), format_settings(changed));
+    chmod(path("locked.json").c_str(), 0);
+    const LoadedSettings loaded = load_settings(path("locked.json"));
+    EXPECT_EQ(loaded.settings, Settings{});
+    EXPECT_NE(loaded.warning, "");
+}
+
+TEST_F(SettingsFileOnDisk, ChangesAreSavedIntoFoldersMadeForThem) {
+    const std::string file = path("config/quorbinex/settings.json");
+    remember_settings(file, Settings{}, changed);
+    EXPECT_EQ(load_settings(file).settings, changed);
+    EXPECT_EQ(load_settings(file).warning, "");
+}
+
+TEST_F(SettingsFileOnDisk, AFileIsLeftAsItWasUnlessSomethingChanged) {
+    const std::string newer = R"({"volume": 50, "shader": "crt"})";
+    write_file(path("settings.json"), newer);
+    const Settings saved = load_settings(path("settings.json")).settings;
+    remember_settings(path("settings.json"), saved, saved);
+    EXPECT_EQ(read_file(path("settings.json")), newer);
+    remember_settings(path("settings.json"), saved, changed);
+    EXPECT_EQ(load_settings(path("settings.json")).settings, changed);
+}
+
+}  // namespace
+}  // namespace window

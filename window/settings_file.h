@@ -1,0 +1,39 @@
+// The settings kept between runs, in $XDG_CONFIG_HOME/quorbinex/settings.json (by default
+// ~/.config/quorbinex/). A file that cannot be used costs a warning and gives the defaults; it
+// is left as it is until the player changes something, so a newer version's file survives.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "window/settings.h"
+
+namespace window {
+
+// Where the settings live; nullopt when neither XDG_CONFIG_HOME nor HOME says.
+std::optional<std::string> settings_path();
+
+// The settings as the file holds them, as JSON.
+std::string format_settings(const Settings& settings);
+
+// What `text` holds; nullopt with `why` set when it is not a settings file this version
+// understands. Keys it leaves out keep their defaults.
+std::optional<Settings> parse_settings(std::string_view text, std::string& why);
+
+struct LoadedSettings {
+    Settings settings;
+    std::string warning;  // empty when the file was read, or there was none
+};
+
+LoadedSettings load_settings(const std::string& path);
+
+// Writes the file whole (the folder is made if need be). Throws platform::OutputError.
+void save_settings(const std::string& path, const Settings& settings);
+
+// At the end of a run: saves `now` when it differs from `saved`, what the file held (or the
+// defaults), so that an unusable file stays as it was unless the player changed something. A
+// failure is one line on standard error; the program ends as it would have.
+void remember_settings(const std::optional<std::string>& path, const Settings& saved, const Settings& now) noexcept;
+
+}  // namespace window
