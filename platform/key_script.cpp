@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/number.h"
+#include "platform/quoted.h"
 #include "platform/run_limits.h"
 #include "platform/scan_codes.h"
 
@@ -72,7 +73,7 @@ std::optional<Key> parse_key(std::string_view name) {
 
 class Parser {
 public:
-    void line(std::string_view text, int number) {
+    void line(std::string_view text, std::int64_t number) {
         text = text.substr(0, text.find('#'));
         constexpr std::string_view blanks = " \t\r\v\f";
         while (true) {
@@ -92,7 +93,7 @@ public:
     }
 
 private:
-    void token(std::string_view token, int line) {
+    void token(std::string_view token, std::int64_t line) {
         if (token.size() > 1 && token[0] == '@') {
             time_ms_ = time_or_fail(parse_integer(token.substr(1), 0, longest_run_ms), token, line);
         } else if (token.size() > 1 && token[0] == '+') {
@@ -105,14 +106,14 @@ private:
         }
     }
 
-    void epoch(std::string_view token, int line) {
+    void epoch(std::string_view token, std::int64_t line) {
         if (epoch_seconds_) fail("second epoch in key script token", token, line);
-        epoch_seconds_ = parse_integer(token.substr(epoch_prefix.size()), -furthest_epoch_seconds,
-                                       furthest_epoch_seconds);
+        epoch_seconds_ =
+            parse_integer(token.substr(epoch_prefix.size()), -furthest_epoch_seconds, furthest_epoch_seconds);
         if (!epoch_seconds_) fail("bad number of seconds in key script token", token, line);
     }
 
-    void press(std::string_view token, int line) {
+    void press(std::string_view token, std::int64_t line) {
         std::string_view name = token;
         std::int64_t presses = 1;
         const auto star = token.rfind('*');
@@ -124,16 +125,25 @@ private:
         }
         const auto key = parse_key(name);
         if (!key) fail("unknown key in key script token", token, line);
-        keys_.push_back({time_ms_, key->code, key->extended, presses});
+        // A run of one key at one time is one entry, so that a script's memory follows its keys
+        // and not its length: "a a a" costs what "a*3" does.
+        if (!keys_.empty() && keys_.back().at_ms == time_ms_ && keys_.back().code == key->code &&
+            keys_.back().extended == key->extended) {
+            keys_.back().presses += presses;
+        } else {
+            keys_.push_back({time_ms_, key->code, key->extended, presses});
+        }
     }
 
-    static std::int64_t time_or_fail(std::optional<std::int64_t> ms, std::string_view token, int line) {
+    static std::int64_t time_or_fail(std::optional<std::int64_t> ms, std::string_view token,
+                                     std::int64_t line) {
         if (!ms) fail("bad time in key script token", token, line);
         return *ms;
     }
 
-    [[noreturn]] static void fail(std::string_view what, std::string_view token, int line) {
-        throw KeyScriptError(std::string(what) + " '" + std::string(token) + "' (line " + std::to_string(line) + ")");
+    [[noreturn]] static void fail(std::string_view what, std::string_view token, std::int64_t line) {
+        throw KeyScriptError(std::string(what) + " " + quoted_token(token) + " (line " +
+                             std::to_string(line) + ")");
     }
 
     static constexpr std::string_view epoch_prefix = "epoch:";
@@ -147,7 +157,7 @@ private:
 
 KeyScript parse_key_script(std::string_view script) {
     Parser parser;
-    int number = 1;
+    std::int64_t number = 1;
     while (true) {
         const auto end = script.find('\n');
         parser.line(script.substr(0, end), number);
@@ -166,8 +176,9 @@ std::string key_script_token(const ScriptedKey& key) {
     if (token.empty() && !key.extended) {
         // '#' opens a comment, and '@' and '+' with a repeat count would read as times.
         constexpr std::string_view read_otherwise = "#@+";
-        const bool reads_as_itself = key.code > ' ' && key.code < 127 &&
-                                     read_otherwise.find(static_cast<char>(key.code)) == std::string_view::npos;
+        const bool reads_as_itself =
+            key.code > ' ' && key.code < 127 &&
+            read_otherwise.find(static_cast<char>(key.code)) == std::string_view::npos;
         if (reads_as_itself)
             token = std::string(1, static_cast<char>(key.code));
         else

@@ -1,5 +1,5 @@
 // Whole numbers as the command line and the key script write them: decimal digits, a leading
-// '-' only where negative values make sense.
+// '-' only where negative values make sense, and never before a zero.
 #pragma once
 
 #include <charconv>
@@ -13,7 +13,8 @@ inline std::optional<std::int64_t> parse_integer(std::string_view text, std::int
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end || value < min || value > max)
+    if (text.empty() || error != std::errc{} || stop != end || value < min || value > max ||
+        (value == 0 && text[0] == '-'))
         return std::nullopt;
     return value;
 }

@@ -12,6 +12,8 @@
 #include <random>
 #include <utility>
 
+#include "platform/quoted.h"
+
 namespace platform {
 
 namespace {
@@ -176,7 +178,7 @@ void OutputFile::discard() noexcept {
 void OutputFile::fail_errno() const { fail(std::strerror(errno)); }
 
 void OutputFile::fail(std::string_view reason) const {
-    throw OutputError("cannot write " + kind_ + " '" + path_ + "': " + std::string(reason));
+    throw OutputError("cannot write " + kind_ + " " + quoted(path_) + ": " + std::string(reason));
 }
 
 bool same_output(const std::string& a, const std::string& b) {

@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "sim/error.h"
 #include "platform/number.h"
+#include "platform/quoted.h"
 #include "platform/run_limits.h"
+#include "sim/error.h"
 
 namespace sim {
 
@@ -13,7 +14,7 @@ namespace {
 using platform::furthest_epoch_seconds;
 using platform::longest_run_ms;
 using platform::parse_integer;
-
+using platform::quoted_token;
 
 [[noreturn]] void fail(const std::string& message) { throw Error(message); }
 
@@ -36,7 +37,7 @@ private:
 std::int64_t milliseconds(std::string_view option, std::string_view text) {
     const auto ms = parse_integer(text, 0, longest_run_ms);
     if (!ms)
-        fail("option " + std::string(option) + ": bad time '" + std::string(text) + "' (0 to " +
+        fail("option " + std::string(option) + ": bad time " + quoted_token(text) + " (0 to " +
              std::to_string(longest_run_ms) + " ms)");
     return *ms;
 }
@@ -44,7 +45,7 @@ std::int64_t milliseconds(std::string_view option, std::string_view text) {
 ShotRequest shot(std::string_view text) {
     const auto colon = text.find(':');
     if (colon == std::string_view::npos || colon + 1 == text.size()) {
-        fail("option --shot: '" + std::string(text) + "' is not MS:FILE.png or end:FILE.png");
+        fail("option --shot: " + quoted_token(text) + " is not MS:FILE.png or end:FILE.png");
     }
     const auto when = text.substr(0, colon);
     std::string path(text.substr(colon + 1));
@@ -83,16 +84,16 @@ Options parse_options(std::span<const std::string_view> args) {
         } else if (option == "--epoch") {
             const auto text = reader.value_of(option);
             const auto seconds = parse_integer(text, -furthest_epoch_seconds, furthest_epoch_seconds);
-            if (!seconds) fail("option --epoch: bad number of seconds '" + std::string(text) + "'");
-            options.epoch_seconds = *seconds;
+            if (!seconds) fail("option --epoch: bad number of seconds " + quoted_token(text));
+            set_once(options.epoch_seconds, option, *seconds);
         } else if (option == "--host") {
             set_once(options.host, option, std::string(reader.value_of(option)));
         } else if (option == "--no-display") {
             options.has_display = false;
         } else if (option.starts_with("-")) {
-            fail("unknown option '" + std::string(option) + "' (see --help)");
+            fail("unknown option " + quoted_token(option) + " (see --help)");
         } else {
-            fail("unexpected argument '" + std::string(option) + "' (see --help)");
+            fail("unexpected argument " + quoted_token(option) + " (see --help)");
         }
     }
     if (inline_script && options.key_script_path) fail("options --keys and --keys-file: give one of them");

@@ -70,6 +70,13 @@ TEST(KeyScript, TimesAndRepeats) {
         {"a # b c\n+10 d#e\n#\ne", {{0, 'a', false, 1}, {10, 'd', false, 1}, {10, 'e', false, 1}}},
         {"a\r\nb", {{0, 'a', false, 1}, {0, 'b', false, 1}}},
         {"@1000000000000 a", {{1'000'000'000'000, 'a', false, 1}}},
+        // One key again at the same time is one entry more presses, so that a script's memory
+        // follows its keys and not its length; any other key or time between keeps them apart.
+        {"a a*3 a", {{0, 'a', false, 5}}},
+        {"a\n\na", {{0, 'a', false, 2}}},
+        {"a b a", {{0, 'a', false, 1}, {0, 'b', false, 1}, {0, 'a', false, 1}}},
+        {"a +1 a", {{0, 'a', false, 1}, {1, 'a', false, 1}}},
+        {"up code:0 code:72", {{0, 72, true, 1}, {0, 0, false, 1}, {0, 72, false, 1}}},
     };
     for (const Case& c : cases) EXPECT_EQ(presses_of(c.script), c.presses) << c.script;
 }
@@ -113,8 +120,8 @@ TEST(KeyScript, EachKeyIsWrittenAsATokenThatReadsBackAsIt) {
 
 TEST(KeyScript, ABadTokenIsNamedWithItsLine) {
     struct Case {
-        std::string_view script;
-        std::string_view named;
+        std::string script;
+        std::string named;
     };
     const Case cases[] = {
         {"enterr", "'enterr' (line 1)"},
@@ -135,8 +142,13 @@ TEST(KeyScript, ABadTokenIsNamedWithItsLine) {
         {"a*", "'a*'"},
         {"up*-1", "'up*-1'"},
         {"ab", "'ab'"},
-        {"\x01", "'\x01'"},
-        {"\xdd", "'\xdd'"},
+        {"@-0", "'@-0'"},
+        // Bytes no terminal should get raw are shown escaped; a long token is cut.
+        {"\x01", "'\\x01' (line 1)"},
+        {"\xdd", "'\\xdd' (line 1)"},
+        {std::string("a\0b", 3), "'a\\x00b' (line 1)"},
+        {"back\\slash", "'back\\x5cslash'"},
+        {"\n\n" + std::string(100'000, 'x'), "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' (line 3)"},
         {"epoch:", "'epoch:'"},
         {"epoch:1.5", "'epoch:1.5'"},
         {"epoch:1000000000000000001", "'epoch:1000000000000000001'"},

@@ -63,12 +63,17 @@ TEST(Options, AMistakeIsNamed) {
         {{"--until", "-1"}, "'-1'"},
         {{"--until", "1000000000001"}, "'1000000000001'"},
         {{"--epoch", "1e9"}, "'1e9'"},
+        {{"--epoch", "-0"}, "'-0'"},
+        {{"--until", "-0"}, "'-0'"},
+        {{"--shot", "-0:a.png"}, "'-0'"},
+        {{"--frob\x1b[2J"}, "'--frob\\x1b[2J'"},
         {{"--shot", "a.png"}, "'a.png'"},
         {{"--shot", "100:"}, "'100:'"},
         {{"--shot", "later:a.png"}, "'later'"},
         {{"--shot", "-5:a.png"}, "'-5'"},
         {{"--trace", "a", "--trace", "b"}, "--trace is given twice"},
         {{"--until", "1", "--until", "2"}, "--until is given twice"},
+        {{"--epoch", "1", "--epoch", "1"}, "--epoch is given twice"},
         {{"--keys", "a", "--keys-file", "f"}, "--keys and --keys-file"},
     };
     for (const Case& c : cases) {
