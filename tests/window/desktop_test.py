@@ -146,7 +146,7 @@ class SettingsCorrupt(Settings):
         self.assertEqual((view.image.width, view.image.height), (2 * WIDTH, 2 * HEIGHT))
         self.choose_exit()
         _, stderr = self.game.communicate()
-        lines = stderr.decode().splitlines()
+        lines = stderr.splitlines()
         self.assertEqual(len(lines), 1, lines)
         self.assertRegex(lines[0], r"^quorbinex: settings '.*settings\.json' not used \(not a JSON object\)")
         with open(self.x.settings_file) as file:
