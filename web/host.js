@@ -1,34 +1,59 @@
-// The page's side of the game: the canvas it draws on, the keys it reads, the speaker it plays.
-// The game (quorbinex.js and quorbinex.wasm) calls in through Module.page while it runs, and
-// back out through its exports at display frames and audio buffers, always between its steps.
+// The page's side of the game: the canvas it draws on, the clock and the waits, the keys it
+// reads, the words for the player. The game (quorbinex.js and quorbinex.wasm) calls in through
+// Module.page while it runs, and back out through its exports at display frames and audio
+// buffers, always between its steps.
 'use strict';
 
 (() => {
   const width = 640;
   const height = 480;
 
+  const page = document.getElementById('page');
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d', { alpha: false });
-  const statusLine = document.getElementById('status');
+  const side = document.getElementById('side');
   const notice = document.getElementById('notice');
   const endedLine = document.getElementById('ended');
-  const endedText = document.getElementById('ended-text');
   const failedLine = document.getElementById('failed');
 
   let gameOver = false;
 
-  // ---- The picture: whole multiples of the game's pixels, as large as the window allows.
+  // ---- Words for the player: one plain sentence, the detail in the console.
 
-  function fitToWindow() {
-    const ratio = window.devicePixelRatio || 1;
-    const roomHeight = window.innerHeight - statusLine.offsetHeight - 16;
-    const factor = Math.max(1, Math.floor(Math.min((window.innerWidth * ratio) / width,
-                                                   (roomHeight * ratio) / height)));
-    canvas.style.width = `${(width * factor) / ratio}px`;
-    canvas.style.height = `${(height * factor) / ratio}px`;
+  function fail(sentence, ...detail) {
+    gameOver = true;
+    stopAudio();
+    if (detail.length > 0) console.error(...detail);
+    notice.hidden = true;
+    failedLine.textContent = sentence;
+    failedLine.hidden = false;
   }
-  window.addEventListener('resize', fitToWindow);
-  fitToWindow();
+
+  // ---- The picture. The game's pixels go to a canvas of their own, 640 by 480, and from it
+  // onto the page's canvas at the whole factor the layout asks for, without smoothing.
+
+  const pixels = document.createElement('canvas');
+  pixels.width = width;
+  pixels.height = height;
+  const pixelsContext = pixels.getContext('2d', { alpha: false });
+  const view = canvas.getContext('2d', { alpha: false });
+  let drawnAt = 0;
+
+  function copyToView(x, y, w, h) {
+    view.drawImage(pixels, x, y, w, h, x * drawnAt, y * drawnAt, w * drawnAt, h * drawnAt);
+  }
+
+  function refit() {
+    const picture = QuorbinexLayout.fit(page, canvas, side);
+    if (picture.drawnAt === drawnAt) return;
+    drawnAt = picture.drawnAt;
+    canvas.width = width * drawnAt;
+    canvas.height = height * drawnAt;
+    view.imageSmoothingEnabled = false;
+    copyToView(0, 0, width, height);
+  }
+  window.addEventListener('resize', refit);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', refit);
+  refit();
 
   // The game converts its picture when the display is about to show a frame, so a picture
   // shown many times within one frame costs one conversion; and only the areas that changed
@@ -39,9 +64,9 @@
   let painted = false;
 
   function canvasImage() {
-    const pixels = Module._web_canvas_pixels();
-    if (!image || image.data.byteOffset !== pixels || image.data.buffer !== Module.HEAPU8.buffer) {
-      image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, width * height * 4),
+    const start = Module._web_canvas_pixels();
+    if (!image || image.data.byteOffset !== start || image.data.buffer !== Module.HEAPU8.buffer) {
+      image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, start, width * height * 4),
                             width, height);
     }
     return image;
@@ -55,7 +80,8 @@
     const areas = Module._web_painted_areas() >> 2;
     for (let k = 0; k < count; k += 1) {
       const [x, y, w, h] = Module.HEAP32.subarray(areas + 4 * k, areas + 4 * k + 4);
-      context.putImageData(data, 0, 0, x, y, w, h);
+      pixelsContext.putImageData(data, 0, 0, x, y, w, h);
+      copyToView(x, y, w, h);
     }
     if (!painted) {
       painted = true;
@@ -69,11 +95,46 @@
     requestAnimationFrame(paint);
   }
 
+  // ---- The game's clock: the page's, stopped while the page is hidden, so that a wait the
+  // game is in lasts that much longer and the game goes on where it was.
+
+  let hiddenSince = document.hidden ? performance.now() : null;
+  let hiddenMs = 0;
+  let wakeWhenShown = null;
+
+  function now() {
+    const at = performance.now();
+    return at - hiddenMs - (hiddenSince === null ? 0 : at - hiddenSince);
+  }
+
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      if (hiddenSince === null) hiddenSince = performance.now();
+    } else if (hiddenSince !== null) {
+      hiddenMs += performance.now() - hiddenSince;
+      hiddenSince = null;
+      const wake = wakeWhenShown;
+      wakeWhenShown = null;
+      if (wake) wake();
+    }
+    if (audio) audio.setHidden(document.hidden);
+  });
+
   // ---- Waits: a timer to the deadline, never a busy loop.
 
-  // How late the timers woke the game, for the performance figures.
-  const timing = { sleeps: 0, lateMs: 0, maxLateMs: 0 };
+  // How late the timers woke the game, and when each of the last waits ended, for the
+  // performance figures.
+  const wakesKept = 1024;
+  const timing = { sleeps: 0, lateMs: 0, maxLateMs: 0, wakes: [] };
   let slept = false;
+
+  function woke(late) {
+    timing.sleeps += 1;
+    timing.lateMs += late;
+    timing.maxLateMs = Math.max(timing.maxLateMs, late);
+    if (timing.wakes.length === wakesKept) timing.wakes.shift();
+    timing.wakes.push(now());
+  }
 
   // A timer is set to the whole millisecond at or after the deadline. Should it fire a hair
   // early, a message (which browsers do not hold back as they do nested timers) finishes the
@@ -89,43 +150,48 @@
     }
     return new Promise((resolve) => {
       const wake = () => {
-        const left = deadline - performance.now();
+        if (hiddenSince !== null) {
+          wakeWhenShown = wake;
+          return;
+        }
+        const left = deadline - now();
         if (left >= 4) {
           setTimeout(wake, Math.ceil(left));
         } else if (left > 0) {
           finishing = wake;
           finisher.port2.postMessage(null);
         } else {
-          timing.sleeps += 1;
-          timing.lateMs -= left;
-          timing.maxLateMs = Math.max(timing.maxLateMs, -left);
+          woke(-left);
           resolve();
         }
       };
-      const left = deadline - performance.now();
-      if (left > 0) setTimeout(wake, Math.ceil(left));
-      else wake();
+      wake();
     });
   }
 
-  // ---- Keys: the codes of keys.js, waiting here until the game takes them.
+  // ---- Keys: codes waiting here until the game takes them, from the keyboard, the touch
+  // controls and the pads alike.
 
   const waitingKeys = [];
   let keyWaiter = null;
 
-  window.addEventListener('keydown', (event) => {
-    startAudio();
+  function type(code) {
     if (gameOver) return;
-    const code = QuorbinexKeys.codeFor(event);
-    if (code === undefined) return;
-    // Arrows, space and the rest would scroll the page or move the focus.
-    if (!QuorbinexKeys.leftToTheBrowser(event)) event.preventDefault();
     waitingKeys.push(code);
     if (keyWaiter) {
       const wake = keyWaiter;
       keyWaiter = null;
       wake();
     }
+  }
+
+  window.addEventListener('keydown', (event) => {
+    startAudio();
+    const code = QuorbinexKeys.codeFor(event);
+    if (code === undefined || gameOver) return;
+    // Arrows, space and the rest would scroll the page or move the focus.
+    if (!QuorbinexKeys.leftToTheBrowser(event)) event.preventDefault();
+    type(code);
   });
 
   let waitedForKey = false;
@@ -147,83 +213,54 @@
     return taken.length;
   }
 
-  // ---- The speaker: the game renders the samples, Web Audio plays them. Browsers start audio
-  // only from a key press or a click; the game never waits for it.
+  // ---- The speaker: started by the player's first key, click, tap or pad button.
 
-  const audioBufferFrames = 1024;
   let audio = null;
   let runtimeReady = false;
 
+  function attachAudio() {
+    if (!audio || !runtimeReady) return;
+    audio.attach({
+      start: (sampleRate) => Module._web_audio_start(sampleRate),
+      render(count) {
+        const pointer = Module._web_audio_render(count);
+        return pointer ? Module.HEAP16.subarray(pointer >> 1, (pointer >> 1) + count) : null;
+      },
+    });
+  }
+
   function startAudio() {
     if (audio || gameOver) return;
-    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-    if (!AudioContextClass) {
+    audio = QuorbinexSpeaker.open(() => {
+      notice.hidden = true;
+    });
+    if (!audio) {
       notice.hidden = true;
       return;
     }
-    audio = { context: new AudioContextClass(), node: null, asleep: false };
-    audio.context.onstatechange = () => {
-      if (audio && audio.context.state === 'running') notice.hidden = true;
-    };
-    audio.context.resume();
-    connectAudio();
+    if (document.hidden) audio.setHidden(true);
+    attachAudio();
   }
-
-  // A silent speaker costs nothing: after a second of silence the audio is suspended until the
-  // game plays the next tone.
-  const silenceBeforeSuspendSeconds = 1;
-  let silentBuffers = 0;
+  window.addEventListener('pointerdown', startAudio);
 
   function wakeAudio() {
-    if (!audio || !audio.asleep) return 0;
-    audio.asleep = false;
-    silentBuffers = 0;
-    audio.context.resume();
-    return 1;
-  }
-
-  function connectAudio() {
-    if (!audio || audio.node || !runtimeReady) return;
-    const current = audio;
-    const node = current.context.createScriptProcessor(audioBufferFrames, 0, 1);
-    Module._web_audio_start(current.context.sampleRate);
-    node.onaudioprocess = (event) => {
-      const out = event.outputBuffer.getChannelData(0);
-      const pointer = Module._web_audio_render(out.length);
-      if (!pointer) {
-        out.fill(0);
-        return;
-      }
-      const samples = Module.HEAP16.subarray(pointer >> 1, (pointer >> 1) + out.length);
-      let silent = true;
-      for (let k = 0; k < out.length; k += 1) {
-        out[k] = samples[k] / 32768;
-        if (samples[k] !== 0) silent = false;
-      }
-      silentBuffers = silent ? silentBuffers + 1 : 0;
-      if (!current.asleep && silentBuffers * out.length >= silenceBeforeSuspendSeconds * current.context.sampleRate) {
-        current.asleep = true;
-        current.context.suspend();
-      }
-    };
-    node.connect(current.context.destination);
-    current.node = node;
+    return audio && audio.wake() ? 1 : 0;
   }
 
   function stopAudio() {
     if (!audio) return;
-    if (audio.node) audio.node.disconnect();
-    audio.context.close();
+    audio.close();
     audio = null;
   }
 
-  // ---- The end.
+  // ---- The end: the last picture stays, with a line under it; tests read the status from
+  // its data-exit-status.
 
   function ended(status) {
     gameOver = true;
     stopAudio();
     notice.hidden = true;
-    endedText.textContent = `The game has ended (exit status ${status}).`;
+    endedLine.dataset.exitStatus = String(status);
     endedLine.hidden = false;
   }
 
@@ -232,18 +269,35 @@
     return new Promise(() => {});
   }
 
+  // What the touch controls and the pads use.
+  globalThis.QuorbinexPage = {
+    typeKey(key) {
+      const code = QuorbinexKeys.codeOf(key);
+      if (code !== undefined) type(code);
+    },
+    startAudio,
+    refit,
+  };
+
+  if (location.protocol === 'file:') {
+    fail('This page has to come from a web server, not from a file: run web/serve, ' +
+         'or serve this folder with any static server, and open the address it gives.');
+    return;
+  }
+
   window.Module = {
-    page: { requestPaint, sleepUntil, keyArrived, takeKeys, wakeAudio, ended, never, timing },
+    page: { requestPaint, now, sleepUntil, keyArrived, takeKeys, wakeAudio, ended, never, timing },
     onRuntimeInitialized() {
       runtimeReady = true;
-      connectAudio();
+      attachAudio();
     },
     onAbort(what) {
-      gameOver = true;
-      stopAudio();
-      notice.hidden = true;
-      failedLine.textContent = `The game stopped: ${what}`;
-      failedLine.hidden = false;
+      fail('The game stopped because of an error; reloading the page starts it again.', 'the game aborted:', what);
     },
   };
+  const game = document.createElement('script');
+  game.src = 'quorbinex.js';
+  game.onerror = () => fail('The game could not be loaded; reloading the page may help.',
+                            `could not load ${game.src}`);
+  document.body.append(game);
 })();

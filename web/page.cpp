@@ -7,6 +7,7 @@
 
 // clang-format off
 EM_JS(void, js_request_paint, (), { Module.page.requestPaint(); });
+EM_JS(double, js_now, (), { return Module.page.now(); });
 EM_ASYNC_JS(void, js_sleep_until, (double deadline_ms), { await Module.page.sleepUntil(deadline_ms); });
 EM_ASYNC_JS(void, js_wait_for_key, (), { await Module.page.keyArrived(); });
 EM_JS(int, js_take_keys, (int* codes, int capacity), { return Module.page.takeKeys(codes, capacity); });
@@ -18,6 +19,7 @@ EM_ASYNC_JS(void, js_park, (), { await Module.page.never(); });
 namespace web::page {
 
 void request_paint() { js_request_paint(); }
+double now_ms() { return js_now(); }
 void sleep_until(double deadline_ms) { js_sleep_until(deadline_ms); }
 void wait_for_key() { js_wait_for_key(); }
 int take_keys(int* codes, int capacity) { return js_take_keys(codes, capacity); }

@@ -7,7 +7,10 @@ namespace web::page {
 // A new picture stands: the page paints it at its next display frame.
 void request_paint();
 
-// Yields to the browser until performance.now() has reached `deadline_ms`.
+// The game's clock in milliseconds: the page's, standing still while the page is hidden.
+double now_ms();
+
+// Yields to the browser until now_ms() has reached `deadline_ms`.
 void sleep_until(double deadline_ms);
 
 // Yields to the browser until a key has arrived (at once when one is waiting).

@@ -1,7 +1,5 @@
 #include "web/web_host.h"
 
-#include <emscripten.h>
-
 #include <array>
 #include <chrono>
 
@@ -9,7 +7,7 @@
 
 namespace web {
 
-WebHost::WebHost() : origin_ms_(emscripten_get_now()) {}
+WebHost::WebHost() : origin_ms_(page::now_ms()) {}
 
 // Painting waits for the page's next display frame: a run of short waits then converts what
 // changed once a frame, however often the game shows it.
@@ -24,7 +22,7 @@ std::span<const platform::Area> WebHost::paint() {
 }
 
 std::int64_t WebHost::now_us() {
-    return static_cast<std::int64_t>((emscripten_get_now() - origin_ms_) * 1000.0);
+    return static_cast<std::int64_t>((page::now_ms() - origin_ms_) * 1000.0);
 }
 
 std::int64_t WebHost::wall_seconds() {
@@ -54,7 +52,7 @@ void WebHost::pump_keys(platform::KeyQueue& queue) {
 // when it has come, and a wait that begins late ends on time all the same.
 void WebHost::wait_until(std::int64_t until_us, platform::KeyQueue& queue) {
     const double deadline_ms = origin_ms_ + static_cast<double>(until_us) / 1000.0;
-    while (emscripten_get_now() < deadline_ms) page::sleep_until(deadline_ms);
+    while (page::now_ms() < deadline_ms) page::sleep_until(deadline_ms);
     pump_keys(queue);
 }
 

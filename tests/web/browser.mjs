@@ -36,6 +36,8 @@ const contentTypes = {
   '.css': 'text/css; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 
 // A static server for the site on 127.0.0.1, on a free port. Resolves to { url, close }.
@@ -78,9 +80,16 @@ export async function launchChromium() {
   });
 }
 
-// A new page that records what the console and uncaught errors say.
-export async function openPage(browser) {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 1024 } });
+// The devices the page is tried on: a phone upright and turned, and a small desktop window.
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+export const phoneTurned = { ...phone, viewport: { width: 844, height: 390 } };
+export const smallWindow = { viewport: { width: 500, height: 400 } };
+export const desktop = { viewport: { width: 1280, height: 1024 } };
+
+// A new page, in a browser context of its own (its own service worker and caches), that records
+// what the console and uncaught errors say.
+export async function openPage(browser, device = desktop) {
+  const page = await browser.newPage(device);
   const errors = [];
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
@@ -89,31 +98,45 @@ export async function openPage(browser) {
   return { page, errors };
 }
 
-// The canvas's colours, 0xRRGGBB, at each [x, y].
+// The game's pixels in the rectangle [left, top]-[right, bottom] as the page's canvas holds
+// them, 0xRRGGBB row by row. The canvas is drawn at a whole factor of the game's pixels, each
+// game pixel a square of that side.
+export function pictureArea(page, [left, top, right, bottom]) {
+  return page.evaluate(([x0, y0, x1, y1]) => {
+    const canvas = document.getElementById('screen');
+    const factor = canvas.width / 640;
+    const w = x1 - x0 + 1;
+    const h = y1 - y0 + 1;
+    const { data } = canvas.getContext('2d').getImageData(x0 * factor, y0 * factor, w * factor, h * factor);
+    const colours = [];
+    for (let y = 0; y < h; y += 1) {
+      for (let x = 0; x < w; x += 1) {
+        const at = (y * factor * w * factor + x * factor) * 4;
+        colours.push((data[at] << 16) | (data[at + 1] << 8) | data[at + 2]);
+      }
+    }
+    return colours;
+  }, [left, top, right, bottom]);
+}
+
+// The picture's colours, 0xRRGGBB, at each [x, y].
 export function coloursAt(page, points) {
   return page.evaluate((wanted) => {
-    const { data } = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480);
+    const canvas = document.getElementById('screen');
+    const factor = canvas.width / 640;
+    const context = canvas.getContext('2d');
     return wanted.map(([x, y]) => {
-      const at = (y * 640 + x) * 4;
-      return (data[at] << 16) | (data[at + 1] << 8) | data[at + 2];
+      const [red, green, blue] = context.getImageData(x * factor, y * factor, 1, 1).data;
+      return (red << 16) | (green << 8) | blue;
     });
   }, points);
 }
 
 // How many pixels of each colour the rectangle [left, top]-[right, bottom] holds.
-export function colourCounts(page, [left, top, right, bottom]) {
-  return page.evaluate(([x0, y0, x1, y1]) => {
-    const { data } = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480);
-    const counts = {};
-    for (let y = y0; y <= y1; y += 1) {
-      for (let x = x0; x <= x1; x += 1) {
-        const at = (y * 640 + x) * 4;
-        const colour = (data[at] << 16) | (data[at + 1] << 8) | data[at + 2];
-        counts[colour] = (counts[colour] ?? 0) + 1;
-      }
-    }
-    return counts;
-  }, [left, top, right, bottom]);
+export async function colourCounts(page, rectangle) {
+  const counts = {};
+  for (const colour of await pictureArea(page, rectangle)) counts[colour] = (counts[colour] ?? 0) + 1;
+  return counts;
 }
 
 // Polls until every point shows its colour; the last colours seen otherwise, in the error.

@@ -1,15 +1,22 @@
-// The page's key codes (web/keys.js), without a browser: each key event against the code the
-// game receives, the same as the window host's.
+// The page's key codes (web/keys.js over the build's key_table.js), without a browser: each key
+// event against the code the game receives, the same as the window host's.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { runInNewContext } from 'node:vm';
 
-const source = readFileSync(fileURLToPath(new URL('../../web/keys.js', import.meta.url)), 'utf8');
+const siteDir = process.env.QUORBINEX_SITE ?? fileURLToPath(new URL('../../build/web/site', import.meta.url));
+const table = join(siteDir, 'key_table.js');
+if (!existsSync(table)) {
+  console.log(`skipped: no ${table} (build the page with web/build)`);
+  process.exit(77);  // CTest's SKIP_RETURN_CODE
+}
 const page = {};
 page.globalThis = page;
-runInNewContext(source, page);
+runInNewContext(readFileSync(table, 'utf8'), page);
+runInNewContext(readFileSync(fileURLToPath(new URL('../../web/keys.js', import.meta.url)), 'utf8'), page);
 const { codeFor, leftToTheBrowser, extended } = page.QuorbinexKeys;
 
 const keyDown = (key, modifiers = {}) => ({

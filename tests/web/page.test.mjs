@@ -1,11 +1,12 @@
 // The game's web page in the system's Chromium, served from localhost: the menu's picture, EXIT
-// leaving the ended line, the box moving in play, and a console without errors.
+// leaving the ended line, the box moving in play, the speaker, the page on a phone and in a
+// small window, the touch controls, a pad, offline play, and a console without errors.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
 import {
-  colourCounts, colours, coloursAt, hex, launchChromium, missingPrerequisite, openPage, press,
-  selectionFrame, serveSite, waitForColours,
+  colourCounts, colours, coloursAt, hex, launchChromium, missingPrerequisite, openPage, phone,
+  phoneTurned, pictureArea, press, selectionFrame, serveSite, siteDir, smallWindow, waitForColours,
 } from './browser.mjs';
 
 const missing = missingPrerequisite();
@@ -33,7 +34,7 @@ function boxOutline(by, colour) {
   ].map(([x, y]) => [x, y, colour]);
 }
 
-describe('the web page', () => {
+describe('the web page', { concurrency: 3 }, () => {
   let site;
   let browser;
 
@@ -74,7 +75,8 @@ describe('the web page', () => {
     await press(page, 'ArrowDown', 2);
     await press(page, 'Enter');
     await endedLine.waitFor({ state: 'visible', timeout: frameTimeoutMs });
-    assert.match(await endedLine.innerText(), /The game has ended \(exit status 1\)\./);
+    assert.equal(await endedLine.innerText(), 'The game has ended. Play again');
+    assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
     assert.equal(await page.locator('#ended a').getAttribute('href'), '');
 
     // The last picture stays: EXIT selected, START not.
@@ -117,33 +119,32 @@ describe('the web page', () => {
     await page.close();
   });
 
-  it('plays the speaker through Web Audio once a key has let the browser start it', async () => {
+  it('starts the sound at a click and plays the speaker in an audio worklet', async () => {
     const { page, errors } = await openPage(browser);
-    // Keeps a copy of every buffer the page's audio callback fills with sound.
+    // Keeps a copy of every buffer with sound in it that the page sends to its audio thread.
     await page.addInitScript(() => {
       window.soundHeard = [];
-      const callback = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
-      Object.defineProperty(ScriptProcessorNode.prototype, 'onaudioprocess', {
-        configurable: true,
-        get() { return callback.get.call(this); },
-        set(handler) {
-          callback.set.call(this, (event) => {
-            handler(event);
-            const samples = event.outputBuffer.getChannelData(0);
+      window.AudioWorkletNode = class extends window.AudioWorkletNode {
+        constructor(context, name, options) {
+          super(context, name, options);
+          const send = this.port.postMessage.bind(this.port);
+          this.port.postMessage = (samples, transfer) => {
             if (samples.some((sample) => sample !== 0)) {
-              window.soundHeard.push({ rate: event.outputBuffer.sampleRate, samples: Array.from(samples) });
+              window.soundHeard.push({ rate: context.sampleRate, samples: Array.from(samples) });
             }
-          });
-        },
-      });
+            send(samples, transfer);
+          };
+        }
+      };
     });
     await page.goto(site.url);
     await waitForColours(page, firstMenu, menuTimeoutMs);
-    assert.equal(await page.locator('#notice').isVisible(), true, 'the page says that sound needs a key');
+    assert.equal(await page.locator('#notice').isVisible(), true, 'the page says that sound needs a key or a click');
 
+    await page.locator('#screen').click();
+    await page.locator('#notice').waitFor({ state: 'hidden', timeout: frameTimeoutMs });
     // START: the first frame of play beeps at 100 Hz, the ball starting inside the corner.
     await press(page, 'Enter');
-    await page.locator('#notice').waitFor({ state: 'hidden', timeout: frameTimeoutMs });
     await page.waitForFunction(() => window.soundHeard.length > 0, null, { timeout: frameTimeoutMs });
     const heard = await page.evaluate(() => window.soundHeard);
 
@@ -164,6 +165,149 @@ describe('the web page', () => {
     assert.ok(halfPeriods.length > 0, 'the tone changes sign inside a buffer');
     for (const samples of halfPeriods) assert.ok(Math.abs(samples - rate / 200) <= 2, `half-period ${samples} at ${rate} Hz`);
     assert.ok(level > 0.05 && level < 0.5, `level ${level}`);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  // ---- Other screens, touch, pads, offline.
+
+  // Where the picture and the controls are, in CSS pixels of the viewport.
+  async function boxesOnScreen(page) {
+    return page.evaluate(() => {
+      const box = (element) => {
+        const { left, top, right, bottom } = element.getBoundingClientRect();
+        return { left, top, right, bottom };
+      };
+      return {
+        viewport: { width: document.documentElement.clientWidth, height: window.innerHeight },
+        canvas: box(document.getElementById('screen')),
+        words: box(document.getElementById('status')),
+        buttons: [...document.querySelectorAll('#controls:not([hidden]) button')].map(box),
+      };
+    });
+  }
+
+  const inside = (inner, outer) => inner.left >= 0 && inner.top >= 0 && inner.right <= outer.width &&
+    inner.bottom <= outer.height;
+  const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+  it('fits the picture, the words and the controls into a phone, turned or not, and a small window', async () => {
+    const cases = [
+      // device, its viewport after a turn (or none), the share of the width the picture fills upright
+      { name: 'phone', device: phone, turned: phoneTurned.viewport, widthShare: 0.95, buttons: 6 },
+      { name: '500 x 400 window', device: smallWindow, turned: null, widthShare: 0, buttons: 0 },
+    ];
+    for (const { name, device, turned, widthShare, buttons } of cases) {
+      const { page, errors } = await openPage(browser, device);
+      await page.goto(site.url);
+      await page.waitForFunction(() => performance.getEntriesByName('quorbinex:first-picture').length > 0);
+      for (const viewport of [device.viewport, turned].filter(Boolean)) {
+        await page.setViewportSize(viewport);
+        // The resize comes before the next display frame.
+        await page.evaluate(() => new Promise((shown) => requestAnimationFrame(() => requestAnimationFrame(shown))));
+        const seen = await boxesOnScreen(page);
+        const where = `${name} at ${viewport.width} x ${viewport.height}`;
+        assert.ok(inside(seen.canvas, seen.viewport), `${where}: the picture ${JSON.stringify(seen.canvas)}`);
+        assert.ok(inside(seen.words, seen.viewport), `${where}: the words ${JSON.stringify(seen.words)}`);
+        const { left, right, top, bottom } = seen.canvas;
+        assert.ok(Math.abs((right - left) / (bottom - top) - 4 / 3) < 0.01, `${where}: 4:3`);
+        if (viewport.height > viewport.width) {
+          assert.ok(right - left >= widthShare * viewport.width, `${where}: the picture ${right - left} wide`);
+        }
+        assert.equal(seen.buttons.length, buttons, `${where}: the touch controls`);
+        for (const button of seen.buttons) {
+          assert.ok(inside(button, seen.viewport), `${where}: a button off the screen ${JSON.stringify(button)}`);
+          assert.ok(!overlap(button, seen.canvas), `${where}: a button over the picture ${JSON.stringify(button)}`);
+        }
+      }
+      assert.deepEqual(errors, []);
+      await page.close();
+    }
+  });
+
+  it('ends at EXIT after the taps Down, Down, Enter', async () => {
+    const { page, errors } = await openPage(browser, phone);
+    await page.goto(site.url);
+    await waitForColours(page, firstMenu, menuTimeoutMs);
+    for (const name of ['Down', 'Down', 'Enter']) await page.getByRole('button', { name, exact: true }).tap();
+    await page.locator('#ended').waitFor({ state: 'visible', timeout: frameTimeoutMs });
+    assert.equal(await page.locator('#ended').getAttribute('data-exit-status'), '1');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  // The top of the box: the row where its outline runs from 599 to 609 across.
+  async function boxTop(page) {
+    const column = await pictureArea(page, [599, 0, 609, 479]);
+    for (let y = 0; y < 480; y += 1) {
+      if (column.slice(y * 11, y * 11 + 11).every((colour) => colour === colours.lightGrey)) return y;
+    }
+    return null;
+  }
+
+  it('starts a game with the Enter button and moves the box by steps while Up is held', async () => {
+    const { page, errors } = await openPage(browser, phone);
+    await page.goto(site.url);
+    await waitForColours(page, firstMenu, menuTimeoutMs);
+    await page.getByRole('button', { name: 'Enter', exact: true }).tap();
+    await waitForColours(page, [[0, 0, colours.blue], ...boxOutline(409, colours.lightGrey)], frameTimeoutMs);
+
+    // A finger on Up for most of a second: the first step, then the held key's repeats.
+    const up = await page.getByRole('button', { name: 'Up', exact: true }).boundingBox();
+    const touch = await page.context().newCDPSession(page);
+    const finger = { x: up.x + up.width / 2, y: up.y + up.height / 2 };
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger] });
+    await page.waitForTimeout(800);
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitForTimeout(200);
+    const top = await boxTop(page);
+    assert.ok(top !== null && top < 409 - 12, `the box's top at ${top}, one step up is 397`);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('takes a pad\'s D-pad, stick and south button in the menu', async () => {
+    const { page, errors } = await openPage(browser);
+    await page.addInitScript(() => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+      window.stubPad = { id: 'stub', index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0], buttons };
+      Object.defineProperty(navigator, 'getGamepads', { value: () => [window.stubPad, null, null, null] });
+    });
+    await page.goto(site.url);
+    await waitForColours(page, firstMenu, menuTimeoutMs);
+    await page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
+
+    // Each input held for two display frames (the page reads the pads once a frame), well
+    // short of a repeat.
+    const hold = (change) => page.evaluate(async (which) => {
+      const frame = () => new Promise((next) => requestAnimationFrame(next));
+      const set = (on) => {
+        if (which.axis !== undefined) window.stubPad.axes[which.axis] = on ? which.value : 0;
+        else Object.assign(window.stubPad.buttons[which.button], { pressed: on, value: on ? 1 : 0 });
+      };
+      set(true);
+      await frame();
+      await frame();
+      set(false);
+      await frame();
+      await frame();
+    }, change);
+    await hold({ button: 13 });  // the D-pad's down
+    await waitForColours(page, selectionFrame(1, colours.cyan), frameTimeoutMs);
+    await hold({ axis: 1, value: 1 });  // the left stick down
+    await waitForColours(page, selectionFrame(2, colours.cyan), frameTimeoutMs);
+    await hold({ button: 0 });  // south: Enter, on EXIT
+    await page.locator('#ended').waitFor({ state: 'visible', timeout: frameTimeoutMs });
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('says from a file that the page has to be served', async () => {
+    const { page, errors } = await openPage(browser);
+    await page.goto(`file://${siteDir}/index.html`);
+    const failed = page.locator('#failed');
+    await failed.waitFor({ state: 'visible', timeout: frameTimeoutMs });
+    assert.match(await failed.innerText(), /web server.*web\/serve/);
     assert.deepEqual(errors, []);
     await page.close();
   });

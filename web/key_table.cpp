@@ -1,0 +1,59 @@
+// Writes the page's key table, key_table.js, to standard output at build time: the browser's
+// names of the keys the game reads, each with the code the window host gives for it, the
+// extended keys' scan codes taken from the table every host shares.
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/scan_codes.h"
+
+namespace {
+
+namespace scan = platform::scan;
+
+struct NamedKey {
+    const char* name;  // KeyboardEvent.key
+    int code;
+};
+
+// An extended key travels as 256 plus its scan code, so that its two codes stay together.
+constexpr int extended = 256;
+
+constexpr NamedKey keys[] = {
+    {"Enter", 13},
+    {"Escape", 27},
+    {"Backspace", 8},
+    {"Tab", 9},
+    {"ArrowUp", extended + scan::up},
+    {"ArrowDown", extended + scan::down},
+    {"ArrowLeft", extended + scan::left},
+    {"ArrowRight", extended + scan::right},
+    {"Home", extended + scan::home},
+    {"End", extended + scan::end},
+    {"PageUp", extended + scan::page_up},
+    {"PageDown", extended + scan::page_down},
+    {"Insert", extended + scan::insert},
+    {"Delete", extended + scan::del},
+    {"F1", extended + scan::f1},
+    {"F2", extended + scan::f2},
+    {"F3", extended + scan::f3},
+    {"F4", extended + scan::f4},
+    {"F5", extended + scan::f5},
+    {"F6", extended + scan::f6},
+    {"F7", extended + scan::f7},
+    {"F8", extended + scan::f8},
+    {"F9", extended + scan::f9},
+    {"F10", extended + scan::f10},
+    {"F11", extended + scan::f11},
+    {"F12", extended + scan::f12},
+};
+
+}  // namespace
+
+int main() {
+    std::printf("// Made by the build from web/key_table.cpp; the codes of the keys the game reads.\n"
+                "'use strict';\n\n"
+                "globalThis.QuorbinexKeyTable = {\n  extended: %d,\n  codes: new Map([\n", extended);
+    for (const NamedKey& key : keys) std::printf("    ['%s', %d],\n", key.name, key.code);
+    std::printf("  ]),\n};\n");
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
