@@ -6,8 +6,10 @@ namespace platform {
 
 void delay(int ms) {
     Machine& m = machine();
+    // The wait is measured from the call's start, the time of its record too, which is read
+    // whether anyone listens or not. Recorded before the wait, so that a run which ends inside
+    // it still shows the call.
     const std::int64_t begun = m.host->now_us();
-    // Recorded before the wait, so that a run which ends inside it still shows the call.
     trace(begun, "delay", {ms});
     m.host->pump_keys(m.keys);
     m.host->show(m.picture);
@@ -16,13 +18,13 @@ void delay(int ms) {
 
 long time(long* timer) {
     Machine& m = machine();
-    const auto begun = trace_begin();
-    const long seconds = static_cast<long>(m.host->wall_seconds());
-    if (timer) *timer = seconds;
     // The game passes NULL, which is 0 in its C; an address would make runs differ, so a
     // pointer shows as 1. The result is traced as the 32-bit value of its day's time_t.
-    trace(begun, "time", {timer ? 1 : 0}, static_cast<int>(seconds));
-    return seconds;
+    return trace_result("time", {timer ? 1 : 0}, [&] {
+        const long seconds = static_cast<long>(m.host->wall_seconds());
+        if (timer) *timer = seconds;
+        return seconds;
+    });
 }
 
 }  // namespace platform

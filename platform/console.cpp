@@ -10,8 +10,7 @@
 namespace platform {
 
 void gotoxy(int column, int row) {
-    const auto begun = trace_begin();
-    trace(begun, "gotoxy", {column, row});
+    trace_call("gotoxy", {column, row});
     machine().console.go_to(column, row);
 }
 

@@ -43,8 +43,7 @@ std::uint8_t fill_index(const DrawingState& drawing) {
 
 // Traced with the values that gdriver and gmode point to when the game calls, then the path.
 void initgraph(int* gdriver, int* gmode, const char* driver_path) {
-    const auto begun = trace_begin();
-    trace(begun, "initgraph", {gdriver ? *gdriver : 0, gmode ? *gmode : 0, text_of(driver_path)});
+    trace_call("initgraph", {gdriver ? *gdriver : 0, gmode ? *gmode : 0, text_of(driver_path)});
     Machine& m = machine();
     if (!m.host->open_display()) {
         m.graphics = GraphicsStatus::failed;
@@ -63,70 +62,60 @@ void initgraph(int* gdriver, int* gmode, const char* driver_path) {
 // The screen's size is known before graphics start, so these never fail: the game asks for them
 // before its first drawing call.
 int getmaxx() {
-    const auto begun = trace_begin();
-    trace(begun, "getmaxx", {}, screen_width - 1);
+    trace_call("getmaxx", {}, screen_width - 1);
     return screen_width - 1;
 }
 
 int getmaxy() {
-    const auto begun = trace_begin();
-    trace(begun, "getmaxy", {}, screen_height - 1);
+    trace_call("getmaxy", {}, screen_height - 1);
     return screen_height - 1;
 }
 
 void setbkcolor(int colour) {
-    const auto begun = trace_begin();
-    trace(begun, "setbkcolor", {colour});
+    trace_call("setbkcolor", {colour});
     device().picture.palette[0] = raster::palette_index(colour);
 }
 
 void cleardevice() {
-    const auto begun = trace_begin();
-    trace(begun, "cleardevice", {});
+    trace_call("cleardevice", {});
     Machine& m = device();
     m.picture.pixels.fill(0);
     m.console.go_to(1, 1);
 }
 
 void setcolor(int colour) {
-    const auto begun = trace_begin();
-    trace(begun, "setcolor", {colour});
+    trace_call("setcolor", {colour});
     device().drawing.colour = raster::palette_index(colour);
 }
 
 // Every pattern but the empty one fills solid.
 void setfillstyle(int pattern, int colour) {
-    const auto begun = trace_begin();
-    trace(begun, "setfillstyle", {pattern, colour});
+    trace_call("setfillstyle", {pattern, colour});
     DrawingState& drawing = device().drawing;
     drawing.fill_style = pattern;
     drawing.fill_colour = raster::palette_index(colour);
 }
 
 void rectangle(int left, int top, int right, int bottom) {
-    const auto begun = trace_begin();
-    trace(begun, "rectangle", {left, top, right, bottom});
+    trace_call("rectangle", {left, top, right, bottom});
     Machine& m = device();
     raster::rectangle(m.picture, left, top, right, bottom, raster::palette_index(m.drawing.colour));
 }
 
 void circle(int x, int y, int radius) {
-    const auto begun = trace_begin();
-    trace(begun, "circle", {x, y, radius});
+    trace_call("circle", {x, y, radius});
     Machine& m = device();
     raster::circle(m.picture, x, y, radius, raster::palette_index(m.drawing.colour));
 }
 
 void arc(int x, int y, int start_angle, int end_angle, int radius) {
-    const auto begun = trace_begin();
-    trace(begun, "arc", {x, y, start_angle, end_angle, radius});
+    trace_call("arc", {x, y, start_angle, end_angle, radius});
     Machine& m = device();
     raster::arc(m.picture, x, y, start_angle, end_angle, radius, raster::palette_index(m.drawing.colour));
 }
 
 void fillellipse(int x, int y, int x_radius, int y_radius) {
-    const auto begun = trace_begin();
-    trace(begun, "fillellipse", {x, y, x_radius, y_radius});
+    trace_call("fillellipse", {x, y, x_radius, y_radius});
     Machine& m = device();
     raster::filled_ellipse(m.picture, x, y, x_radius, y_radius, fill_index(m.drawing),
                            raster::palette_index(m.drawing.colour));
@@ -134,8 +123,7 @@ void fillellipse(int x, int y, int x_radius, int y_radius) {
 
 // A font that is not built in leaves the default font at size 1, as an unloadable font file did.
 void settextstyle(int font, int direction, int char_size) {
-    const auto begun = trace_begin();
-    trace(begun, "settextstyle", {font, direction, char_size});
+    trace_call("settextstyle", {font, direction, char_size});
     DrawingState& drawing = device().drawing;
     const bool available = font_available(font);
     drawing.font = available ? font : font_default;
@@ -144,8 +132,7 @@ void settextstyle(int font, int direction, int char_size) {
 }
 
 void outtextxy(int x, int y, const char* text) {
-    const auto begun = trace_begin();
-    trace(begun, "outtextxy", {x, y, text_of(text)});
+    trace_call("outtextxy", {x, y, text_of(text)});
     Machine& m = device();
     const TextStyle style{m.drawing.font, m.drawing.direction, m.drawing.char_size};
     draw_text(m.picture, x, y, text_of(text), style, raster::palette_index(m.drawing.colour));

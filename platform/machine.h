@@ -44,6 +44,9 @@ void attach(Host& host, Tracer* tracer = nullptr);
 // The attached machine. Calling a game operation before attach is a programming error.
 Machine& machine();
 
+// The two pieces of the record, for the operations that need more than the helpers below: delay
+// waits from its own start, printf records as many values as its format has.
+
 // When a call begins, for its trace record; 0 when nobody listens, so the clock is not read.
 inline std::int64_t trace_begin() {
     Machine& m = machine();
@@ -55,6 +58,25 @@ inline void trace(std::int64_t begun_us, std::string_view op, std::initializer_l
                   std::optional<std::string_view> text = std::nullopt) {
     Machine& m = machine();
     if (m.tracer) m.tracer->record({begun_us, op, {args.begin(), args.size()}, ret, text});
+}
+
+// How an operation of the game's reports itself: through one of these two, which take the time
+// as it begins, so that no operation forgets its record or times it at another moment.
+
+// An operation recorded as it begins, before its effect: a run that ends inside it still shows it.
+inline void trace_call(std::string_view op, std::initializer_list<TraceValue> args,
+                       std::optional<int> ret = std::nullopt) {
+    trace(trace_begin(), op, args, ret);
+}
+
+// An operation whose record carries its result: `body` runs between its start and its record, and
+// what it returns is the operation's result, traced as the int the game receives.
+template <class Body>
+auto trace_result(std::string_view op, std::initializer_list<TraceValue> args, Body&& body) {
+    const std::int64_t begun = trace_begin();
+    const auto result = body();
+    trace(begun, op, args, static_cast<int>(result));
+    return result;
 }
 
 }  // namespace platform

@@ -8,7 +8,7 @@ namespace platform {
 
 void exit(int status) {
     Machine& m = machine();
-    trace(trace_begin(), "exit", {status});
+    trace_call("exit", {status});
     m.host->end(status);
     // Host::end does not return; a host that broke that promise must not let the game run on.
     std::abort();

@@ -11,14 +11,14 @@ constexpr int lowest_tone_hz = 19;
 
 void sound(int hz) {
     Machine& m = machine();
-    trace(trace_begin(), "sound", {hz});
+    trace_call("sound", {hz});
     if (hz < lowest_tone_hz) return;
     m.host->speaker(hz);
 }
 
 void nosound() {
     Machine& m = machine();
-    trace(trace_begin(), "nosound", {});
+    trace_call("nosound", {});
     m.host->speaker(0);
 }
 
