@@ -7,7 +7,7 @@
 #include "platform/machine.h"
 #include "platform/raster.h"
 #include "platform/shapes.h"
-#include "platform/stroke_font.h"
+#include "platform/text.h"
 
 namespace platform {
 
@@ -19,7 +19,8 @@ constexpr int adapter_not_detected = -2;
 constexpr int empty_fill = 0;
 constexpr int graphics_error_status = 255;
 
-constexpr std::string_view not_initialized = "\nGraphics error: graphics not initialized (use 'initgraph')\n\n";
+constexpr std::string_view not_initialized =
+    "\nGraphics error: graphics not initialized (use 'initgraph')\n\n";
 
 std::string_view text_of(const char* text) { return text ? std::string_view(text) : std::string_view(); }
 
@@ -124,18 +125,14 @@ void fillellipse(int x, int y, int x_radius, int y_radius) {
 // A font that is not built in leaves the default font at size 1, as an unloadable font file did.
 void settextstyle(int font, int direction, int char_size) {
     trace_call("settextstyle", {font, direction, char_size});
-    DrawingState& drawing = device().drawing;
     const bool available = font_available(font);
-    drawing.font = available ? font : font_default;
-    drawing.direction = direction;
-    drawing.char_size = available ? char_size : 1;
+    device().drawing.text = {available ? font : font_default, direction, available ? char_size : 1};
 }
 
 void outtextxy(int x, int y, const char* text) {
     trace_call("outtextxy", {x, y, text_of(text)});
     Machine& m = device();
-    const TextStyle style{m.drawing.font, m.drawing.direction, m.drawing.char_size};
-    draw_text(m.picture, x, y, text_of(text), style, raster::palette_index(m.drawing.colour));
+    draw_text(m.picture, x, y, text_of(text), m.drawing.text, raster::palette_index(m.drawing.colour));
 }
 
 }  // namespace platform

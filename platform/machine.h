@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "platform/key_queue.h"
 #include "platform/picture.h"
+#include "platform/text.h"
 #include "platform/text_window.h"
 #include "platform/trace.h"
 
@@ -20,9 +21,7 @@ struct DrawingState {
     int colour = 15;
     int fill_style = 1;
     int fill_colour = 15;
-    int font = 0;
-    int direction = 0;
-    int char_size = 1;
+    TextStyle text;
 };
 
 enum class GraphicsStatus { not_started, open, failed };

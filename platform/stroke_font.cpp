@@ -12,18 +12,7 @@
 namespace platform {
 namespace {
 
-// The default font: 8 by 8 cells, one byte per pixel row from the top, the leftmost pixel in the
-// top bit. Debian has no 8x8 font of code page 437 itself; 865 differs from it only at 0x9B, 0x9D
-// and 0xAF (o and O with a stroke and the currency sign for the cent, yen and right guillemet).
-using BitmapGlyph = std::array<std::uint8_t, 8>;
-constexpr std::array<BitmapGlyph, 256> default_glyphs = {{
-#include "platform/fonts/cp865_8x8.inc"
-}};
-constexpr int default_cell = 8;
-
-// The default font's cells grow by whole pixels: size n draws each glyph pixel as an n by n
-// block, 0 counting as 1 and sizes beyond 10 as 10.
-int default_scale(int char_size) { return std::clamp(char_size, 1, 10); }
+using namespace text_geometry;
 
 struct StrokeGlyph {
     std::int8_t left;
@@ -102,26 +91,6 @@ double stroke_scale(int char_size) {
     return stroke_scales[static_cast<std::size_t>(std::clamp(char_size, 0, 10))];
 }
 
-// Where the text's own axes point on the screen: along the text and down its glyphs.
-struct Orientation {
-    int along_x, along_y, down_x, down_y;
-};
-
-Orientation orientation(int direction) {
-    if (direction == vertical_direction) return {0, -1, 1, 0};
-    return {1, 0, 0, 1};
-}
-
-struct Point64 {
-    std::int64_t x;
-    std::int64_t y;
-};
-
-// A pixel at offset (along, down) in the text's frame, which has its origin at (x, y).
-Point64 place(int x, int y, const Orientation& o, std::int64_t along, std::int64_t down) {
-    return {x + o.along_x * along + o.down_x * down, y + o.along_y * along + o.down_y * down};
-}
-
 // Calls segment(from, to) for every stroke of the text in pixels, a lone point as a segment of
 // length 0.
 template <typename Segment>
@@ -156,32 +125,6 @@ void for_each_stroke(const StrokeFace& face, int x, int y, std::string_view text
     }
 }
 
-// Calls block(corner, opposite corner) for every glyph pixel of the text, the block that it
-// becomes at the style's size.
-template <typename Block>
-void for_each_block(int x, int y, std::string_view text, const TextStyle& style, Block&& block) {
-    const int scale = default_scale(style.char_size);
-    const Orientation o = orientation(style.direction);
-    std::int64_t cell_along = 0;
-    for (const char byte : text) {
-        const BitmapGlyph& glyph = default_glyphs[static_cast<unsigned char>(byte)];
-        for (int row = 0; row < default_cell; ++row) {
-            for (int column = 0; column < default_cell; ++column) {
-                if (!(glyph[static_cast<std::size_t>(row)] & (0x80 >> column))) continue;
-                const std::int64_t along = cell_along + column * scale;
-                const std::int64_t down = row * scale;
-                block(place(x, y, o, along, down), place(x, y, o, along + scale - 1, down + scale - 1));
-            }
-        }
-        cell_along += default_cell * scale;
-    }
-}
-
-bool touches_screen(Point64 a, Point64 b) {
-    return std::max(a.x, b.x) >= 0 && std::min(a.x, b.x) < screen_width && std::max(a.y, b.y) >= 0 &&
-           std::min(a.y, b.y) < screen_height;
-}
-
 // Bresenham's line, both ends included. Only segments that touch the screen come here, and a
 // glyph's strokes are short, so clipping pixel by pixel costs little.
 void draw_segment(Picture& picture, Point64 a, Point64 b, std::uint8_t colour) {
@@ -205,65 +148,20 @@ void draw_segment(Picture& picture, Point64 a, Point64 b, std::uint8_t colour) {
     }
 }
 
-void fill_box(Picture& picture, Point64 a, Point64 b, std::uint8_t colour) {
-    if (!touches_screen(a, b)) return;
-    const std::int64_t top = std::max<std::int64_t>(std::min(a.y, b.y), 0);
-    const std::int64_t bottom = std::min<std::int64_t>(std::max(a.y, b.y), screen_height - 1);
-    for (std::int64_t row = top; row <= bottom; ++row)
-        raster::horizontal_span(picture, a.x, b.x, row, colour);
-}
-
-class BoundsBuilder {
-public:
-    void add(Point64 p) {
-        left_ = std::min(left_, p.x);
-        right_ = std::max(right_, p.x);
-        top_ = std::min(top_, p.y);
-        bottom_ = std::max(bottom_, p.y);
-    }
-    TextBounds result() const {
-        if (left_ > right_) return {0, 0, 0, 0, true};
-        return {saturate(left_), saturate(top_), saturate(right_), saturate(bottom_), false};
-    }
-
-private:
-    static int saturate(std::int64_t v) {
-        return static_cast<int>(
-            std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    }
-    std::int64_t left_ = std::numeric_limits<std::int64_t>::max();
-    std::int64_t top_ = std::numeric_limits<std::int64_t>::max();
-    std::int64_t right_ = std::numeric_limits<std::int64_t>::min();
-    std::int64_t bottom_ = std::numeric_limits<std::int64_t>::min();
-};
-
 }  // namespace
 
-bool font_available(int font) { return font == font_default || stroke_face(font) != nullptr; }
+bool is_stroke_font(int font) { return stroke_face(font) != nullptr; }
 
-void draw_text(Picture& picture, int x, int y, std::string_view text, const TextStyle& style,
-               std::uint8_t colour) {
-    if (const StrokeFace* face = stroke_face(style.font)) {
-        for_each_stroke(*face, x, y, text, style, [&](Point64 a, Point64 b) {
-            if (touches_screen(a, b)) draw_segment(picture, a, b, colour);
-        });
-    } else {
-        for_each_block(x, y, text, style, [&](Point64 a, Point64 b) { fill_box(picture, a, b, colour); });
-    }
+void draw_stroke_text(Picture& picture, int x, int y, std::string_view text, const TextStyle& style,
+                      std::uint8_t colour) {
+    for_each_stroke(*stroke_face(style.font), x, y, text, style, [&](Point64 a, Point64 b) {
+        if (touches_screen(a, b)) draw_segment(picture, a, b, colour);
+    });
 }
 
-TextBounds text_bounds(int x, int y, std::string_view text, const TextStyle& style) {
-    BoundsBuilder bounds;
-    const auto add = [&](Point64 a, Point64 b) {
-        bounds.add(a);
-        bounds.add(b);
-    };
-    if (const StrokeFace* face = stroke_face(style.font)) {
-        for_each_stroke(*face, x, y, text, style, add);
-    } else {
-        for_each_block(x, y, text, style, add);
-    }
-    return bounds.result();
+void add_stroke_text_bounds(BoundsBuilder& bounds, int x, int y, std::string_view text,
+                            const TextStyle& style) {
+    for_each_stroke(*stroke_face(style.font), x, y, text, style, bounds);
 }
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/stroke_font.h"
+#include "platform/text.h"
 #include "tests/game/game_run.h"
 
 namespace game_test {

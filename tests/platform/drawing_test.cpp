@@ -298,9 +298,9 @@ TEST_F(Drawing, CleardeviceKeepsTheDrawingState) {
     EXPECT_EQ(state.colour, cyan);
     EXPECT_EQ(state.fill_style, solid_fill);
     EXPECT_EQ(state.fill_colour, light_grey);
-    EXPECT_EQ(state.font, 2);
-    EXPECT_EQ(state.direction, 0);
-    EXPECT_EQ(state.char_size, 7);
+    EXPECT_EQ(state.text.font, 2);
+    EXPECT_EQ(state.text.direction, 0);
+    EXPECT_EQ(state.text.char_size, 7);
     fillellipse(50, 50, 4, 4);
     EXPECT_EQ(picture().at(50, 50), light_grey);
     EXPECT_EQ(picture().at(54, 50), cyan);
@@ -308,11 +308,11 @@ TEST_F(Drawing, CleardeviceKeepsTheDrawingState) {
 
 TEST_F(Drawing, AFontThatIsNotBuiltInLeavesTheDefaultFontAtSize1) {
     settextstyle(11, 0, 7);
-    EXPECT_EQ(machine().drawing.font, 0);
-    EXPECT_EQ(machine().drawing.char_size, 1);
+    EXPECT_EQ(machine().drawing.text.font, 0);
+    EXPECT_EQ(machine().drawing.text.char_size, 1);
     settextstyle(4, 0, 0);
-    EXPECT_EQ(machine().drawing.font, 4);
-    EXPECT_EQ(machine().drawing.char_size, 0);
+    EXPECT_EQ(machine().drawing.text.font, 4);
+    EXPECT_EQ(machine().drawing.text.char_size, 0);
 }
 
 TEST_F(Drawing, OuttextxyWritesInTheDrawingColourFromItsTopLeftCorner) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/shapes.h"
-#include "platform/stroke_font.h"
+#include "platform/text.h"
 
 namespace platform {
 
