@@ -300,4 +300,12 @@
   game.onerror = () => fail('The game could not be loaded; reloading the page may help.',
                             `could not load ${game.src}`);
   document.body.append(game);
+
+  // After one visit the page plays offline (service-worker.js), once the game is on its way.
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('service-worker.js').catch(
+        (error) => console.warn('the page will not play offline:', error));
+    });
+  }
 })();

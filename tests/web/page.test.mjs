@@ -302,6 +302,19 @@ describe('the web page', { concurrency: 3 }, () => {
     await page.close();
   });
 
+  it('plays again with the network off after one visit', async () => {
+    const { page, errors } = await openPage(browser);
+    await page.goto(site.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.context().setOffline(true);
+    await page.reload();
+    await waitForColours(page, firstMenu, menuTimeoutMs);
+    await press(page, 'Enter');
+    await waitForColours(page, [[0, 0, colours.blue], ...boxOutline(409, colours.lightGrey)], frameTimeoutMs);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   it('says from a file that the page has to be served', async () => {
     const { page, errors } = await openPage(browser);
     await page.goto(`file://${siteDir}/index.html`);
