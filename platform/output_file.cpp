@@ -1,11 +1,15 @@
 #include "platform/output_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -67,12 +71,49 @@ int open_temporary(const std::string& target, std::optional<mode_t> mode, std::s
     return -1;
 }
 
+// The temporary files of the outputs not yet finished, for remove_unfinished_outputs. A slot
+// is taken before the file is made and given back before its name goes; the strings belong
+// to the OutputFiles. Past this many at once, a file is left out and a signal may leave it.
+constexpr std::size_t most_unfinished = 256;
+std::array<std::atomic<const char*>, most_unfinished> unfinished{};
+
+std::atomic<const char*>* take_slot(const char* name) {
+    for (auto& slot : unfinished) {
+        const char* free = nullptr;
+        if (slot.compare_exchange_strong(free, name)) return &slot;
+    }
+    return nullptr;
+}
+
+// Between making a temporary file and noting it down, or renaming it and crossing it off, no
+// signal handler may run: the file would be left behind, or another file removed.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &before_);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
+
 struct FileId {
     dev_t device;
     ino_t inode;
     std::string name;  // for a path not there yet, within the folder's device and inode
     bool operator==(const FileId&) const = default;
 };
+
+bool is_character_device(const std::string& path) {
+    struct stat info {};
+    const int found = path == standard_output ? fstat(STDOUT_FILENO, &info) : stat(path.c_str(), &info);
+    return found == 0 && S_ISCHR(info.st_mode);
+}
 
 std::optional<FileId> file_id(const std::string& path) {
     struct stat info {};
@@ -106,12 +147,14 @@ OutputFile::OutputFile(std::string path, std::string kind) : path_(std::move(pat
     if (!exists && errno != ENOENT) fail_errno();
     // A file there that we may not write stays as it is, however writable its folder.
     if (exists && access(target_.c_str(), W_OK) != 0) fail_errno();
+    const SignalsHeld held;
     fd_ = open_temporary(target_, exists ? std::optional<mode_t>(info.st_mode & 07777) : std::nullopt,
                          temporary_);
     if (fd_ < 0) {
         temporary_.clear();
         fail_errno();
     }
+    slot_ = take_slot(temporary_.c_str());
     buffer_.reserve(buffer_size);
 }
 
@@ -164,15 +207,29 @@ void OutputFile::finish() {
     if (fsync(fd_) != 0) fail_errno();
     const int fd = std::exchange(fd_, -1);
     if (close(fd) != 0) fail_errno();
+    const SignalsHeld held;
     if (rename(temporary_.c_str(), target_.c_str()) != 0) fail_errno();
+    forget_temporary();
+}
+
+void OutputFile::forget_temporary() noexcept {
+    if (slot_) slot_->store(nullptr);
+    slot_ = nullptr;
     temporary_.clear();
 }
 
 void OutputFile::discard() noexcept {
     if (fd_ >= 0 && owns_fd_) close(fd_);
     fd_ = -1;
+    const SignalsHeld held;
     if (!temporary_.empty()) unlink(temporary_.c_str());
-    temporary_.clear();
+    forget_temporary();
+}
+
+void remove_unfinished_outputs() noexcept {
+    for (const auto& slot : unfinished) {
+        if (const char* name = slot.load()) unlink(name);
+    }
 }
 
 void OutputFile::fail_errno() const { fail(std::strerror(errno)); }
@@ -182,6 +239,8 @@ void OutputFile::fail(std::string_view reason) const {
 }
 
 bool same_output(const std::string& a, const std::string& b) {
+    // Writes to one terminal or to /dev/null harm each other no more than two programs' do.
+    if (is_character_device(a) && is_character_device(b)) return false;
     if (a == b) return true;
     const auto first = file_id(a);
     return first && first == file_id(b);

@@ -7,6 +7,7 @@
 // is written to as a stream and never removed, truncated or replaced.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -51,19 +52,25 @@ private:
     [[noreturn]] void fail_errno() const;
     void write_all(std::string_view bytes);
     void discard() noexcept;
+    void forget_temporary() noexcept;
 
     std::string path_;
     std::string kind_;
     std::string target_;     // where the temporary file is renamed to: the path, links followed
     std::string temporary_;  // empty for a stream
+    std::atomic<const char*>* slot_ = nullptr;  // where remove_unfinished_outputs finds it
     int fd_ = -1;
     bool owns_fd_ = true;  // not standard output's
     std::string buffer_;
 };
 
+// For the handler of a signal that ends the program: removes the temporary file of every
+// OutputFile not yet finished, with async-signal-safe calls only.
+void remove_unfinished_outputs() noexcept;
+
 // Whether two outputs would land on one file: the same path, or one file by device and inode
 // (a link, "./f" and "f"), or for paths not there yet the same name in one folder; "-" is
-// standard output's file.
+// standard output's file. Two character devices (a terminal, /dev/null) never are.
 bool same_output(const std::string& a, const std::string& b);
 
 }  // namespace platform

@@ -7,13 +7,15 @@
 #include <memory>
 #include <optional>
 
-#include "sim/error.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
 #include "platform/output_file.h"
 #include "platform/trace_writer.h"
+#include "sim/error.h"
+#include "sim/shared_files.h"
 #include "sim/shot_schedule.h"
 #include "sim/speaker_recording.h"
+#include "sim/stop_signals.h"
 
 namespace sim {
 
@@ -75,6 +77,9 @@ private:
     std::optional<platform::TraceWriter> tracer_;
 };
 
+// What the simulator is doing, for the message of an internal error.
+std::string_view step;
+
 const HostChoice& chosen_host(const Options& options, std::span<const HostChoice> hosts) {
     std::string names;
     for (const HostChoice& host : hosts) {
@@ -100,10 +105,11 @@ std::string end_line(const Outcome& outcome) {
 }
 
 Outcome run(const Options& options, const GameEntry& game, const HostChoice& host_choice) {
+    step = "reading the key script";
     platform::KeyScript script;
     try {
-        script = platform::parse_key_script(options.key_script_path ? read_key_script(*options.key_script_path)
-                                                                    : options.key_script);
+        script = platform::parse_key_script(
+            options.key_script_path ? read_key_script(*options.key_script_path) : options.key_script);
     } catch (const platform::KeyScriptError& error) {
         throw Error((options.key_script_path ? "'" + *options.key_script_path + "': " : "option --keys: ") +
                     error.what());
@@ -114,29 +120,43 @@ Outcome run(const Options& options, const GameEntry& game, const HostChoice& hos
     settings.epoch_seconds = options.epoch_seconds.value_or(script.epoch_seconds.value_or(0));
     settings.has_display = options.has_display;
 
+    step = "opening the outputs";
     Recorders recorders(options);
     const std::unique_ptr<platform::Host> host = host_choice.make(std::move(settings), &recorders);
     platform::attach(*host, recorders.tracer());
     Outcome outcome{EndReason::exit, 0, 0};
+    step = "running the game";
     try {
         game();
         outcome.at_us = host->now_us();
     } catch (const RunEnd& end) {
         outcome = {end.reason, end.status, end.at_us};
     }
+    step = "writing the outputs";
     recorders.finish(outcome.at_us, platform::machine().picture);
     return outcome;
 }
 
 int run_program(std::span<const std::string_view> args, const GameEntry& game,
                 std::span<const HostChoice> hosts, std::ostream& out, std::ostream& err) {
+    catch_stop_signals();
+    step = "reading the options";
     try {
         const Options options = parse_options(args);
         if (options.help) {
             out << usage();
-            return 0;
+        } else {
+            refuse_shared_files(options);
+            out << end_line(run(options, game, chosen_host(options, hosts))) << '\n';
         }
-        out << end_line(run(options, game, chosen_host(options, hosts))) << '\n';
+        errno = 0;
+        out.flush();
+        if (!out) {
+            // What the run wrote is in place, but a caller reading the end line would not know.
+            err << "quorbinex-sim: cannot write the end line to standard output"
+                << (errno ? std::string(": ") + std::strerror(errno) : std::string()) << '\n';
+            return 2;
+        }
         return 0;
     } catch (const Error& error) {
         err << "quorbinex-sim: " << error.what() << '\n';
@@ -145,8 +165,9 @@ int run_program(std::span<const std::string_view> args, const GameEntry& game,
         err << "quorbinex-sim: " << error.what() << '\n';
         return 2;
     } catch (const std::exception& error) {
-        err << "quorbinex-sim: internal error: " << error.what() << '\n';
-        return 1;
+        // Out of memory, say: neither a mistake of the caller's (2) nor the game's EXIT (1).
+        err << "quorbinex-sim: internal error while " << step << ": " << error.what() << '\n';
+        return internal_error_status;
     }
 }
 

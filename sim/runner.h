@@ -40,6 +40,10 @@ std::string end_line(const Outcome& outcome);
 // or file.
 Outcome run(const Options& options, const GameEntry& game, const HostChoice& host = headless_host_choice);
 
+// The status of an internal error (memory ran out, say), as sysexits has it: never EXIT's 1,
+// a mistake's 2, or 255, which the game gives when graphics fail.
+inline constexpr int internal_error_status = 70;
+
 // The whole simulator: options, run, last line. `hosts` are those --host can name; the first is
 // the default. Returns the process's exit status.
 int run_program(std::span<const std::string_view> args, const GameEntry& game,

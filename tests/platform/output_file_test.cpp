@@ -130,6 +130,7 @@ TEST_F(OutputFileTest, SameOutputByPathOrByFile) {
         {path("a"), path("b"), false},
         {path("new"), path("sub/new"), false},
         {path("a"), "-", false},
+        {"/dev/null", "/dev/null", false},  // a sink: nothing of one write harms the other
     };
     for (const auto& c : cases) {
         EXPECT_EQ(same_output(c.first, c.second), c.same) << c.first << " and " << c.second;

@@ -1,33 +1,18 @@
 // The simulator as a program: its exit statuses and messages.
+#include "tests/sim/sim_program.h"
+
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
+#include <new>
+#include <sstream>
 #include <string>
-
-#include "tests/sim/sim_test_support.h"
 
 namespace sim {
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-class SimProgram : public testing_support::TempDirTest {
-protected:
-    Result run_sim(const std::string& args) {
-        const std::string command = std::string("'") + QUORBINEX_SIM_PATH + "' " + args + " >'" +
-                                    path("out") + "' 2>'" + path("err") + "' </dev/null";
-        const int raw = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(raw)) << command;
-        return {WEXITSTATUS(raw), testing_support::read_file(path("out")),
-                testing_support::read_file(path("err"))};
-    }
-};
+using testing_support::Result;
+using testing_support::SimProgram;
 
 std::string last_line(std::string text) {
     while (!text.empty() && text.back() == '\n') text.pop_back();
@@ -95,6 +80,16 @@ TEST_F(SimProgram, MistakesExitWithStatusTwoAndAreNamed) {
         EXPECT_NE(r.err.find(c.named), std::string::npos) << c.args << " gave: " << r.err;
         EXPECT_EQ(r.out.find("end: "), std::string::npos) << c.args;
     }
+}
+
+TEST(SimInternalError, HasAStatusOfItsOwnAndSaysWhatWasBeingDone) {
+    std::ostringstream out, err;
+    const std::string_view args[] = {"--until", "100"};
+    const int status = run_program(
+        args, [] { throw std::bad_alloc(); }, {&headless_host_choice, 1}, out, err);
+    EXPECT_EQ(status, 70);
+    EXPECT_EQ(err.str(), "quorbinex-sim: internal error while running the game: std::bad_alloc\n");
+    EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#include "sim/stop_signals.h"
+
+#include <csignal>
+#include <initializer_list>
+
+#include "platform/output_file.h"
+
+namespace sim {
+
+namespace {
+
+// Only async-signal-safe calls.
+extern "C" void remove_outputs_and_end(int signal) {
+    platform::remove_unfinished_outputs();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+}  // namespace
+
+void catch_stop_signals() {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, remove_outputs_and_end);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace sim

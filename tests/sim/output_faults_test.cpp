@@ -1,0 +1,95 @@
+// What the simulator's outputs come to when writing them goes wrong: the status, the message,
+// and a target left as it was or written whole; never a temporary file left behind.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "tests/sim/sim_program.h"
+
+namespace sim {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::read_file;
+
+class OutputFaults : public testing_support::SimProgram {};
+
+// Run as root, the read-only folder would not stop the writer: the run drops to nobody.
+std::string as_an_ordinary_user() {
+    return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+}
+
+TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrAsItWas) {
+    const auto untouched = [this](const std::string& name) {
+        return [this, name] { EXPECT_EQ(read_file(path(name)), "old\n") << name; };
+    };
+    const auto still_a_device = [this] { EXPECT_TRUE(fs::is_character_file(path("full"))); };
+    // A node of the full device (1, 7) made here; where the test may not make one, a link to it.
+    const std::string full_device = "mknod full c 1 7 2>/dev/null || ln -s /dev/full full";
+    struct Case {
+        std::string name;
+        std::string setup;   // shell, in the test's folder
+        std::string script;  // shell: the run
+        int status;
+        std::string message;  // the whole of standard error
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"a shot into a device node", full_device, "exec \"$SIM\" --until 0 --shot end:full", 2,
+         "quorbinex-sim: cannot write picture 'full': No space left on device\n", still_a_device},
+        {"the sound into a device node", full_device, "exec \"$SIM\" --until 100 --wav full", 2,
+         "quorbinex-sim: cannot write sound 'full': No space left on device\n", still_a_device},
+        {"the trace into a device node", full_device, "exec \"$SIM\" --until 0 --trace full", 2,
+         "quorbinex-sim: cannot write trace 'full': No space left on device\n", still_a_device},
+        // The file size limit fails a write as a full disk does, without a disk to fill.
+        {"a disk that fills", "echo old > s.wav",
+         "trap \"\" XFSZ; ulimit -f 16; exec \"$SIM\" --until 1000 --wav s.wav", 2,
+         "quorbinex-sim: cannot write sound 's.wav': File too large\n", untouched("s.wav")},
+        {"a read-only folder", "mkdir ro && echo old > ro/t.jsonl && chmod 666 ro/t.jsonl && chmod 555 ro",
+         "exec " + as_an_ordinary_user() + "\"$SIM\" --until 0 --trace ro/t.jsonl", 2,
+         "quorbinex-sim: cannot write trace 'ro/t.jsonl': Permission denied\n", untouched("ro/t.jsonl")},
+        {"a pipe read to its end", "mkfifo p",
+         "cat p > got & \"$SIM\" --until 100 --wav p; s=$?; wait; exit $s", 0, "",
+         [this] {
+             // A stream's header: sizes unknown, then every sample of the 100 ms.
+             const std::string got = read_file(path("got"));
+             EXPECT_EQ(got.substr(0, 8), std::string("RIFF\xff\xff\xff\xff", 8));
+             EXPECT_EQ(got.size(), 80u + 2 * 4410);
+             EXPECT_TRUE(fs::is_fifo(path("p")));
+         }},
+        {"a pipe closed early", "mkfifo p",
+         "head -c 10 p > got & \"$SIM\" --until 60000 --wav p; s=$?; wait; exit $s", 2,
+         "quorbinex-sim: cannot write sound 'p': Broken pipe\n",
+         [this] { EXPECT_TRUE(fs::is_fifo(path("p"))); }},
+        {"the same path twice", "echo old > f", "exec \"$SIM\" --until 0 --trace f --wav ./f", 2,
+         "quorbinex-sim: --trace 'f' and --wav './f' are one file: give each its own\n", untouched("f")},
+        {"an output on the key script", "echo old > f", "exec \"$SIM\" --keys-file f --shot end:f", 2,
+         "quorbinex-sim: --keys-file 'f' and --shot 'f' are one file: give each its own\n", untouched("f")},
+        {"standard output full", "", "exec \"$SIM\" --until 0 >/dev/full", 2,
+         "quorbinex-sim: cannot write the end line to standard output: No space left on device\n", [] {}},
+        // Stopped while it waits on a pipe no one reads, with the sound half written.
+        {"SIGTERM mid-run", "mkfifo p && echo old > s.wav",
+         "exec 3<>p; \"$SIM\" --keys \"@5400 enter\" --trace p --wav s.wav & "
+         "until ls -a | grep -q \"[.]tmp$\"; do sleep 0.01; done; kill -TERM $!; { wait $!; } 2>/dev/null",
+         128 + 15, "", untouched("s.wav")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ASSERT_EQ(run_shell(c.setup).status, 0);
+        const auto r = run_shell(c.script);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.message);
+        c.check();
+        for (const auto& entry : fs::recursive_directory_iterator(dir_))
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+        if (fs::exists(path("ro"))) fs::permissions(path("ro"), fs::perms::owner_all);
+    }
+}
+
+}  // namespace
+}  // namespace sim
