@@ -9,10 +9,6 @@ namespace platform {
 
 namespace {
 
-const std::uint8_t* row_of(const Picture& picture, int y) {
-    return picture.pixels.data() + static_cast<std::size_t>(y * screen_width);
-}
-
 // Rows are compared eight pixels at a time, and only the words at a band's edges pixel by
 // pixel: a host compares whole pictures at every frame it shows, and the compilers (for the
 // page's WebAssembly above all) do not do that for a plain byte loop. Built for size, as the
@@ -57,7 +53,7 @@ std::vector<Area> changed_areas(const Picture& before, const Picture& after) {
         int first = 0;
         int last = 0;
         const bool changed =
-            y < screen_height && changed_columns(row_of(before, y), row_of(after, y), first, last);
+            y < screen_height && changed_columns(before.row(y).data(), after.row(y).data(), first, last);
         if (changed && !in_band) {
             in_band = true;
             top = y;

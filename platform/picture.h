@@ -23,8 +23,19 @@ struct Picture {
     // Entry e shows standard colour palette[e]; setbkcolor changes entry 0 only.
     std::array<std::uint8_t, 16> palette{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
-    std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * screen_width + x)]; }
+    // Row y, 0 to screen_height - 1, from its left edge.
+    std::span<std::uint8_t, screen_width> row(int y) {
+        return std::span<std::uint8_t, screen_width>(pixels.data() + row_offset(y), screen_width);
+    }
+    std::span<const std::uint8_t, screen_width> row(int y) const {
+        return std::span<const std::uint8_t, screen_width>(pixels.data() + row_offset(y), screen_width);
+    }
+
+    std::uint8_t at(int x, int y) const { return row(y)[static_cast<std::size_t>(x)]; }
     std::uint32_t colour_at(int x, int y) const { return standard_colours[palette[at(x, y)]]; }
+
+private:
+    static std::size_t row_offset(int y) { return static_cast<std::size_t>(y) * screen_width; }
 };
 
 // A rectangle of the picture, in its pixels.

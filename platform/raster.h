@@ -23,10 +23,6 @@ inline std::uint8_t palette_index(int colour) { return static_cast<std::uint8_t>
 inline constexpr Coord last_x = screen_width - 1;
 inline constexpr Coord last_y = screen_height - 1;
 
-inline std::uint8_t* row_start(Picture& picture, Coord y) {
-    return picture.pixels.data() + static_cast<std::ptrdiff_t>(y * screen_width);
-}
-
 // Eight pixels a store. Most runs are short, and the compiler's own expansion of a fill ("rep
 // stos") is slow to start.
 inline void fill_run(std::uint8_t* at, std::size_t count, std::uint8_t colour) {
@@ -40,7 +36,7 @@ inline void fill_run(std::uint8_t* at, std::size_t count, std::uint8_t colour) {
 // The two routines below are inline: the shapes call them for every run of every row.
 inline void plot(Picture& picture, Coord x, Coord y, std::uint8_t colour) {
     if (x < 0 || x > last_x || y < 0 || y > last_y) return;
-    row_start(picture, y)[x] = static_cast<std::uint8_t>(colour & 0x0F);
+    picture.row(static_cast<int>(y))[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(colour & 0x0F);
 }
 
 // The pixels from x0 to x1 of row y, both ends included, in either order.
@@ -49,7 +45,7 @@ inline void horizontal_span(Picture& picture, Coord x0, Coord x1, Coord y, std::
     if (y < 0 || y > last_y || x1 < 0 || x0 > last_x) return;
     x0 = std::max<Coord>(x0, 0);
     x1 = std::min(x1, last_x);
-    fill_run(row_start(picture, y) + x0, static_cast<std::size_t>(x1 - x0 + 1), colour);
+    fill_run(picture.row(static_cast<int>(y)).data() + x0, static_cast<std::size_t>(x1 - x0 + 1), colour);
 }
 // The pixels from y0 to y1 of column x, both ends included, in either order.
 void vertical_span(Picture& picture, Coord x, Coord y0, Coord y1, std::uint8_t colour);

@@ -32,8 +32,7 @@ constexpr std::array<CellRow, 256> painted_rows = [] {
 
 std::uint8_t* cell_origin(Picture& picture, int column, int row) {
     const auto x = static_cast<std::size_t>(column - 1) * glyph_width;
-    const auto y = static_cast<std::size_t>(row - 1) * glyph_height;
-    return picture.pixels.data() + y * row_bytes + x;
+    return picture.row((row - 1) * static_cast<int>(glyph_height)).data() + x;
 }
 
 // A character repaints its whole cell, so whatever was drawn there before is gone.

@@ -20,10 +20,6 @@ constexpr std::int64_t fallback_refresh_hz = 60;
 // Room left for the title bar and the frame when the window opens at twice the size.
 constexpr int decoration_allowance = 64;
 
-const std::uint8_t* row_of(const platform::Picture& picture, int y) {
-    return picture.pixels.data() + static_cast<std::size_t>(y * screen_width);
-}
-
 }  // namespace
 
 SDL_Rect letterbox(int width, int height) {
@@ -127,7 +123,7 @@ void Video::draw(const std::vector<platform::Area>& areas, bool clear_bars) {
         for (int out_y = visible.y; out_y < visible.y + visible.h; ++out_y) {
             const int y = area.y + (out_y - out.y) / factor;
             if (out_y == visible.y || (out_y - out.y) % factor == 0) {
-                const std::uint8_t* source = row_of(shown_, y) + area.x;
+                const std::uint8_t* source = shown_.row(y).data() + area.x;
                 for (int x = 0; x < area.width; ++x)
                     std::fill_n(scaled_row_.begin() + x * factor, factor, colours[source[x]]);
             }
