@@ -1,6 +1,6 @@
-// Everything the platform needs from the machine it runs on. One implementation per host: the
-// headless simulator, the SDL window, the web page. The platform calls these from the game's
-// thread only.
+// Everything the platform needs from what runs the game: a host is whatever shows the picture,
+// keeps the time, delivers the keys and sounds the speaker, and each program that runs the game
+// implements this once. The platform calls these from the game's thread only.
 #pragma once
 
 #include <cstdint>
