@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """What the window host does to the game's timing and how much processor it takes.
 
-Runs `quorbinex-sim --host window` on an Xvfb of its own (SDL's dummy audio driver), with a key
-script that starts a game and moves the box so that the first ten balls come back (about a
-minute of play), and prints:
+Runs `quorbinex --replay FILE --trace TRACE --trace-clock real` on an Xvfb of its own (SDL's dummy
+audio driver), with a replay that starts a game and moves the box so that the first ten balls
+come back (about a minute of play), then goes back to the menu and chooses EXIT. The trace's
+times are real ones (--trace-clock real); it prints:
   - the frame period in play, from one kbhit to the next in the trace, against the 10 ms the
     game asks for (median, 99th percentile, worst);
   - the loading screen's wall time against its 5.3 s of waits;
   - the process's processor share (all its threads) while the menu waits for a key and while
     play runs.
 
-Usage: bench/window_timing.py PATH/TO/quorbinex-sim [--keep-trace FILE]
+Usage: bench/window_timing.py PATH/TO/quorbinex [--keep-trace FILE]
 A benchmark, not a test: it prints figures and judges nothing."""
 
 import argparse
@@ -49,11 +50,11 @@ def box_moves():
     return moves
 
 
-def key_script():
+def key_script(play_end_ms):
     tokens = [f"@{ENTER_AT_MS}", "enter"]
     for frame, key, count in box_moves():
         tokens += [f"@{ENTER_AT_MS + round(frame * FRAME_MS)}", f"{key}*{count}"]
-    return " ".join(tokens)
+    return " ".join(tokens + [f"@{play_end_ms}", "esc", "down", "down", "enter"]) + "\n"
 
 
 def cpu_ticks(pid):
@@ -118,7 +119,7 @@ def report(trace_path, menu_cpu, play_cpu):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("sim")
+    parser.add_argument("program")
     parser.add_argument("--keep-trace")
     args = parser.parse_args()
 
@@ -129,12 +130,14 @@ def main():
             play_end_ms = ENTER_AT_MS + round(PLAY_FRAMES * FRAME_MS)
             env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
             started = time.monotonic()
-            run = subprocess.Popen([args.sim, "--host", "window", "--keys", key_script(), "--trace", trace,
-                                    "--until", str(play_end_ms)], env=env, stdout=subprocess.PIPE, text=True)
+            replay = os.path.join(scratch, "replay.txt")
+            with open(replay, "w") as out:
+                out.write(key_script(play_end_ms))
+            run = subprocess.Popen([args.program, "--replay", replay, "--trace", trace, "--trace-clock", "real"],
+                                   env=env)
             menu_cpu = cpu_share(run.pid, started, MENU_AT_MS + 500, ENTER_AT_MS - 500)
             play_cpu = cpu_share(run.pid, started, ENTER_AT_MS + 1000, play_end_ms - 1000)
-            out, _ = run.communicate()
-            print(f"quorbinex-sim: {out.strip()}")
+            print(f"quorbinex: status {run.wait()}")
             report(trace, menu_cpu, play_cpu)
     finally:
         server.terminate()

@@ -6,11 +6,10 @@ namespace platform {
 
 void delay(int ms) {
     Machine& m = machine();
-    // The wait is measured from the call's start, the time of its record too, which is read
-    // whether anyone listens or not. Recorded before the wait, so that a run which ends inside
-    // it still shows the call.
+    // The wait is measured from the call's start. Recorded before the wait, so that a run which
+    // ends inside it still shows the call.
     const std::int64_t begun = m.host->now_us();
-    trace(begun, "delay", {ms});
+    trace(trace_begin(), "delay", {ms});
     m.host->pump_keys(m.keys);
     m.host->show(m.picture);
     m.host->wait_until(begun + std::int64_t{ms} * 1000, m.keys);

@@ -24,6 +24,10 @@ public:
     // Monotonic time in microseconds since the run began. Waits are measured on this clock.
     virtual std::int64_t now_us() = 0;
 
+    // What the trace's records are stamped with: now_us(), unless the host is asked to trace
+    // on another clock (a live host's real time, say).
+    virtual std::int64_t trace_clock_us() { return now_us(); }
+
     // Seconds of the wall clock, for time().
     virtual std::int64_t wall_seconds() = 0;
 

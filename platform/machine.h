@@ -49,7 +49,7 @@ Machine& machine();
 // When a call begins, for its trace record; 0 when nobody listens, so the clock is not read.
 inline std::int64_t trace_begin() {
     Machine& m = machine();
-    return m.tracer ? m.host->now_us() : 0;
+    return m.tracer ? m.host->trace_clock_us() : 0;
 }
 
 inline void trace(std::int64_t begun_us, std::string_view op, std::initializer_list<TraceValue> args,

@@ -86,8 +86,6 @@ Options parse_options(std::span<const std::string_view> args) {
             const auto seconds = parse_integer(text, -furthest_epoch_seconds, furthest_epoch_seconds);
             if (!seconds) fail("option --epoch: bad number of seconds " + quoted_token(text));
             set_once(options.epoch_seconds, option, *seconds);
-        } else if (option == "--host") {
-            set_once(options.host, option, std::string(reader.value_of(option)));
         } else if (option == "--no-display") {
             options.has_display = false;
         } else if (option.starts_with("-")) {
@@ -123,9 +121,6 @@ Options:
   --until MS           end the run when a wait would take the clock past MS ms
   --epoch SECONDS      what the wall clock (time) reads at the start of the run; default the
                        key script's epoch, or 0
-  --host NAME          the host to run on: headless (the default), or window where the
-                       program was built with SDL2: the same run in a real window, on the
-                       real clock, the keys typed at their times
   --no-display         the host has no display, so graphics fail to start (as in a window
                        host with no screen)
   --help               show this text

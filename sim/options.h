@@ -23,7 +23,6 @@ struct Options {
     std::vector<ShotRequest> shots;
     std::optional<std::int64_t> until_ms;
     std::optional<std::int64_t> epoch_seconds;  // none: the key script's, or 0
-    std::optional<std::string> host;  // none: the default
     bool has_display = true;
     bool help = false;
 };

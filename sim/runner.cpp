@@ -1,13 +1,12 @@
 #include "sim/runner.h"
 
-#include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
 
 #include "platform/key_script.h"
+#include "platform/key_script_file.h"
 #include "platform/machine.h"
 #include "platform/output_file.h"
 #include "platform/trace_writer.h"
@@ -20,22 +19,6 @@
 namespace sim {
 
 namespace {
-
-std::string read_key_script(const std::string& path) {
-    // C streams, because they tell a read that failed (a folder, say) from the end of the file.
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    std::string text;
-    if (file) {
-        std::array<char, 4096> chunk;
-        while (const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), file.get())) {
-            text.append(chunk.data(), count);
-        }
-    }
-    if (!file || std::ferror(file.get())) {
-        throw Error("cannot read key script '" + path + "': " + std::strerror(errno));
-    }
-    return text;
-}
 
 // Everything the run leaves behind besides its last line.
 class Recorders final : public HostObserver {
@@ -80,15 +63,6 @@ private:
 // What the simulator is doing, for the message of an internal error.
 std::string_view step;
 
-const HostChoice& chosen_host(const Options& options, std::span<const HostChoice> hosts) {
-    std::string names;
-    for (const HostChoice& host : hosts) {
-        if (!options.host || host.name == *options.host) return host;
-        names += (names.empty() ? "" : ", ") + std::string(host.name);
-    }
-    throw Error("option --host: no host '" + options.host.value_or("") + "' in this build (" + names + ")");
-}
-
 }  // namespace
 
 std::string end_line(const Outcome& outcome) {
@@ -104,15 +78,14 @@ std::string end_line(const Outcome& outcome) {
     return "end: unknown" + at;
 }
 
-Outcome run(const Options& options, const GameEntry& game, const HostChoice& host_choice) {
+Outcome run(const Options& options, const GameEntry& game) {
     step = "reading the key script";
     platform::KeyScript script;
     try {
-        script = platform::parse_key_script(
-            options.key_script_path ? read_key_script(*options.key_script_path) : options.key_script);
+        script = options.key_script_path ? platform::read_key_script_file(*options.key_script_path)
+                                         : platform::parse_key_script(options.key_script);
     } catch (const platform::KeyScriptError& error) {
-        throw Error((options.key_script_path ? "'" + *options.key_script_path + "': " : "option --keys: ") +
-                    error.what());
+        throw Error((options.key_script_path ? "" : "option --keys: ") + std::string(error.what()));
     }
     HostSettings settings;
     settings.keys = std::move(script.keys);
@@ -122,7 +95,7 @@ Outcome run(const Options& options, const GameEntry& game, const HostChoice& hos
 
     step = "opening the outputs";
     Recorders recorders(options);
-    const std::unique_ptr<platform::Host> host = host_choice.make(std::move(settings), &recorders);
+    const std::unique_ptr<platform::Host> host = make_headless_host(std::move(settings), &recorders);
     platform::attach(*host, recorders.tracer());
     Outcome outcome{EndReason::exit, 0, 0};
     step = "running the game";
@@ -137,8 +110,8 @@ Outcome run(const Options& options, const GameEntry& game, const HostChoice& hos
     return outcome;
 }
 
-int run_program(std::span<const std::string_view> args, const GameEntry& game,
-                std::span<const HostChoice> hosts, std::ostream& out, std::ostream& err) {
+int run_program(std::span<const std::string_view> args, const GameEntry& game, std::ostream& out,
+                std::ostream& err) {
     catch_stop_signals();
     step = "reading the options";
     try {
@@ -147,7 +120,7 @@ int run_program(std::span<const std::string_view> args, const GameEntry& game,
             out << usage();
         } else {
             refuse_shared_files(options);
-            out << end_line(run(options, game, chosen_host(options, hosts))) << '\n';
+            out << end_line(run(options, game)) << '\n';
         }
         errno = 0;
         out.flush();

@@ -17,15 +17,6 @@ namespace sim {
 // The game's entry, called once the machine is attached to the host.
 using GameEntry = std::function<void()>;
 
-// A host the run can be made on, chosen with --host. Its waits report to the observer and its
-// ends throw RunEnd, as the headless host's do.
-struct HostChoice {
-    std::string_view name;
-    std::function<std::unique_ptr<platform::Host>(HostSettings, HostObserver*)> make;
-};
-
-inline const HostChoice headless_host_choice{"headless", make_headless_host};
-
 struct Outcome {
     EndReason reason;
     int status;  // for EndReason::exit
@@ -35,18 +26,17 @@ struct Outcome {
 // The last line the simulator prints, without its line break.
 std::string end_line(const Outcome& outcome);
 
-// Runs `game` on `host` to its end and writes the files the options ask for. A game that
+// Runs `game` on the headless host to its end and writes the files the options ask for. A game that
 // returns ends as exit 0, as returning from a C main would. Throws sim::Error for a bad script
 // or file.
-Outcome run(const Options& options, const GameEntry& game, const HostChoice& host = headless_host_choice);
+Outcome run(const Options& options, const GameEntry& game);
 
 // The status of an internal error (memory ran out, say), as sysexits has it: never EXIT's 1,
 // a mistake's 2, or 255, which the game gives when graphics fail.
 inline constexpr int internal_error_status = 70;
 
-// The whole simulator: options, run, last line. `hosts` are those --host can name; the first is
-// the default. Returns the process's exit status.
-int run_program(std::span<const std::string_view> args, const GameEntry& game,
-                std::span<const HostChoice> hosts, std::ostream& out, std::ostream& err);
+// The whole simulator: options, run, last line. Returns the process's exit status.
+int run_program(std::span<const std::string_view> args, const GameEntry& game, std::ostream& out,
+                std::ostream& err);
 
 }  // namespace sim

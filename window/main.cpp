@@ -1,13 +1,37 @@
 // quorbinex: the game in a window on the desktop.
+#include <chrono>
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
 #include <variant>
 
 #include "game/game.h"
+#include "platform/key_script_file.h"
 #include "platform/machine.h"
 #include "window/options.h"
+#include "window/replay_host.h"
+#include "window/run_outputs.h"
 #include "window/sdl_host.h"
 #include "window/settings.h"
 #include "window/settings_file.h"
+
+namespace {
+
+std::int64_t wall_clock_seconds() {
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
+}
+
+// A replay that cannot be watched, or an output that cannot be written, stops the program
+// before the window opens.
+[[noreturn]] void refuse(const std::string& what) {
+    const std::string line = "quorbinex: " + what + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::exit(window::usage_status);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const window::ParsedCommandLine command_line = window::parse_options(argc, argv);
@@ -15,15 +39,38 @@ int main(int argc, char** argv) {
         std::fputs(early->text.c_str(), early->status == 0 ? stdout : stderr);
         return early->status;
     }
+    const auto& options = std::get<window::Options>(command_line);
     const std::optional<std::string> settings_path = window::settings_path();
     const window::LoadedSettings saved =
         settings_path ? window::load_settings(*settings_path) : window::LoadedSettings{};
     if (!saved.warning.empty()) std::fprintf(stderr, "quorbinex: %s\n", saved.warning.c_str());
-    window::SdlHost host(window::with_options(saved.settings, std::get<window::Options>(command_line)),
-                         saved.settings, settings_path);
-    platform::attach(host);
+    const window::Settings settings = window::with_options(saved.settings, options);
+    const std::int64_t epoch_seconds = wall_clock_seconds();
+
+    std::optional<platform::KeyScript> replay;
+    std::unique_ptr<window::RunOutputs> outputs;
+    try {
+        if (options.replay_path) replay = platform::read_key_script_file(*options.replay_path);
+        outputs =
+            std::make_unique<window::RunOutputs>(window::OutputPaths{options.record_path, options.trace_path},
+                                                 window::program_and_version(), epoch_seconds);
+    } catch (const platform::KeyScriptError& error) {
+        refuse(error.what());
+    } catch (const platform::OutputError& error) {
+        refuse(error.what());
+    }
+
+    // Watching a replay changes no setting for the next game.
+    std::unique_ptr<platform::Host> host;
+    if (replay)
+        host = std::make_unique<window::ReplayHost>(settings, std::move(*replay), *outputs, epoch_seconds,
+                                                    options.trace_real_time);
+    else
+        host = std::make_unique<window::SdlHost>(settings, saved.settings, settings_path, *outputs, epoch_seconds,
+                                                 options.trace_real_time);
+    platform::attach(*host, outputs->tracer());
     game::reset_state();
     game::main();
     // The game ends only through EXIT; a return ends as returning from a C main would.
-    host.end(0);
+    host->end(0);
 }

@@ -19,16 +19,37 @@ void declare(CLI::App& app, Options& options) {
     app.add_option("--volume", options.volume, "the sound's volume (0 to 100)")
         ->type_name("N")
         ->check(CLI::Range(0, 100).description(""));
+    auto* record = app.add_option("--record", options.record_path,
+                                  "write the replay of this run to FILE as it goes (a key script: "
+                                  "quorbinex-sim --keys-file FILE repeats the run)")
+                       ->type_name("FILE");
+    app.add_option("--trace", options.trace_path,
+                   "write every call the game makes to FILE, one JSON object a line, as "
+                   "quorbinex-sim --trace does")
+        ->type_name("FILE");
+    app.add_option_function<std::string>(
+           "--trace-clock", [&](const std::string& clock) { options.trace_real_time = clock == "real"; },
+           "what the trace's t counts: virtual (the default), the game's clock, so that the trace equals "
+           "the simulator's of the replay; or real, the real time since the start")
+        ->type_name("CLOCK")
+        ->check(CLI::IsMember({"virtual", "real"}).description(""));
+    app.add_option("--replay", options.replay_path,
+                   "watch the replay in FILE in real time instead of playing; any key stops watching "
+                   "and ends the program with status 1")
+        ->type_name("FILE")
+        ->excludes(record);
 }
 
 std::string usage_of(const CLI::App& app) { return app.help(); }
 
 }  // namespace
 
+std::string program_and_version() { return std::string(program) + " " + QUORBINEX_VERSION; }
+
 ParsedCommandLine parse_options(int argc, const char* const* argv) {
     Options options;
     CLI::App app{"QUORBINEX: bounce the ball back with the box.", program};
-    app.set_version_flag("--version", std::string(program) + " " + QUORBINEX_VERSION, "show the version");
+    app.set_version_flag("--version", program_and_version(), "show the version");
     app.set_help_flag("-h,--help", "show this text");
     app.get_formatter()->column_width(28);
     declare(app, options);

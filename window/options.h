@@ -12,7 +12,11 @@ struct Options {
     std::optional<bool> fullscreen;
     std::optional<int> scale;  // the window's size, in picture sizes
     std::optional<bool> mute;
-    std::optional<int> volume;  // 0 to 100
+    std::optional<int> volume;               // 0 to 100
+    std::optional<std::string> record_path;  // the replay of this run
+    std::optional<std::string> trace_path;
+    bool trace_real_time = false;            // --trace-clock real
+    std::optional<std::string> replay_path;  // the replay to watch instead of playing
 };
 
 // The program ends before the game: help or version (status 0) or a bad command line (2).
@@ -27,5 +31,8 @@ using ParsedCommandLine = std::variant<Options, EarlyExit>;
 inline constexpr int usage_status = 2;
 
 ParsedCommandLine parse_options(int argc, const char* const* argv);
+
+// "quorbinex VERSION", as --version prints it.
+std::string program_and_version();
 
 }  // namespace window

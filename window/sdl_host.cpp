@@ -1,6 +1,5 @@
 #include "window/sdl_host.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,10 +7,26 @@
 
 namespace window {
 
+namespace {
+constexpr std::int64_t us_per_second = 1'000'000;
+}
+
+std::string at_ms(std::int64_t us) { return "at " + std::to_string(us / 1000) + " ms"; }
+
 void end_process(int status) {
     std::fflush(nullptr);
     std::_Exit(status);
 }
+
+SdlHost::SdlHost(const Settings& settings, const Settings& saved, std::optional<std::string> settings_path,
+                 RunOutputs& outputs, std::int64_t epoch_seconds, bool trace_real_time)
+    : window_(clock_, "quorbinex", settings),
+      saved_(saved),
+      settings_path_(std::move(settings_path)),
+      outputs_(outputs),
+      run_(outputs.key_log()),
+      epoch_seconds_(epoch_seconds),
+      trace_real_time_(trace_real_time) {}
 
 bool SdlHost::open_display() {
     if (window_.open()) return true;
@@ -19,28 +34,32 @@ bool SdlHost::open_display() {
     return false;
 }
 
-std::int64_t SdlHost::wall_seconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
+std::int64_t SdlHost::wall_seconds() { return epoch_seconds_ + run_.now_us() / us_per_second; }
 
 void SdlHost::pump_keys(platform::KeyQueue& queue) {
-    window_.handle_events(&queue);
+    window_.handle_events(&run_.arrivals());
     end_if_closed();
+    run_.look(queue);
 }
 
 void SdlHost::wait_until(std::int64_t until_us, platform::KeyQueue& queue) {
-    window_.wait(until_us, &queue, false);
+    window_.wait(clock_.now_us() + run_.real_wait_us(until_us), &run_.arrivals(), false);
     end_if_closed();
+    run_.waited_until(until_us, queue);
 }
 
 void SdlHost::wait_for_key(platform::KeyQueue& queue) {
-    window_.wait(Window::forever, &queue, true);
+    pump_keys(queue);
+    if (!queue.empty()) return;
+    const std::int64_t begun = clock_.now_us();
+    // Keys that came too late for the last look need no wait, only the clock's next move.
+    if (run_.arrivals().empty()) window_.wait(Window::forever, &run_.arrivals(), true);
     end_if_closed();
+    run_.waited_for_key(clock_.now_us() - begun, queue);
 }
 
 void SdlHost::end(int status) {
+    outputs_.finish("exit " + std::to_string(status) + " " + at_ms(run_.now_us()));
     // The platform has printed its own message about graphics by now; SDL's reason follows it.
     std::fflush(stdout);
     if (!display_error_.empty())
@@ -54,7 +73,9 @@ void SdlHost::finish(int status) {
 }
 
 void SdlHost::end_if_closed() {
-    if (window_.close_requested()) finish(closed_status);
+    if (!window_.close_requested()) return;
+    outputs_.finish("window closed " + at_ms(run_.now_us()));
+    finish(closed_status);
 }
 
 }  // namespace window

@@ -3,7 +3,7 @@
 the window closed or the process sent SIGTERM while the game waits for a key, inside a delay and
 on the pause screen, and the wall clock jumping while the game plays.
 
-Usage: PYTHONPATH=tests/support window_faults_test.py PATH/TO/quorbinex PATH/TO/close_request PATH/TO/quorbinex-sim
+Usage: PYTHONPATH=tests/support window_faults_test.py PATH/TO/quorbinex PATH/TO/close_request
 Exits 77 (skipped) when Xvfb, xdotool or xwd is missing; the clock test skips itself without
 libfaketime (Debian's faketime)."""
 
@@ -24,7 +24,6 @@ from xvfb_session import READY_TIMEOUT_S, XvfbSession, missing_tools, wait_for
 
 PROGRAM = ""
 CLOSE_REQUEST = ""
-SIM = ""
 
 # The loading screen's waits add up to this; it cannot end sooner, however fast the machine.
 LOADING_WAITS_S = 5.3
@@ -130,6 +129,11 @@ class Faults(unittest.TestCase):
         self.addCleanup(shutil.rmtree, work)
         offset_file = os.path.join(work, "offset")
         trace = os.path.join(work, "trace.jsonl")
+        replay = os.path.join(work, "replay.txt")
+        # START, and six steps up so that the first ball comes back and play goes on; after six
+        # seconds of play Esc, and EXIT from the menu.
+        with open(replay, "w") as out:
+            out.write("@6000 enter +100 H*6 @12000 esc down down enter\n")
 
         def set_offset(seconds):
             with open(offset_file + ".new", "w") as out:
@@ -147,9 +151,9 @@ class Faults(unittest.TestCase):
         self.assertAlmostEqual(seen - time.time(), JUMP_S, delta=60)
         set_offset(0)
 
-        # START, and six steps up so that the first ball comes back and play goes on.
-        run = subprocess.Popen([SIM, "--host", "window", "--keys", "@6000 enter +100 H*6", "--until", "12000",
-                                "--trace", trace], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        # The replay's trace in real time, which is what the jumps could disturb.
+        run = subprocess.Popen([PROGRAM, "--replay", replay, "--trace", trace, "--trace-clock", "real"], env=env,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.addCleanup(stop, run)
         window = wait_for_window(self.x, run)
         self.wait_for_picture("play", window, lambda v: v.at(0, 0) == BLUE and v.at(604, 100) != BLUE)
@@ -159,15 +163,17 @@ class Faults(unittest.TestCase):
         time.sleep(1)
         set_offset(-JUMP_S)
         try:
-            out, err = run.communicate(timeout=READY_TIMEOUT_S)
+            _, err = run.communicate(timeout=READY_TIMEOUT_S)
         except subprocess.TimeoutExpired:
             run.kill()
             run.communicate()
             self.fail("the run stalled")
-        self.assertEqual(out.strip().splitlines()[-1], "end: time limit at 12000 ms", err)
+        self.assertEqual(run.returncode, 1, err)
 
         with open(trace) as lines:
-            polls = [call["t"] for call in map(json.loads, lines) if call["op"] == "kbhit"]
+            calls = list(map(json.loads, lines))
+        self.assertEqual(calls[-1]["op"], "exit", err)
+        polls = [call["t"] for call in calls if call["op"] == "kbhit"]
         periods = [b - a for a, b in zip(polls, polls[1:])]
         self.assertGreater(len(periods), 200)
         # Every frame waits its 10 ms (the trace counts whole ms), none much longer.
@@ -180,6 +186,6 @@ if __name__ == "__main__":
     if missing:
         print("skipped: missing " + ", ".join(missing))
         sys.exit(77)
-    PROGRAM, CLOSE_REQUEST, SIM = sys.argv[1:4]
-    del sys.argv[1:4]
+    PROGRAM, CLOSE_REQUEST = sys.argv[1:3]
+    del sys.argv[1:3]
     unittest.main(verbosity=2)

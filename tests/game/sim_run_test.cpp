@@ -18,14 +18,13 @@ namespace {
 
 std::string simulate(std::vector<std::string_view> args) {
     std::ostringstream out, err;
-    const sim::HostChoice hosts[] = {sim::headless_host_choice};
     const int status = sim::run_program(
         args,
         [] {
             game::reset_state();
             game::main();
         },
-        hosts, out, err);
+        out, err);
     EXPECT_EQ(status, 0) << err.str();
     return out.str();
 }

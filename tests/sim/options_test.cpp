@@ -15,7 +15,7 @@ Options parsed(std::vector<std::string_view> args) { return parse_options(args);
 TEST(Options, EveryOptionTakesItsValue) {
     const Options o = parsed({"--keys", "enter esc", "--trace", "t.jsonl", "--shot", "150:a.png", "--shot",
                               "end:b.png", "--shot", "0:c:d.png", "--wav", "s.wav", "--until", "9000",
-                              "--epoch", "-86400", "--no-display", "--host", "window"});
+                              "--epoch", "-86400", "--no-display"});
     EXPECT_EQ(o.key_script, "enter esc");
     EXPECT_FALSE(o.key_script_path);
     EXPECT_EQ(o.trace_path, "t.jsonl");
@@ -30,14 +30,13 @@ TEST(Options, EveryOptionTakesItsValue) {
     EXPECT_EQ(o.until_ms, 9000);
     EXPECT_EQ(o.epoch_seconds, -86400);
     EXPECT_FALSE(o.has_display);
-    EXPECT_EQ(o.host, "window");
     EXPECT_FALSE(o.help);
 }
 
 TEST(Options, Defaults) {
     const Options o = parsed({});
     EXPECT_EQ(o.key_script, "");
-    EXPECT_FALSE(o.key_script_path || o.trace_path || o.wav_path || o.until_ms || o.host);
+    EXPECT_FALSE(o.key_script_path || o.trace_path || o.wav_path || o.until_ms);
     EXPECT_TRUE(o.shots.empty());
     EXPECT_FALSE(o.epoch_seconds);
     EXPECT_TRUE(o.has_display);
@@ -58,7 +57,7 @@ TEST(Options, AMistakeIsNamed) {
         {{"--keys"}, "--keys needs a value"},
         {{"--trace"}, "--trace needs a value"},
         {{"--shot"}, "--shot needs a value"},
-        {{"--host"}, "--host needs a value"},
+        {{"--host", "window"}, "unknown option '--host'"},
         {{"--until", "soon"}, "'soon'"},
         {{"--until", "-1"}, "'-1'"},
         {{"--until", "1000000000001"}, "'1000000000001'"},
@@ -91,7 +90,7 @@ TEST(Options, HelpDocumentsEveryOption) {
     const std::string text(usage());
     for (const char* option : {"--keys SCRIPT", "--keys-file FILE", "--trace FILE", "--shot MS:FILE.png",
                                "--shot end:FILE.png", "--wav FILE", "--until MS", "--epoch SECONDS",
-                               "--no-display", "--host NAME", "--help", "end: exit STATUS at T ms",
+                               "--no-display", "epoch:N", "--help", "end: exit STATUS at T ms",
                                "end: waiting for a key at T ms", "end: time limit at T ms", "code:N"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }

@@ -63,11 +63,12 @@ TEST_F(SimProgram, MistakesExitWithStatusTwoAndAreNamed) {
     };
     const Case cases[] = {
         {"--bogus", "--bogus"},
-        {"--host nowhere", "'nowhere'"},
+        {"--host window", "unknown option '--host'"},
         {"--until", "--until"},
         {"--until 12ms", "12ms"},
         {"--keys 'enter nokey'", "nokey"},
-        {"--keys-file '" + path("bad-script") + "'", "nokey"},
+        {"--keys-file '" + path("bad-script") + "'",
+         "'" + path("bad-script") + "': unknown key in key script token 'nokey' (line 2)"},
         {"--keys-file '" + path("missing-script") + "'", path("missing-script")},
         {"--keys-file '" + path("") + "'", path("")},
         {"--trace '" + path("no/dir/t.jsonl") + "'", path("no/dir/t.jsonl")},
@@ -86,7 +87,7 @@ TEST(SimInternalError, HasAStatusOfItsOwnAndSaysWhatWasBeingDone) {
     std::ostringstream out, err;
     const std::string_view args[] = {"--until", "100"};
     const int status = run_program(
-        args, [] { throw std::bad_alloc(); }, {&headless_host_choice, 1}, out, err);
+        args, [] { throw std::bad_alloc(); }, out, err);
     EXPECT_EQ(status, 70);
     EXPECT_EQ(err.str(), "quorbinex-sim: internal error while running the game: std::bad_alloc\n");
     EXPECT_EQ(out.str(), "");

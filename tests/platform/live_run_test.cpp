@@ -1,0 +1,113 @@
+#include "platform/live_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/key_queue.h"
+#include "platform/key_script.h"
+#include "platform/replay_recording.h"
+
+namespace platform {
+namespace {
+
+// What the run puts on record, as the replay's own lines.
+struct Recorded final : KeyLog {
+    void typed(std::int64_t at_ms, std::span<const ScriptedKey> keys) override {
+        std::string line = "@" + std::to_string(at_ms);
+        for (const ScriptedKey& key : keys) line += " " + key_script_token(key);
+        lines.push_back(line);
+    }
+    std::vector<std::string> lines;
+};
+
+std::vector<int> taken(KeyQueue& queue) {
+    std::vector<int> codes;
+    while (auto code = queue.pop()) codes.push_back(*code);
+    return codes;
+}
+
+class LiveRunTest : public ::testing::Test {
+protected:
+    Recorded log;
+    LiveRun run{&log};
+    KeyQueue queue;
+};
+
+TEST_F(LiveRunTest, TheClockMovesOnlyByWhatTheGameWaitsFor) {
+    EXPECT_EQ(run.now_us(), 0);
+    EXPECT_EQ(run.real_wait_us(10'000), 10'000);
+    run.waited_until(10'000, queue);
+    run.waited_until(10'000, queue);  // delay(0)
+    EXPECT_EQ(run.now_us(), 10'000);
+    EXPECT_EQ(run.real_wait_us(5'000), 0);
+    // A wait for a key lasts what it lasted, in whole ms up, and at least one.
+    const std::pair<std::int64_t, std::int64_t> waits[] = {{0, 11'000}, {1, 12'000}, {999, 13'000},
+                                                           {1000, 14'000}, {1001, 16'000}, {2'500'400, 2'517'000}};
+    for (const auto& [real_us, clock_us] : waits) {
+        run.waited_for_key(real_us, queue);
+        EXPECT_EQ(run.now_us(), clock_us) << real_us;
+    }
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(LiveRunTest, AKeyIsLetInAtTheFirstLookSinceTheClockMoved) {
+    run.arrivals().push('a');
+    run.look(queue);  // the first look of the run, at 0
+    EXPECT_EQ(taken(queue), std::vector<int>{'a'});
+
+    run.arrivals().push('b');
+    run.look(queue);  // a second look at 0: a replay typed everything due at 0 at the first
+    EXPECT_TRUE(queue.empty());
+    run.waited_until(10'000, queue);
+    EXPECT_EQ(taken(queue), std::vector<int>{'b'});
+
+    run.look(queue);
+    run.arrivals().push_extended(72);
+    run.arrivals().push_extended(72);
+    run.arrivals().push(13);
+    run.look(queue);
+    run.waited_until(20'000, queue);
+    EXPECT_EQ(taken(queue), (std::vector<int>{0, 72, 0, 72, 13}));
+
+    run.arrivals().push('p');
+    run.waited_for_key(0, queue);  // came too late for the look; the clock moves a millisecond
+    EXPECT_EQ(taken(queue), std::vector<int>{'p'});
+
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"@0 a", "@10 b", "@20 up*2 enter", "@21 p"}));
+}
+
+TEST_F(LiveRunTest, WhatAFullQueueDropsIsOnRecordAsTyped) {
+    for (std::size_t i = 0; i < KeyQueue::capacity - 1; ++i) queue.push('x');
+    run.arrivals().push('y');
+    run.arrivals().push_extended(80);  // one place left: the pair does not fit
+    run.arrivals().push('z');
+    run.look(queue);
+    EXPECT_EQ(queue.size(), KeyQueue::capacity);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"@0 y down z"});
+}
+
+TEST(ReplayRecording, HeadEpochKeysAndEndAreLinesAScriptReadsBack) {
+    std::vector<std::string> lines;
+    ReplayRecording replay("quorbinex 1.0.0", 1766500000, [&](std::string_view line) { lines.emplace_back(line); });
+    const ScriptedKey keys[] = {{5300, 13, false, 1}, {5300, 80, true, 3}, {5300, '#', false, 1}};
+    replay.typed(5300, keys);
+    replay.ended("exit 1 at 6000 ms");
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "# QUORBINEX replay, recorded by quorbinex 1.0.0 on 2025-12-23 14:26:40 UTC\n");
+    EXPECT_EQ(lines[3], "epoch:1766500000\n");
+    EXPECT_EQ(lines[4], "@5300 enter down*3 code:35\n");
+    EXPECT_EQ(lines[5], "# end: exit 1 at 6000 ms\n");
+    std::string joined;
+    for (const std::string& line : lines) joined += line;
+    EXPECT_EQ(replay.text(), joined);
+    const KeyScript script = parse_key_script(replay.text());
+    EXPECT_EQ(script.epoch_seconds, 1766500000);
+    ASSERT_EQ(script.keys.size(), 3u);
+    EXPECT_EQ(script.keys[1].presses, 3);
+    EXPECT_TRUE(script.keys[1].extended);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""Replays: a game played live in quorbinex on a real X server (Xvfb), typed by xdotool at real
+times, recorded with --record and traced with --trace; the simulator's trace of the replay is
+the live trace, byte for byte. Then --replay watched in the window, and bad replays refused.
+
+Usage: PYTHONPATH=tests/support replay_test.py PATH/TO/quorbinex PATH/TO/quorbinex-sim. Exits 77 (skipped) when Xvfb,
+xdotool or xwd is missing. The one wait on the picture is for the game over screen; every other
+key may come early, since the game takes keys in the order they were typed."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from game_window import LIGHT_GREY, start_game, stop
+from xvfb_session import READY_TIMEOUT_S, XvfbSession, missing_tools, wait_for
+
+PROGRAM = ""
+SIM = ""
+
+def read(path):
+    with open(path, "rb") as data:
+        return data.read()
+
+
+def presses_in(replay):
+    """How often each key is pressed in a replay's lines."""
+    counts = {}
+    for line in replay.splitlines():
+        if line.startswith("@"):
+            for token in line.split()[1:]:
+                name, _, times = token.partition("*")
+                counts[name] = counts.get(name, 0) + int(times or 1)
+    return counts
+
+
+class Replays(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.work)
+        self.x = XvfbSession()
+        self.addCleanup(self.x.close)
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+    def start(self, *args):
+        # At one picture size, so that a pixel of the grab is a pixel of the picture.
+        game, window = start_game(self.x, PROGRAM, "--window", "--scale", "1", *args)
+        self.addCleanup(stop, game)
+        self.x.focus(window)
+        return game, window
+
+    def simulate(self, replay, trace):
+        run = subprocess.run([SIM, "--keys-file", replay, "--trace", trace], capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        return run.stdout.strip().splitlines()[-1]
+
+    def test_a_live_game_and_the_simulators_replay_of_it_trace_the_same(self):
+        replay, live, replayed = self.path("replay.txt"), self.path("live.jsonl"), self.path("sim.jsonl")
+        game, window = self.start("--record", replay, "--trace", live)
+        x = self.x
+        x.keys("a", "b")                      # during the loading screen; the menu takes them
+        time.sleep(6)
+        x.keys("Down", "Up", "Return")        # START
+        time.sleep(0.5)
+        x.run("xdotool", "key", "--delay", "0", *["Up"] * 6)   # the box up to the first ball
+        x.run("xdotool", "key", "--delay", "0", *["x"] * 40)   # a flood of keys play ignores
+        time.sleep(0.3)
+        x.keys("d")                           # the overlay on
+        time.sleep(0.5)
+        x.keys("d", "p")                      # off, and pause
+        time.sleep(0.5)
+        x.keys("space")                       # play on
+        time.sleep(0.3)
+        x.keys("Escape")                      # back to the menu
+        time.sleep(0.5)
+        x.keys("Return")                      # START again: the first ball comes back, the second not
+        wait_for("the game over screen", lambda: (lambda image: image and image.at(320, 220) == LIGHT_GREY)(
+            x.grab(window)))
+        # The arrow's 0 ends the game over screen, its second code moves the menu to CREDITS;
+        # any key ends the credits, and Down then Return chooses EXIT.
+        x.keys("Down", "Return")
+        time.sleep(1)
+        x.keys("space", "Down", "Return")
+        try:
+            self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1, game.stderr.read())
+        except subprocess.TimeoutExpired:
+            self.fail("the game did not end")
+
+        text = read(replay).decode()
+        self.assertTrue(text.startswith("# QUORBINEX replay, recorded by quorbinex "), text)
+        self.assertIn("\nepoch:", text)
+        # Every key typed is on record, however the looks at the keys grouped them.
+        self.assertEqual(presses_in(text), {"a": 1, "b": 1, "down": 3, "up": 7, "enter": 4, "x": 40, "d": 2,
+                                            "p": 1, "space": 2, "esc": 1})
+        self.assertRegex(text, r"\n# end: exit 1 at \d+ ms\n$")
+        end = self.simulate(replay, replayed)
+        self.assertRegex(end, r"^end: exit 1 at \d+ ms$")
+        self.assertIn(end[len("end: "):], text)
+        live_trace = read(live)
+        for op in (b'"GAME OVER"', b'"PAUSED"', b'"debugging mode "', b'"...zorvik"', b'"op":"exit"'):
+            self.assertIn(op, live_trace)
+        self.assertTrue(live_trace == read(replayed), "the live trace and the replay's differ")
+
+    def test_a_replay_watched_in_the_window_makes_the_simulators_calls(self):
+        # Written by hand: START, the box down twice, Esc, and EXIT.
+        replay, watched, simulated = self.path("edited.txt"), self.path("watched.jsonl"), self.path("sim.jsonl")
+        with open(replay, "w") as out:
+            out.write("epoch:1766000000\n@5400 enter\n+300 down*2\n+200 esc down down enter\n")
+        game, _ = self.start("--replay", replay, "--trace", watched)
+        self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1)
+        self.assertEqual(self.simulate(replay, simulated), "end: exit 1 at 5900 ms")
+        self.assertTrue(read(watched) == read(simulated), "the watched replay's trace and the simulator's differ")
+
+    def test_a_key_stops_watching_with_the_status_of_exit(self):
+        replay, trace = self.path("long.txt"), self.path("watched.jsonl")
+        with open(replay, "w") as out:
+            out.write("@600000 enter\n")
+        game, window = self.start("--replay", replay, "--trace", trace)
+        time.sleep(1)
+        self.x.keys("space")
+        self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1)
+        self.assertNotIn(b'"op":"exit"', read(trace))
+        self.assertIn(b'"op":"delay"', read(trace))
+
+
+class BadReplays(unittest.TestCase):
+    """Refused before the window opens (no X server needed), status 2, naming file and line."""
+
+    def test_each_bad_replay_is_named_with_its_file_and_line(self):
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        cases = [
+            ("truncated", b"epoch:1766000000\n@5400 enter\n@6100 dow", "unknown key in key script token 'dow' (line 3)"),
+            ("edited", b"@5400 enter\n@61O0 down\n", "bad time in key script token '@61O0' (line 2)"),
+            ("newer", b"# from a later version\nspeed:2\n@5400 enter\n", "unknown key in key script token 'speed:2' (line 2)"),
+            ("two epochs", b"epoch:1\n@10 a\nepoch:2\n", "second epoch in key script token 'epoch:2' (line 3)"),
+            ("binary", b"\x7fELF\x02\x01\x01\x00", "'\\x7fELF\\x02\\x01\\x01\\x00' (line 1)"),
+            ("empty", b"", "the file is empty (line 1)"),
+            ("missing", None, "cannot read key script"),
+        ]
+        for name, content, said in cases:
+            path = os.path.join(work, name)
+            if content is not None:
+                with open(path, "wb") as out:
+                    out.write(content)
+            for program, args in ((PROGRAM, ["--replay", path]), (SIM, ["--keys-file", path])):
+                with self.subTest(replay=name, program=os.path.basename(program)):
+                    # No display: had the program got as far as the window, it would say so.
+                    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+                    run = subprocess.run([program, *args], capture_output=True, text=True, env=env, timeout=60)
+                    self.assertEqual(run.returncode, 2, run.stderr)
+                    self.assertIn(f"'{path}'", run.stderr)
+                    self.assertIn(said, run.stderr)
+                    self.assertNotIn("window", run.stderr)
+
+    def test_a_record_path_that_cannot_be_written_stops_before_the_game(self):
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        for option in ("--record", "--trace"):
+            with self.subTest(option=option):
+                path = os.path.join(work, "no", "such", "folder", "file")
+                env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+                run = subprocess.run([PROGRAM, option, path], capture_output=True, text=True, env=env, timeout=60)
+                self.assertEqual(run.returncode, 2, run.stderr)
+                self.assertIn(path, run.stderr)
+                self.assertNotIn("window", run.stderr)
+
+
+if __name__ == "__main__":
+    PROGRAM, SIM = sys.argv[1:3]
+    del sys.argv[1:3]
+    missing = missing_tools()
+    if missing:
+        # The bad replays need no X server.
+        sys.argv.append("BadReplays")
+        print("without the window's tests: missing " + ", ".join(missing))
+    unittest.main(verbosity=2)

@@ -1,0 +1,53 @@
+#include "window/run_outputs.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace window {
+
+RunOutputs::File::File(const std::string& path, std::string kind, bool line_by_line)
+    : file_(path, kind), kind_(std::move(kind)), line_by_line_(line_by_line) {}
+
+void RunOutputs::File::write(std::string_view bytes) {
+    if (!failure_.empty()) return;
+    try {
+        file_.write(bytes);
+        if (line_by_line_) file_.flush();
+    } catch (const platform::OutputError& error) {
+        failure_ = error.what();
+    }
+}
+
+void RunOutputs::File::finish() noexcept {
+    if (!failure_.empty())
+        std::fprintf(stderr, "quorbinex: %s: the %s holds what came before\n", failure_.c_str(),
+                     kind_.c_str());
+    try {
+        file_.finish();
+    } catch (const platform::OutputError& error) {
+        std::fprintf(stderr, "quorbinex: %s\n", error.what());
+    }
+}
+
+RunOutputs::RunOutputs(const OutputPaths& paths, std::string_view program, std::int64_t epoch_seconds) {
+    if (paths.replay) {
+        replay_file_.emplace(*paths.replay, "replay", true);
+        replay_.emplace(program, epoch_seconds, [this](std::string_view line) { replay_file_->write(line); });
+    }
+    if (paths.trace) {
+        trace_file_.emplace(*paths.trace, "trace", false);
+        tracer_.emplace(*trace_file_);
+    }
+}
+
+void RunOutputs::finish(std::string_view how) noexcept {
+    if (finished_) return;
+    finished_ = true;
+    if (replay_) {
+        replay_->ended(how);
+        replay_file_->finish();
+    }
+    if (trace_file_) trace_file_->finish();
+}
+
+}  // namespace window

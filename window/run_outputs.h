@@ -1,0 +1,65 @@
+// The files a run of the window program writes as it goes: the replay (--record) and the call
+// trace (--trace). Both are opened before the game starts, so that a path that cannot be
+// written stops the program before the window opens; both are put in place when the run ends,
+// however it ends. A file that fails meanwhile (a full disk) stops growing, the game goes on,
+// and the end says so on standard error.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/live_run.h"
+#include "platform/output_file.h"
+#include "platform/replay_recording.h"
+#include "platform/trace_writer.h"
+
+namespace window {
+
+struct OutputPaths {
+    std::optional<std::string> replay;
+    std::optional<std::string> trace;
+};
+
+class RunOutputs {
+public:
+    // `program` with its version heads the replay; `epoch_seconds` is what time reads at the
+    // start. Throws platform::OutputError.
+    RunOutputs(const OutputPaths& paths, std::string_view program, std::int64_t epoch_seconds);
+
+    platform::Tracer* tracer() { return tracer_ ? &*tracer_ : nullptr; }
+    // Where the keys let into the game go; null when nothing is recorded.
+    platform::KeyLog* key_log() { return replay_ ? &*replay_ : nullptr; }
+
+    // The run is over (`how`: "exit 1 at 5230 ms", say): every file is put in place, and what
+    // could not be written is said on standard error. Only the first call counts.
+    void finish(std::string_view how) noexcept;
+
+private:
+    // A file that stops at its first failure and keeps the reason for the end.
+    class File final : public platform::Output {
+    public:
+        // `line_by_line`: each write goes to the system at once, so that the file on disk
+        // always ends on a whole line.
+        File(const std::string& path, std::string kind, bool line_by_line);
+        void write(std::string_view bytes) override;
+        bool seekable() const override { return false; }
+        void write_at(std::uint64_t, std::string_view) override {}
+        void finish() noexcept;
+
+    private:
+        platform::OutputFile file_;
+        std::string kind_;
+        bool line_by_line_;
+        std::string failure_;
+    };
+
+    std::optional<File> replay_file_;
+    std::optional<platform::ReplayRecording> replay_;
+    std::optional<File> trace_file_;
+    std::optional<platform::TraceWriter> tracer_;
+    bool finished_ = false;
+};
+
+}  // namespace window
