@@ -2,11 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <map>
+
 namespace window {
 
 namespace {
 
 constexpr const char* program = "quorbinex";
+
+const std::map<std::string, Fit> fit_names{{"whole", Fit::whole}, {"sharp", Fit::sharp}};
 
 // Every option the program takes: adding one is a line here and a field in Options.
 void declare(CLI::App& app, Options& options) {
@@ -15,6 +19,9 @@ void declare(CLI::App& app, Options& options) {
     app.add_option("--scale", options.scale, "the window's size in picture sizes (1 to 8)")
         ->type_name("N")
         ->check(CLI::Range(1, 8).description(""));
+    app.add_option("--fit", options.fit, "whole: whole factors only; sharp: fill the height with sharp pixels where they leave a quarter of it black")
+        ->type_name("whole|sharp")
+        ->transform(CLI::CheckedTransformer(fit_names));
     app.add_flag_callback("--mute", [&] { options.mute = true; }, "no sound");
     app.add_option("--volume", options.volume, "the sound's volume (0 to 100)")
         ->type_name("N")

@@ -8,9 +8,14 @@
 
 namespace window {
 
+// How the picture fills a large window or screen: by whole factors only, or with sharp pixels
+// to the full height where whole factors would leave much of it black (scaling.h).
+enum class Fit { whole, sharp };
+
 struct Options {
     std::optional<bool> fullscreen;
     std::optional<int> scale;  // the window's size, in picture sizes
+    std::optional<Fit> fit;
     std::optional<bool> mute;
     std::optional<int> volume;               // 0 to 100
     std::optional<std::string> record_path;  // the replay of this run

@@ -10,6 +10,7 @@ Settings with_options(Settings saved, const Options& options) {
         saved.window_width = platform::screen_width * *options.scale;
         saved.window_height = platform::screen_height * *options.scale;
     }
+    if (options.fit) saved.fit = *options.fit;
     if (options.mute) saved.mute = *options.mute;
     if (options.volume) saved.volume = *options.volume;
     return saved;

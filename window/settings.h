@@ -10,6 +10,7 @@ struct Settings {
     bool fullscreen = false;
     int window_width = 0;  // 0: chosen from the desktop's size at start
     int window_height = 0;
+    Fit fit = Fit::sharp;
     int volume = 100;  // 0 to 100
     bool mute = false;
 

@@ -51,6 +51,16 @@ struct Reader {
         return true;
     }
 
+    bool fit(Fit& out) {
+        if (!object.contains("fit")) return true;
+        const json& value = object["fit"];
+        if (value == "whole" || value == "sharp") {
+            out = value == "whole" ? Fit::whole : Fit::sharp;
+            return true;
+        }
+        return fail("fit", "\"whole\" or \"sharp\"");
+    }
+
     bool fail(const char* key, const std::string& expected) {
         why = std::string("\"") + key + "\" is not " + expected;
         return false;
@@ -70,6 +80,7 @@ std::string format_settings(const Settings& settings) {
         {"fullscreen", settings.fullscreen},
         {"window_width", settings.window_width},
         {"window_height", settings.window_height},
+        {"fit", settings.fit == Fit::whole ? "whole" : "sharp"},
         {"volume", settings.volume},
         {"mute", settings.mute},
     };
@@ -82,7 +93,7 @@ std::optional<Settings> parse_settings(std::string_view text, std::string& why) 
         why = "not a JSON object";
         return std::nullopt;
     }
-    static const std::set<std::string> known{"fullscreen", "window_width", "window_height", "volume", "mute"};
+    static const std::set<std::string> known{"fullscreen", "window_width", "window_height", "fit", "volume", "mute"};
     for (const auto& item : object.items())
         if (!known.contains(item.key())) {
             why = "unknown setting \"" + item.key() + "\" (from a newer version?)";
@@ -93,7 +104,7 @@ std::optional<Settings> parse_settings(std::string_view text, std::string& why) 
     if (!read.boolean("fullscreen", settings.fullscreen) ||
         !read.integer("window_width", 0, largest_window_side, settings.window_width) ||
         !read.integer("window_height", 0, largest_window_side, settings.window_height) ||
-        !read.integer("volume", 0, 100, settings.volume) || !read.boolean("mute", settings.mute))
+        !read.fit(settings.fit) || !read.integer("volume", 0, 100, settings.volume) || !read.boolean("mute", settings.mute))
         return std::nullopt;
     // A size is both sides or neither, and never smaller than the picture.
     if ((settings.window_width == 0) != (settings.window_height == 0) ||

@@ -20,14 +20,16 @@ constexpr std::int64_t fallback_refresh_hz = 60;
 // Room left for the title bar and the frame when the window opens at twice the size.
 constexpr int decoration_allowance = 64;
 
-}  // namespace
-
-SDL_Rect letterbox(int width, int height) {
-    const int factor = std::max(1, std::min(width / screen_width, height / screen_height));
-    const int w = screen_width * factor;
-    const int h = screen_height * factor;
-    return {(width - w) / 2, (height - h) / 2, w, h};
+// `a` with `weight` 256ths of `b`, channel by channel, both opaque ARGB.
+std::uint32_t mix(std::uint32_t a, std::uint32_t b, int weight) {
+    if (weight == 0 || a == b) return a;
+    const auto w = static_cast<std::uint32_t>(weight);
+    const std::uint32_t red_blue = ((a & 0xFF00FFu) * (256 - w) + (b & 0xFF00FFu) * w) >> 8 & 0xFF00FFu;
+    const std::uint32_t green = ((a & 0x00FF00u) * (256 - w) + (b & 0x00FF00u) * w) >> 8 & 0x00FF00u;
+    return 0xFF000000u | red_blue | green;
 }
+
+}  // namespace
 
 SDL_Point initial_window_size(const SDL_Rect& usable_desktop) {
     const bool room_for_double =
@@ -41,7 +43,8 @@ Video::~Video() {
     if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Video::open(SDL_Point size, bool fullscreen) {
+bool Video::open(SDL_Point size, bool fullscreen, Fit fit) {
+    fit_ = fit;
     const DisplayEnvironment environment = display_environment();
     std::vector<std::string_view> compiled;
     for (int index = 0; index < SDL_GetNumVideoDrivers(); ++index) compiled.emplace_back(SDL_GetVideoDriver(index));
@@ -97,44 +100,43 @@ void Video::repaint() { draw({platform::whole_picture}, true); }
 void Video::draw(const std::vector<platform::Area>& areas, bool clear_bars) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
-    const SDL_Rect target = letterbox(surface->w, surface->h);
-    const int factor = target.w / screen_width;
+    const SDL_Rect target = picture_rect(surface->w, surface->h, fit_);
+    if (!SDL_RectEquals(&target, &target_)) {
+        target_ = target;
+        column_taps_ = sharp_taps(screen_width, target.w);
+        row_taps_ = sharp_taps(screen_height, target.h);
+    }
     if (clear_bars) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
 
-    // Four bytes a pixel (every true-colour desktop) take the palette in the window's own
-    // format; anything else goes through SDL's conversion, row by row.
-    const bool native = surface->format->BytesPerPixel == 4;
     std::uint32_t colours[16];
-    for (std::size_t entry = 0; entry < 16; ++entry) {
-        const std::uint32_t rgb = platform::standard_colours[shown_.palette[entry]];
-        colours[entry] = native ? SDL_MapRGB(surface->format, static_cast<Uint8>(rgb >> 16),
-                                             static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb))
-                                : 0xFF000000u | rgb;
-    }
+    for (std::size_t entry = 0; entry < 16; ++entry)
+        colours[entry] = 0xFF000000u | platform::standard_colours[shown_.palette[entry]];
+    // Rows are made in ARGB8888; XRGB8888 (most true-colour desktops) takes them as they are.
+    const bool native = surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                        surface->format->format == SDL_PIXELFORMAT_RGB888;
 
     const SDL_Rect whole_surface{0, 0, surface->w, surface->h};
     std::vector<SDL_Rect> updated;
     for (const platform::Area& area : areas) {
-        const SDL_Rect out{target.x + area.x * factor, target.y + area.y * factor, area.width * factor,
-                           area.height * factor};
+        SDL_Rect out = output_of(area, target);
         SDL_Rect visible;
         if (!SDL_IntersectRect(&out, &whole_surface, &visible)) continue;
-        scaled_row_.resize(static_cast<std::size_t>(out.w));
+        scaled_row_.resize(static_cast<std::size_t>(visible.w));
+        const Tap* previous_row = nullptr;
         for (int out_y = visible.y; out_y < visible.y + visible.h; ++out_y) {
-            const int y = area.y + (out_y - out.y) / factor;
-            if (out_y == visible.y || (out_y - out.y) % factor == 0) {
-                const std::uint8_t* source = shown_.row(y).data() + area.x;
-                for (int x = 0; x < area.width; ++x)
-                    std::fill_n(scaled_row_.begin() + x * factor, factor, colours[source[x]]);
+            const Tap& row = row_taps_[static_cast<std::size_t>(out_y - target.y)];
+            // Rows that show the same source rows the same way are the same.
+            if (!previous_row || !(*previous_row == row)) {
+                scale_row(row, visible.x - target.x, colours);
+                previous_row = &row;
             }
-            const std::uint32_t* from = scaled_row_.data() + (visible.x - out.x);
             auto* to = static_cast<std::uint8_t*>(surface->pixels) +
                        static_cast<std::ptrdiff_t>(out_y) * surface->pitch +
                        static_cast<std::ptrdiff_t>(visible.x) * surface->format->BytesPerPixel;
             if (native)
-                std::memcpy(to, from, static_cast<std::size_t>(visible.w) * 4);
+                std::memcpy(to, scaled_row_.data(), static_cast<std::size_t>(visible.w) * 4);
             else
-                SDL_ConvertPixels(visible.w, 1, SDL_PIXELFORMAT_ARGB8888, from, visible.w * 4,
+                SDL_ConvertPixels(visible.w, 1, SDL_PIXELFORMAT_ARGB8888, scaled_row_.data(), visible.w * 4,
                                   surface->format->format, to, surface->pitch);
         }
         updated.push_back(visible);
@@ -142,6 +144,33 @@ void Video::draw(const std::vector<platform::Area>& areas, bool clear_bars) {
     if (clear_bars) updated.assign(1, whole_surface);
     if (!updated.empty())
         SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
+}
+
+SDL_Rect Video::output_of(const platform::Area& area, const SDL_Rect& target) const {
+    // An output pixel shows the source pixels within one of its own position, so the output a
+    // source area changes reaches one source pixel beyond the area on each side.
+    const auto span = [](int from, int to, int in_size, int out_size) {
+        const int first = std::max(0, (from - 1) * out_size / in_size);
+        const int last = std::min(out_size, ((to + 1) * out_size + in_size - 1) / in_size);
+        return std::pair{first, last};
+    };
+    const auto [x0, x1] = span(area.x, area.x + area.width, screen_width, target.w);
+    const auto [y0, y1] = span(area.y, area.y + area.height, screen_height, target.h);
+    return {target.x + x0, target.y + y0, x1 - x0, y1 - y0};
+}
+
+void Video::scale_row(const Tap& row, int first_column, const std::uint32_t (&colours)[16]) {
+    const std::uint8_t* upper = shown_.row(row.first).data();
+    const std::uint8_t* lower = shown_.row(row.second).data();
+    for (std::size_t i = 0; i < scaled_row_.size(); ++i) {
+        const Tap& column = column_taps_[static_cast<std::size_t>(first_column) + i];
+        const std::uint32_t top = mix(colours[upper[column.first]], colours[upper[column.second]], column.second_weight);
+        scaled_row_[i] = row.second_weight == 0
+                             ? top
+                             : mix(top,
+                                   mix(colours[lower[column.first]], colours[lower[column.second]], column.second_weight),
+                                   row.second_weight);
+    }
 }
 
 void Video::toggle_fullscreen() {

@@ -33,7 +33,7 @@ bool Window::open() {
     // The kernel may otherwise end a sleep up to 50 us late to group wake-ups; a delay should
     // end when it is due.
     prctl(PR_SET_TIMERSLACK, timer_slack_ns);
-    if (!video_.open({settings_.window_width, settings_.window_height}, settings_.fullscreen)) return false;
+    if (!video_.open({settings_.window_width, settings_.window_height}, settings_.fullscreen, settings_.fit)) return false;
     if (!settings_.mute && !speaker_.open(settings_.volume))
         std::fprintf(stderr, "%s: no sound (%s): the game runs silent\n", program_.c_str(),
                      speaker_.error().c_str());

@@ -21,11 +21,14 @@ PROGRAM = ""
 class GameInWindow(unittest.TestCase):
     """One quorbinex on an X server of its own for each test."""
 
+    SCREEN = "1600x1200x24"
+    ARGS = ()  # the game's command line
+
     def setUp(self):
-        self.x = XvfbSession()
+        self.x = XvfbSession(screen=self.SCREEN)
         self.addCleanup(self.x.close)
         self.before_game()
-        self.game, self.window = start_game(self.x, PROGRAM)
+        self.game, self.window = start_game(self.x, PROGRAM, *self.ARGS)
         self.addCleanup(stop, self.game)
 
     def before_game(self):
@@ -128,7 +131,9 @@ class SettingsRemembered(Settings):
         self.wait_for_menu()
         self.x.resize(self.window, 800, 600)
         self.wait_for_picture("the menu in an 800x600 window", lambda v: (v.image.width, v.image.height) == (800, 600))
-        self.choose_exit()
+        # A stop signal ends the game as closing the window does, settings saved.
+        self.game.send_signal(signal.SIGTERM)
+        self.expect_end(1)
         with open(self.x.settings_file) as file:
             self.assertEqual(json.load(file)["window_width"], 800)
         again = self.x.start(PROGRAM)
@@ -160,7 +165,7 @@ class Loading(GameInWindow):
         self.expect_end(1)
 
 
-class FullScreen(GameInWindow):
+class WithWindowManager(GameInWindow):
     """Full screen is granted by the window manager; openbox is a small one that grants it."""
 
     def before_game(self):
@@ -172,6 +177,8 @@ class FullScreen(GameInWindow):
         wait_for("the window manager",
                  lambda: "window id" in self.x.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
 
+
+class FullScreen(WithWindowManager):
     def test_f11_and_alt_enter_switch_to_full_screen_and_back(self):
         self.wait_for_menu()
         self.x.activate(self.window)
@@ -185,6 +192,23 @@ class FullScreen(GameInWindow):
                 if size == screen:
                     for x, y in [(0, 0), (159, 600), (1440, 600), (800, 119), (800, 1080), (1599, 1199)]:
                         self.assertEqual(view.image.at(x, y), BLACK, f"bar at {(x, y)}")
+
+
+class FullScreenOnALaptop(WithWindowManager):
+    SCREEN = "1366x768x24"
+    ARGS = ("--fullscreen",)
+
+    def test_the_picture_fills_the_height_with_sharp_pixels(self):
+        # Whole factors would show 640x480 in 37.5 % black; sharp shows it 1024x768, at x 171,
+        # 1.6 output pixels a picture pixel: the menu's border (picture column and row 1 and the
+        # last but one) comes pure cyan one output pixel in, after a pixel that mixes 96/256 of
+        # it into the dark grey.
+        edges = [(170, 384, BLACK), (171, 384, DARK_GREY), (172, 384, 0x357474), (173, 384, CYAN),
+                 (1192, 384, CYAN), (1194, 384, DARK_GREY), (1195, 384, BLACK),
+                 (683, 2, CYAN), (683, 765, CYAN), (683, 600, DARK_GREY)]
+        wait_for("the menu filling the screen's height",
+                 lambda: (image := self.x.grab(self.window)) and (image.width, image.height) == (1366, 768)
+                 and all(image.at(x, y) == colour for x, y, colour in edges))
 
 
 class Play(GameInWindow):

@@ -1,41 +1,79 @@
 #include <gtest/gtest.h>
 
+#include "window/scaling.h"
 #include "window/video.h"
 
 namespace window {
 namespace {
 
-struct LetterboxCase {
+struct FitCase {
     int width, height;
-    SDL_Rect expected;
+    SDL_Rect whole, sharp;
 };
 
-const LetterboxCase letterbox_cases[] = {
-    {640, 480, {0, 0, 640, 480}},         {1280, 960, {0, 0, 1280, 960}},
-    {1279, 960, {319, 240, 640, 480}},   // one pixel short of 2x: 1x, centred
-    {1920, 1080, {320, 60, 1280, 960}},  // wide: bars left and right too
-    {1920, 1200, {320, 120, 1280, 960}},  {2560, 1440, {320, 0, 1920, 1440}},  // 3x
-    {3840, 2160, {640, 120, 2560, 1920}}, {700, 2000, {30, 760, 640, 480}},    // tall: the width decides
-    {641, 481, {0, 0, 640, 480}},  // odd bars round towards the top left
+// The largest whole factor that fits, centred; sharp differs only where that leaves more than a
+// quarter of the height black, and then fills the height (or, in a narrow output, the width).
+const FitCase fit_cases[] = {
+    {640, 480, {0, 0, 640, 480}, {0, 0, 640, 480}},
+    {1280, 960, {0, 0, 1280, 960}, {0, 0, 1280, 960}},
+    {1279, 960, {319, 240, 640, 480}, {0, 0, 1279, 959}},       // one pixel short of 2x
+    {1366, 768, {363, 144, 640, 480}, {171, 0, 1024, 768}},     // the laptop: 37.5 % black at 1x
+    {1280, 800, {320, 160, 640, 480}, {106, 0, 1067, 800}},
+    {1024, 768, {192, 144, 640, 480}, {0, 0, 1024, 768}},
+    {800, 600, {80, 60, 640, 480}, {80, 60, 640, 480}},          // 20 % black: whole stays
+    {1920, 1080, {320, 60, 1280, 960}, {320, 60, 1280, 960}},    // wide: bars left and right too
+    {1920, 1200, {320, 120, 1280, 960}, {320, 120, 1280, 960}},
+    {2560, 1440, {320, 0, 1920, 1440}, {320, 0, 1920, 1440}},    // 3x
+    {3840, 2160, {640, 120, 2560, 1920}, {640, 120, 2560, 1920}},
+    {700, 2000, {30, 760, 640, 480}, {0, 737, 700, 525}},        // tall: the width decides
+    {641, 481, {0, 0, 640, 480}, {0, 0, 640, 480}},              // odd bars round towards the top left
 };
 
-TEST(Letterbox, ScalesByTheLargestWholeFactorThatFitsAndCentres) {
-    for (const auto& c : letterbox_cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        const SDL_Rect r = letterbox(c.width, c.height);
-        EXPECT_EQ(r.x, c.expected.x);
-        EXPECT_EQ(r.y, c.expected.y);
-        EXPECT_EQ(r.w, c.expected.w);
-        EXPECT_EQ(r.h, c.expected.h);
+TEST(PictureRect, ScalesByWholeFactorsOrFillsTheHeightWhereTheyLeaveTooMuchBlack) {
+    for (const auto& c : fit_cases) {
+        for (const auto& [fit, expected] : {std::pair{Fit::whole, c.whole}, {Fit::sharp, c.sharp}}) {
+            SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                         (fit == Fit::whole ? " whole" : " sharp"));
+            const SDL_Rect r = picture_rect(c.width, c.height, fit);
+            EXPECT_EQ(r.x, expected.x);
+            EXPECT_EQ(r.y, expected.y);
+            EXPECT_EQ(r.w, expected.w);
+            EXPECT_EQ(r.h, expected.h);
+        }
     }
 }
 
-TEST(Letterbox, NeverScalesBelowOnce) {
-    const SDL_Rect r = letterbox(320, 200);
-    EXPECT_EQ(r.w, 640);
-    EXPECT_EQ(r.h, 480);
+TEST(PictureRect, NeverScalesBelowOnce) {
+    for (const Fit fit : {Fit::whole, Fit::sharp}) {
+        const SDL_Rect r = picture_rect(320, 200, fit);
+        EXPECT_EQ(r.w, 640);
+        EXPECT_EQ(r.h, 480);
+    }
 }
 
+TEST(SharpTaps, AWholeFactorShowsOneSourcePixelInEachOutputPixel) {
+    const std::vector<Tap> taps = sharp_taps(480, 960);
+    ASSERT_EQ(taps.size(), 960u);
+    for (int out = 0; out < 960; ++out) EXPECT_EQ(taps[static_cast<std::size_t>(out)], (Tap{out / 2, out / 2, 0})) << out;
+}
+
+TEST(SharpTaps, BetweenWholeFactorsOnlyTheEdgesBetweenPixelsAreMixed) {
+    // 480 to 768 rows, 1.6 times: enlarged twice, then 960 to 768 smoothly.
+    const std::vector<Tap> taps = sharp_taps(480, 768);
+    ASSERT_EQ(taps.size(), 768u);
+    const Tap first_five[] = {{0, 0, 0}, {0, 1, 96}, {1, 1, 0}, {1, 2, 224}, {2, 3, 32}};
+    for (std::size_t out = 0; out < 5; ++out) EXPECT_EQ(taps[out], first_five[out]) << out;
+    EXPECT_EQ(taps.back(), (Tap{479, 479, 0}));
+    // Sharp: each source pixel shows pure somewhere or is at most one mixed output pixel wide,
+    // and no edge between two source pixels is mixed over more than one output pixel.
+    for (std::size_t out = 1; out < taps.size(); ++out) {
+        EXPECT_LE(taps[out - 1].first, taps[out].first) << out;
+        EXPECT_LE(taps[out].second - taps[out].first, 1) << out;
+        if (taps[out].second_weight != 0 && taps[out - 1].second_weight != 0) {
+            EXPECT_NE(taps[out].first, taps[out - 1].first) << out;
+        }
+    }
+}
 struct DesktopCase {
     SDL_Rect usable;
     SDL_Point expected;

@@ -19,18 +19,21 @@ TEST(Options, NoneGivenLeavesEverySettingAsSaved) {
     const Options& options = std::get<Options>(parsed);
     EXPECT_FALSE(options.fullscreen);
     EXPECT_FALSE(options.scale);
+    EXPECT_FALSE(options.fit);
     EXPECT_FALSE(options.mute);
     EXPECT_FALSE(options.volume);
 }
 
 TEST(Options, EachOptionSetsItsSetting) {
-    const auto parsed = parse({"--fullscreen", "--scale", "3", "--mute", "--volume=40"});
+    const auto parsed = parse({"--fullscreen", "--scale", "3", "--fit", "whole", "--mute", "--volume=40"});
     ASSERT_TRUE(std::holds_alternative<Options>(parsed));
     const Options& options = std::get<Options>(parsed);
     EXPECT_EQ(options.fullscreen, true);
     EXPECT_EQ(options.scale, 3);
+    EXPECT_EQ(options.fit, Fit::whole);
     EXPECT_EQ(options.mute, true);
     EXPECT_EQ(options.volume, 40);
+    EXPECT_EQ(std::get<Options>(parse({"--fit=sharp"})).fit, Fit::sharp);
     EXPECT_EQ(std::get<Options>(parse({"--window"})).fullscreen, false);
     EXPECT_EQ(std::get<Options>(parse({"--volume", "0"})).volume, 0);
     EXPECT_EQ(std::get<Options>(parse({"--volume", "100"})).volume, 100);
@@ -67,6 +70,8 @@ const BadCase bad_cases[] = {
     {{"--scale", "9"}, "--scale"},
     {{"--scale", "two"}, "--scale"},
     {{"--scale", "99999999999999999999"}, "--scale"},
+    {{"--fit", "stretch"}, "--fit"},
+    {{"--fit", ""}, "--fit"},
     {{"--volume", "-1"}, "--volume"},
     {{"--volume", "101"}, "--volume"},
     {{"--volume", "1.5"}, "--volume"},

@@ -17,7 +17,8 @@ void write_file(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-const Settings changed{.fullscreen = true, .window_width = 1366, .window_height = 700, .volume = 35, .mute = true};
+const Settings changed{
+    .fullscreen = true, .window_width = 1366, .window_height = 700, .fit = Fit::whole, .volume = 35, .mute = true};
 
 TEST(SettingsFile, HoldsWhatWasSavedAndLeftOutKeysKeepTheirDefaults) {
     std::string why;
@@ -42,6 +43,7 @@ const BadText bad_texts[] = {
     {"an array", "[1, 2]", "not a JSON object"},
     {"from a newer version", R"({"volume": 50, "shader": "crt"})", "\"shader\""},
     {"a string for a flag", R"({"fullscreen": "yes"})", "\"fullscreen\""},
+    {"a fit there is not", R"({"fit": "stretch"})", "\"fit\""},
     {"a volume too loud", R"({"volume": 101})", "\"volume\""},
     {"a negative volume", R"({"volume": -1})", "\"volume\""},
     {"a fractional volume", R"({"volume": 5.5})", "\"volume\""},

@@ -1,0 +1,34 @@
+// How the 640 by 480 picture fills a window or a screen. Whole factors keep every pixel the
+// same size; where they would leave more than a quarter of the height black (640 by 480 on a
+// 1366 by 768 laptop), the picture fills the height with sharp pixels instead: enlarged by the
+// whole factor just above, then smoothly scaled down to the final size, so that only the edges
+// between the picture's pixels are blended.
+#pragma once
+
+#include <SDL_rect.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "window/settings.h"
+
+namespace window {
+
+// Where the picture goes in an output of `width` by `height` pixels, centred.
+SDL_Rect picture_rect(int width, int height, Fit fit);
+
+// What an output pixel shows along one axis: source pixel `first`, mixed with `second` by
+// `second_weight` 256ths.
+struct Tap {
+    int first;
+    int second;
+    int second_weight;
+
+    bool operator==(const Tap&) const = default;
+};
+
+// The taps of the `out_size` output pixels that show `in_size` source pixels. A whole factor
+// gives each output pixel one source pixel.
+std::vector<Tap> sharp_taps(int in_size, int out_size);
+
+}  // namespace window
