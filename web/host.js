@@ -253,6 +253,27 @@
     audio = null;
   }
 
+  // ---- The replay: the game records the run as it goes (keys and the times its clock gave
+  // them); the links save what it holds so far as a file, which quorbinex-sim --keys-file and
+  // quorbinex --replay play again.
+
+  function replayText() {
+    const start = Module._web_replay();
+    const end = Module.HEAPU8.indexOf(0, start);
+    return new TextDecoder().decode(Module.HEAPU8.subarray(start, end));
+  }
+
+  for (const link of document.querySelectorAll('.save-replay')) {
+    link.addEventListener('click', (event) => {
+      if (!runtimeReady) {
+        event.preventDefault();
+        return;
+      }
+      if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
+      link.href = URL.createObjectURL(new Blob([replayText()], { type: 'text/plain' }));
+    });
+  }
+
   // ---- The end: the last picture stays, with a line under it; tests read the status from
   // its data-exit-status.
 

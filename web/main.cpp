@@ -40,6 +40,9 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* web_canvas_pixels() { return host().can
 
 EMSCRIPTEN_KEEPALIVE void web_audio_start(int sample_rate) { host().start_audio(sample_rate); }
 
+// The replay of the run so far, a key script of ASCII text ending in a NUL.
+EMSCRIPTEN_KEEPALIVE const char* web_replay() { return host().replay().c_str(); }
+
 // Null when no audio has started.
 EMSCRIPTEN_KEEPALIVE const std::int16_t* web_audio_render(int count) {
     return host().render_audio(static_cast<std::size_t>(count > 0 ? count : 0)).data();

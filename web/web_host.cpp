@@ -7,7 +7,21 @@
 
 namespace web {
 
-WebHost::WebHost() : origin_ms_(page::now_ms()) {}
+namespace {
+
+constexpr std::int64_t us_per_second = 1'000'000;
+
+std::int64_t wall_clock_seconds() {
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
+}
+
+}  // namespace
+
+WebHost::WebHost()
+    : origin_ms_(page::now_ms()),
+      epoch_seconds_(wall_clock_seconds()),
+      replay_("the QUORBINEX page " QUORBINEX_VERSION, epoch_seconds_) {}
 
 // Painting waits for the page's next display frame: a run of short waits then converts what
 // changed once a frame, however often the game shows it.
@@ -21,16 +35,14 @@ std::span<const platform::Area> WebHost::paint() {
     return canvas_.update(*shown_);
 }
 
-std::int64_t WebHost::now_us() {
+std::int64_t WebHost::real_us() const {
     return static_cast<std::int64_t>((page::now_ms() - origin_ms_) * 1000.0);
 }
 
-std::int64_t WebHost::wall_seconds() {
-    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
-}
+std::int64_t WebHost::wall_seconds() { return epoch_seconds_ + run_.now_us() / us_per_second; }
 
-void WebHost::pump_keys(platform::KeyQueue& queue) {
+void WebHost::take_keys() {
+    platform::KeyQueue& queue = run_.arrivals();
     constexpr int batch = 64;
     constexpr int extended = 256;
     std::array<int, batch> codes{};
@@ -48,44 +60,55 @@ void WebHost::pump_keys(platform::KeyQueue& queue) {
     } while (taken == batch);
 }
 
+void WebHost::pump_keys(platform::KeyQueue& queue) {
+    take_keys();
+    run_.look(queue);
+}
+
 // The deadline goes to the page as a time on its own clock, so the page and this loop agree on
 // when it has come, and a wait that begins late ends on time all the same.
 void WebHost::wait_until(std::int64_t until_us, platform::KeyQueue& queue) {
-    const double deadline_ms = origin_ms_ + static_cast<double>(until_us) / 1000.0;
+    const double deadline_ms = page::now_ms() + static_cast<double>(run_.real_wait_us(until_us)) / 1000.0;
     while (page::now_ms() < deadline_ms) page::sleep_until(deadline_ms);
-    pump_keys(queue);
+    take_keys();
+    run_.waited_until(until_us, queue);
 }
 
 void WebHost::wait_for_key(platform::KeyQueue& queue) {
     pump_keys(queue);
-    while (queue.empty()) {
+    if (!queue.empty()) return;
+    const std::int64_t begun = real_us();
+    // Keys that came too late for the last look need no wait, only the clock's next move.
+    while (run_.arrivals().empty()) {
         page::wait_for_key();
-        pump_keys(queue);
+        take_keys();
     }
+    run_.waited_for_key(real_us() - begun, queue);
 }
 
 void WebHost::speaker(int hz) {
     tone_hz_ = hz;
     if (!speaker_) return;
-    if (hz != 0 && page::wake_audio()) speaker_->restart(now_us());
-    speaker_->set_tone(now_us(), hz);
+    if (hz != 0 && page::wake_audio()) speaker_->restart(real_us());
+    speaker_->set_tone(real_us(), hz);
 }
 
 void WebHost::start_audio(int sample_rate) {
-    speaker_.emplace(sample_rate, now_us());
-    if (tone_hz_ != 0) speaker_->set_tone(now_us(), tone_hz_);
+    speaker_.emplace(sample_rate, real_us());
+    if (tone_hz_ != 0) speaker_->set_tone(real_us(), tone_hz_);
 }
 
 std::span<const std::int16_t> WebHost::render_audio(std::size_t count) {
     if (!speaker_) return {};
     audio_.resize(count);
-    speaker_->render(audio_, now_us());
+    speaker_->render(audio_, real_us());
     return audio_;
 }
 
 // The last picture stays on the page; the game's stack stays parked in its final wait, since
 // nothing is to run after it.
 void WebHost::end(int status) {
+    replay_.ended("exit " + std::to_string(status) + " at " + std::to_string(run_.now_us() / 1000) + " ms");
     if (shown_) page::request_paint();
     page::ended(status);
     for (;;) page::park();

@@ -1,14 +1,20 @@
 // The host in a web page: the picture goes to the page's canvas, keys come from its keyboard
 // events, waits hand the thread back to the browser until they are over, and the speaker plays
 // through the page's audio once the browser lets it.
+//
+// The game's clock is the simulator's (platform/live_run.h) and the run is recorded as it goes,
+// so that the page can save a replay of it at any time; the waits take real time all the same.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/live_run.h"
+#include "platform/replay_recording.h"
 #include "platform/speaker_stream.h"
 #include "web/canvas_pixels.h"
 
@@ -20,7 +26,7 @@ public:
 
     bool open_display() override { return true; }
     void show(const platform::Picture& picture) override;
-    std::int64_t now_us() override;
+    std::int64_t now_us() override { return run_.now_us(); }
     std::int64_t wall_seconds() override;
     void pump_keys(platform::KeyQueue& queue) override;
     void wait_until(std::int64_t until_us, platform::KeyQueue& queue) override;
@@ -38,8 +44,19 @@ public:
     void start_audio(int sample_rate);
     std::span<const std::int16_t> render_audio(std::size_t count);
 
+    // The replay of the run so far.
+    const std::string& replay() const { return replay_.text(); }
+
 private:
+    // The page's clock, for the sound, which plays in real time.
+    std::int64_t real_us() const;
+    // Moves the keys the page has into the run's arrivals.
+    void take_keys();
+
     double origin_ms_;
+    std::int64_t epoch_seconds_;
+    platform::ReplayRecording replay_;
+    platform::LiveRun run_{&replay_};
     const platform::Picture* shown_ = nullptr;
     CanvasPixels canvas_;
     int tone_hz_ = 0;

@@ -75,16 +75,16 @@ describe('the web page', { concurrency: 3 }, () => {
     await press(page, 'ArrowDown', 2);
     await press(page, 'Enter');
     await endedLine.waitFor({ state: 'visible', timeout: frameTimeoutMs });
-    assert.equal(await endedLine.innerText(), 'The game has ended. Play again');
+    assert.equal(await endedLine.innerText(), 'The game has ended. Play again or save its replay');
     assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
-    assert.equal(await page.locator('#ended a').getAttribute('href'), '');
+    assert.equal(await page.locator('#ended a').first().getAttribute('href'), '');
 
     // The last picture stays: EXIT selected, START not.
     await waitForColours(page, [...selectionFrame(2, colours.cyan), ...selectionFrame(0, colours.darkGrey)],
                          frameTimeoutMs);
 
     // The link starts the game again: the loading screen's bar frame comes, the line goes.
-    await page.locator('#ended a').click();
+    await page.locator('#ended a').first().click();
     await waitForColours(page, [[109, 289, colours.cyan], [520, 289, colours.cyan], ...selectionFrame(2, colours.darkGrey)],
                          frameTimeoutMs);
     assert.equal(await endedLine.isVisible(), false);

@@ -1,0 +1,105 @@
+// A game played live on the web page, typed by Playwright at real times (keys during the loading
+// screen, a flood, the box moving, the overlay, pause, Esc, a game lost, an arrow ending the game
+// over screen, CREDITS, EXIT), saved with the page's "Save replay" link and replayed by the
+// simulator, which ends the same way at the same time on the game's clock. A replay saved in
+// the middle of the game is one too.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+
+import { colours, launchChromium, missingPrerequisite, openPage, press, selectionFrame, serveSite, waitForColours }
+  from './browser.mjs';
+
+const missing = missingPrerequisite() ?? (process.env.QUORBINEX_SIM ? null : 'QUORBINEX_SIM not set');
+if (missing) {
+  console.log(`skipped: ${missing}`);
+  process.exit(77);  // CTest's SKIP_RETURN_CODE
+}
+
+const menuTimeoutMs = 30000;
+const gameOverTimeoutMs = 60000;
+const sleep = (ms) => new Promise((later) => setTimeout(later, ms));
+
+async function saveReplay(page, link, path) {
+  const [download] = await Promise.all([page.waitForEvent('download'), link.click()]);
+  await download.saveAs(path);
+  return readFileSync(path, 'utf8');
+}
+
+function simulate(replay) {
+  const out = execFileSync(process.env.QUORBINEX_SIM, ['--keys-file', replay], { encoding: 'utf8' });
+  return out.trim().split('\n').at(-1);
+}
+
+describe('the page\'s replays', () => {
+  let site;
+  let browser;
+  let work;
+
+  before(async () => {
+    site = await serveSite();
+    browser = await launchChromium();
+    work = mkdtempSync(join(tmpdir(), 'quorbinex-replay-'));
+  });
+
+  after(async () => {
+    await browser?.close();
+    await site?.close();
+    if (work) rmSync(work, { recursive: true, force: true });
+  });
+
+  it('a game played live is replayed by the simulator to the same end', async () => {
+    const { page, errors } = await openPage(browser);
+    const context = page.context();
+    await page.goto(site.url);
+    await sleep(1000);
+    await press(page, 'a');                          // during the loading screen
+    await waitForColours(page, selectionFrame(0, colours.cyan), menuTimeoutMs);
+    await press(page, 'ArrowDown');
+    await press(page, 'ArrowUp');
+    await press(page, 'Enter');                      // START
+    await sleep(500);
+    for (let k = 0; k < 6; k += 1) page.keyboard.press('ArrowUp');   // the box up, not waiting
+    for (let k = 0; k < 40; k += 1) page.keyboard.press('x');        // a flood play ignores
+    await sleep(300);
+    await press(page, 'd');                          // the overlay on
+    await sleep(500);
+    await press(page, 'd');                          // and off
+
+    // Saved in the middle of the game: a replay of the game so far.
+    const middle = await saveReplay(page, page.locator('#save-replay'), join(work, 'middle.txt'));
+    assert.match(middle, /^# QUORBINEX replay, recorded by the QUORBINEX page /);
+    assert.match(simulate(join(work, 'middle.txt')), /^end: (waiting for a key|exit 1) at \d+ ms$/);
+
+    await press(page, 'p');                          // pause
+    await sleep(500);
+    await press(page, ' ');                          // play on
+    await sleep(300);
+    await press(page, 'Escape');                     // the menu
+    await sleep(500);
+    await press(page, 'Enter');                      // START: the first ball comes back, the second not
+    await waitForColours(page, [[320, 220, colours.lightGrey]], gameOverTimeoutMs);
+    // The arrow's 0 ends the game over screen, its second code moves the menu to CREDITS.
+    await press(page, 'ArrowDown');
+    await press(page, 'Enter');
+    await sleep(1000);
+    await press(page, ' ');                          // the credits end
+    await press(page, 'ArrowDown');
+    await press(page, 'Enter');                      // EXIT
+    const endedLine = page.locator('#ended');
+    await endedLine.waitFor({ state: 'visible', timeout: menuTimeoutMs });
+    assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
+
+    const replay = await saveReplay(page, page.locator('#ended .save-replay'), join(work, 'replay.txt'));
+    const end = replay.match(/\n# end: (exit 1 at \d+ ms)\n$/);
+    assert.ok(end, replay);
+    assert.equal(simulate(join(work, 'replay.txt')), `end: ${end[1]}`);
+    assert.ok(replay.startsWith(middle.slice(0, middle.lastIndexOf('\n', middle.length - 2) + 1)),
+              'the replay at the end goes on from the one saved in the middle');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
