@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/quoted.h"
 
@@ -20,6 +21,10 @@ std::string read_whole(const std::string& path) {
         std::array<char, 4096> chunk;
         while (const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), file.get())) {
             text.append(chunk.data(), count);
+            if (text.size() > longest_key_script_bytes)
+                throw KeyScriptError("key script " + quoted(path) + " is longer than " +
+                                     std::to_string(longest_key_script_bytes / (1024 * 1024)) +
+                                     " MiB, the most a script may hold");
         }
     }
     if (!file || std::ferror(file.get())) {

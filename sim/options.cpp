@@ -107,7 +107,7 @@ so every run with the same options repeats exactly.
 
 Options:
   --keys SCRIPT        the key script (see below)
-  --keys-file FILE     the key script, read from FILE
+  --keys-file FILE     the key script, read from FILE (at most 64 MiB)
   --trace FILE         write every call the game makes into the platform to FILE, one JSON
                        object a line: {"t": MS, "op": NAME, "args": [...], "ret": R}, and
                        "text" for what printf printed; bytes of strings as the characters of
@@ -144,8 +144,13 @@ The run ends with one last line on standard output, and exit status 0:
   end: exit STATUS at T ms          the game ended with that status
   end: waiting for a key at T ms    the game waits for a key and the script has none left
   end: time limit at T ms           --until was reached
-A bad option or key script token (named with its file and line), or a file that cannot be read or written, ends the
-simulator with status 2 and a message that names it.
+Files are written whole or not at all: a file beside the target, renamed over it when
+complete; a pipe or a device is written as a stream and never removed. A WAV past 4 GiB is
+RF64; a WAV to a pipe has the header of unknown sizes.
+A bad option or key script token (named with its file and line), a file that cannot be read
+or written, two options naming one file, or an end line that cannot be written ends the
+simulator with status 2 and a message that names it; an internal error (out of memory) with
+status 70. SIGTERM, SIGINT and SIGHUP end it by the signal, every target as it was.
 )";
 }
 

@@ -3,6 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include <map>
+#include <string>
+
+#include "platform/key_script_file.h"
 
 namespace window {
 
@@ -41,8 +44,10 @@ void declare(CLI::App& app, Options& options) {
         ->type_name("CLOCK")
         ->check(CLI::IsMember({"virtual", "real"}).description(""));
     app.add_option("--replay", options.replay_path,
-                   "watch the replay in FILE in real time instead of playing; any key stops watching "
-                   "and ends the program with status 1")
+                   "watch the replay in FILE (a key script of at most " +
+                       std::to_string(platform::longest_key_script_bytes / (1024 * 1024)) +
+                       " MiB) in real time instead of playing; any key stops watching and ends the program "
+                       "with status 1")
         ->type_name("FILE")
         ->excludes(record);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_script_file.h"
 #include "sim/error.h"
 
 namespace sim {
@@ -94,6 +95,8 @@ TEST(Options, HelpDocumentsEveryOption) {
                                "end: waiting for a key at T ms", "end: time limit at T ms", "code:N"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
+    const std::string bound = "at most " + std::to_string(platform::longest_key_script_bytes >> 20) + " MiB";
+    EXPECT_NE(text.find(bound), std::string::npos) << bound;
 }
 
 }  // namespace

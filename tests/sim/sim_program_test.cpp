@@ -83,6 +83,36 @@ TEST_F(SimProgram, MistakesExitWithStatusTwoAndAreNamed) {
     }
 }
 
+TEST_F(SimProgram, InputsAreBoundedAndMessagesShowBadBytesEscaped) {
+    const std::string long_token(100'000, 'x');
+    struct Case {
+        std::string setup;  // shell, in the test's folder
+        std::string args;
+        std::string message;  // the whole of standard error, one line
+    };
+    const Case cases[] = {
+        {"", "--keys-file /dev/zero",
+         "quorbinex-sim: key script '/dev/zero' is longer than 64 MiB, the most a script may hold"},
+        {"printf \"enter\\n\\nab\\000cd\" > s", "--keys-file s",
+         "quorbinex-sim: 's': unknown key in key script token 'ab\\x00cd' (line 3)"},
+        {"printf \"@100 \\033[2J\\377\" > s", "--keys-file s",
+         "quorbinex-sim: 's': unknown key in key script token '\\x1b[2J\\xff' (line 1)"},
+        {"printf \"a\\n" + long_token + "\\n\" > s", "--keys-file s",
+         "quorbinex-sim: 's': unknown key in key script token '" + long_token.substr(0, 40) +
+             "...' (line 2)"},
+        {"", "--until -0", "quorbinex-sim: option --until: bad time '-0' (0 to 1000000000000 ms)"},
+        {"", "--epoch 1 --epoch 2", "quorbinex-sim: option --epoch is given twice"},
+        {"", "\"$(printf \"\\055-\\377\\001\")\"",
+         "quorbinex-sim: unknown option '--\\xff\\x01' (see --help)"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(run_shell(c.setup).status, 0) << c.setup;
+        const Result r = run_sim(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.err, c.message + "\n") << c.args;
+    }
+}
+
 TEST(SimInternalError, HasAStatusOfItsOwnAndSaysWhatWasBeingDone) {
     std::ostringstream out, err;
     const std::string_view args[] = {"--until", "100"};
