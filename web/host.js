@@ -136,9 +136,9 @@
     timing.wakes.push(now());
   }
 
-  // A timer is set to the whole millisecond at or after the deadline. Should it fire a hair
-  // early, a message (which browsers do not hold back as they do nested timers) finishes the
-  // wait.
+  // A timer is set to the whole millisecond before the deadline, since timers fire late rather
+  // than early; the rest of the wait, under a millisecond, passes in messages (which browsers do
+  // not hold back as they do nested timers).
   const finisher = new MessageChannel();
   let finishing = null;
   finisher.port1.onmessage = () => finishing();
@@ -156,7 +156,7 @@
         }
         const left = deadline - now();
         if (left >= 4) {
-          setTimeout(wake, Math.ceil(left));
+          setTimeout(wake, Math.floor(left));
         } else if (left > 0) {
           finishing = wake;
           finisher.port2.postMessage(null);
@@ -316,6 +316,10 @@
       fail('The game stopped because of an error; reloading the page starts it again.', 'the game aborted:', what);
     },
   };
+  // The wasm is fetched while the script that loads it is still on its way.
+  const wasm = Object.assign(document.createElement('link'), { rel: 'preload', href: 'quorbinex.wasm', as: 'fetch', crossOrigin: '' });
+  wasm.type = 'application/wasm';
+  document.head.append(wasm);
   const game = document.createElement('script');
   game.src = 'quorbinex.js';
   game.onerror = () => fail('The game could not be loaded; reloading the page may help.',

@@ -175,3 +175,36 @@ export function selectionFrame(item, colour) {
 export async function press(page, key, times = 1) {
   for (let k = 0; k < times; k += 1) await page.keyboard.press(key);
 }
+
+export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// Slows the page's processor by `rate` (4: a phone-class processor), through DevTools.
+export async function throttleCpu(page, rate) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+  return cdp;
+}
+
+// The loading screen's length in ms: from the game's first wait to the menu's wait for a key.
+export async function loadingMs(page) {
+  await page.waitForFunction(() => performance.getEntriesByName('quorbinex:first-key-wait').length > 0,
+                             null, { timeout: 60000 });
+  return page.evaluate(() => performance.getEntriesByName('quorbinex:first-key-wait')[0].startTime -
+                             performance.getEntriesByName('quorbinex:first-sleep')[0].startTime);
+}
+
+// From the menu: starts a game with the box five steps up, so that the first ball comes back and
+// play goes on well past `ms`, and returns the periods between the ends of the waits of play
+// (each a frame: its drawing and delay(10)) over `ms`.
+export async function playFramePeriods(page, ms) {
+  await press(page, 'Enter');
+  await press(page, 'ArrowUp', 5);
+  await new Promise((later) => setTimeout(later, 500));
+  const start = await page.evaluate(() => Module.page.timing.sleeps);
+  await new Promise((later) => setTimeout(later, ms));
+  return page.evaluate((first) => {
+    const { wakes, sleeps } = Module.page.timing;
+    const kept = wakes.slice(Math.max(0, wakes.length - (sleeps - first)));
+    return kept.slice(1).map((at, k) => at - kept[k]);
+  }, start);
+}

@@ -1,6 +1,8 @@
 // The web page's figures, printed for the README: the size of its files, how soon the first
-// picture comes on localhost, how long the loading screen lasts against its 5.3 s of waits,
-// how exactly the waits keep their length, and what the page costs while the menu waits.
+// picture comes on localhost (cold, and offline from the service worker's cache), how long the
+// loading screen lasts against its 5.3 s of waits and how long play's frames take (also with the
+// processor slowed four times, a phone-class one), how exactly the waits keep their length, and
+// what the page costs while the menu waits.
 // Not a test: it prints what it measures and judges nothing.
 //
 //   node tests/web/measure.mjs [--runs N] [--idle-seconds S]
@@ -9,8 +11,8 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 import {
-  colours, launchChromium, missingPrerequisite, openPage, press, selectionFrame, serveSite, siteDir,
-  waitForColours,
+  colours, launchChromium, loadingMs, median, missingPrerequisite, openPage, playFramePeriods, press,
+  selectionFrame, serveSite, siteDir, throttleCpu, waitForColours,
 } from './browser.mjs';
 
 function option(name, fallback) {
@@ -27,26 +29,38 @@ if (missing) {
 }
 
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// What each file is for: the game's code, what installing and offline play add, the page.
+function kindOf(name) {
+  if (name === 'service-worker.js' || /\.(png|webmanifest)$/.test(name)) return 'offline';
+  if (/\.(js|wasm)$/.test(name)) return 'code';
+  return 'page';
+}
 
 function fileSizes() {
   console.log(`## Files of ${siteDir}\n`);
   console.log('| file | plain | gzip -9 |');
   console.log('|---|---:|---:|');
-  const totals = { plain: 0, gzip: 0, codePlain: 0, codeGzip: 0 };
+  const totals = {};
+  const add = (kind, plain, gzip) => {
+    totals[kind] ??= { plain: 0, gzip: 0 };
+    totals[kind].plain += plain;
+    totals[kind].gzip += gzip;
+  };
   for (const name of readdirSync(siteDir).sort()) {
     const content = readFileSync(join(siteDir, name));
     const gzip = gzipSync(content, { level: 9 }).length;
     console.log(`| ${name} | ${kb(content.length)} | ${kb(gzip)} |`);
-    totals.plain += content.length;
-    totals.gzip += gzip;
-    if (/\.(js|wasm)$/.test(name)) {
-      totals.codePlain += content.length;
-      totals.codeGzip += gzip;
-    }
+    add(kindOf(name), content.length, gzip);
+    add('all', content.length, gzip);
   }
-  console.log(`| wasm and JavaScript | ${kb(totals.codePlain)} | ${kb(totals.codeGzip)} |`);
-  console.log(`| all | ${kb(totals.plain)} | ${kb(totals.gzip)} |\n`);
+  const labels = {
+    code: 'wasm and JavaScript', offline: 'manifest, service worker and icons', page: 'HTML and CSS', all: 'all',
+  };
+  for (const [kind, label] of Object.entries(labels)) {
+    console.log(`| ${label} | ${kb(totals[kind].plain)} | ${kb(totals[kind].gzip)} |`);
+  }
+  console.log('');
 }
 
 // CPU time of every process this one started (the browser and all its helpers), in seconds:
@@ -127,6 +141,39 @@ async function pageFigures() {
     console.log(`- timers woke the game ${(lateMs / sleeps).toFixed(2)} ms late on average, ` +
                 `${Math.max(...late.map((t) => t.maxLateMs)).toFixed(2)} ms at most (${sleeps} waits)`);
 
+    // Offline: one visit installs the service worker, then each reload comes from its cache.
+    const offline = (await openPage(browser)).page;
+    await offline.goto(site.url);
+    await offline.evaluate(() => navigator.serviceWorker.ready);
+    await offline.context().setOffline(true);
+    const offlinePictures = [];
+    for (let run = 0; run < runs; run += 1) {
+      await offline.reload();
+      await offline.waitForFunction(() => performance.getEntriesByName('quorbinex:first-picture').length > 0);
+      offlinePictures.push((await marks(offline))['quorbinex:first-picture']);
+    }
+    await offline.close();
+    console.log(`- first picture with the network off, from the service worker's cache: ` +
+                `${median(offlinePictures).toFixed(0)} ms (each load: ${offlinePictures.map((ms) => ms.toFixed(0)).join(', ')})`);
+
+    // A phone-class processor: Chromium's CPU slowed four times.
+    const throttledLoadings = [];
+    const throttledFrames = [];
+    for (let run = 0; run < runs; run += 1) {
+      const { page } = await openPage(browser);
+      await throttleCpu(page, 4);
+      await page.goto(site.url);
+      throttledLoadings.push(await loadingMs(page));
+      await waitForColours(page, selectionFrame(0, colours.cyan), 30000);
+      throttledFrames.push(median(await playFramePeriods(page, 3000)));
+      await page.close();
+    }
+    const throttledLoading = median(throttledLoadings);
+    console.log(`- with the CPU slowed 4 times: loading screen ${(throttledLoading / 1000).toFixed(3)} s ` +
+                `(${((100 * (throttledLoading - 5300)) / 5300).toFixed(2)} %; each load: ` +
+                `${throttledLoadings.map((ms) => (ms / 1000).toFixed(3)).join(', ')}), median frame of play ` +
+                `${median(throttledFrames).toFixed(2)} ms (each: ${throttledFrames.map((ms) => ms.toFixed(2)).join(', ')})`);
+
     // The menu waiting for a key: before any key (no audio yet), and once a key started audio.
     const { page } = await openPage(browser);
     const cdp = await page.context().newCDPSession(page);
@@ -144,19 +191,15 @@ async function pageFigures() {
                 `${audioStarted ? 'started the audio (suspended while silent)' : '(audio did not start)'}: ` +
                 `main thread ${audible.main.toFixed(2)} %, all of Chromium ${audible.tree.toFixed(2)} %`);
 
-    // Play: frames per second, each a drawing step and delay(10). With the box five steps up
-    // the first ball comes back, and the game goes on well past the seconds measured.
-    await press(page, 'Enter');
-    await press(page, 'ArrowUp', 5);
-    await new Promise((later) => setTimeout(later, 500));
-    const before = await page.evaluate(() => ({ ...Module.page.timing, at: performance.now() }));
-    await new Promise((later) => setTimeout(later, 3000));
-    const after = await page.evaluate(() => ({ ...Module.page.timing, at: performance.now() }));
-    const frames = after.sleeps - before.sleeps;
-    const frameMs = (after.at - before.at) / frames;
-    const frameLateMs = (after.lateMs - before.lateMs) / frames;
+    // Play: frames, each a drawing step and delay(10). With the box five steps up the first ball
+    // comes back, and the game goes on well past the seconds measured.
+    const before = await page.evaluate(() => ({ ...Module.page.timing, wakes: null }));
+    const periods = await playFramePeriods(page, 3000);
+    const after = await page.evaluate(() => ({ ...Module.page.timing, wakes: null }));
+    const frameMs = periods.reduce((sum, ms) => sum + ms, 0) / periods.length;
+    const frameLateMs = (after.lateMs - before.lateMs) / (after.sleeps - before.sleeps);
     const play = await cpuShare(cdp, 3);
-    console.log(`- play: a frame every ${frameMs.toFixed(2)} ms (${(1000 / frameMs).toFixed(1)} frames/s; ` +
+    console.log(`- play: median frame ${median(periods).toFixed(2)} ms, on average ${frameMs.toFixed(2)} ms (${(1000 / frameMs).toFixed(1)} frames/s; ` +
                 `delay(10), its timer ${frameLateMs.toFixed(2)} ms late on average, and the drawing), CPU main thread ${play.main.toFixed(2)} %, ` +
                 `all of Chromium ${play.tree.toFixed(2)} %`);
     await page.close();

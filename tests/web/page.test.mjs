@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
 import {
-  colourCounts, colours, coloursAt, hex, launchChromium, missingPrerequisite, openPage, phone,
+  colourCounts, colours, coloursAt, hex, launchChromium, loadingMs, missingPrerequisite, openPage, phone,
   phoneTurned, pictureArea, press, selectionFrame, serveSite, siteDir, smallWindow, waitForColours,
 } from './browser.mjs';
 
@@ -311,6 +311,29 @@ describe('the web page', { concurrency: 3 }, () => {
     await waitForColours(page, firstMenu, menuTimeoutMs);
     await press(page, 'Enter');
     await waitForColours(page, [[0, 0, colours.blue], ...boxOutline(409, colours.lightGrey)], frameTimeoutMs);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('stops the game\'s clock while the page is hidden: the loading screen lasts that much longer', async () => {
+    const { page, errors } = await openPage(browser);
+    await page.addInitScript(() => {
+      window.pageHidden = false;
+      Object.defineProperty(document, 'hidden', { get: () => window.pageHidden });
+    });
+    const setHidden = (hidden) => page.evaluate((value) => {
+      window.pageHidden = value;
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await page.goto(site.url);
+    await page.waitForFunction(() => performance.getEntriesByName('quorbinex:first-sleep').length > 0);
+    await page.waitForTimeout(1000);
+    await setHidden(true);
+    await page.waitForTimeout(2000);
+    await setHidden(false);
+    const loading = await loadingMs(page);
+    assert.ok(loading >= 5300 + 2000, `the loading screen took ${loading.toFixed(0)} ms with 2 s hidden`);
+    await waitForColours(page, firstMenu, frameTimeoutMs);
     assert.deepEqual(errors, []);
     await page.close();
   });

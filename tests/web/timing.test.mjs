@@ -1,0 +1,41 @@
+// The game's pacing in the page on a phone-class processor (Chromium's CPU slowed four times):
+// no wait of the loading screen or of play is cut short or dropped, none doubled. How close the
+// figures come to their goals is measure.mjs's to print, not this test's to judge; the bounds
+// here hold on a busy machine. Run alone (CTest's RUN_SERIAL) all the same.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import {
+  colours, launchChromium, loadingMs, median, missingPrerequisite, openPage, playFramePeriods,
+  selectionFrame, serveSite, throttleCpu, waitForColours,
+} from './browser.mjs';
+
+const missing = missingPrerequisite();
+if (missing) {
+  console.log(`skipped: ${missing}`);
+  process.exit(77);  // CTest's SKIP_RETURN_CODE
+}
+
+test('with the processor slowed four times, the loading screen and play keep their waits', async () => {
+  const site = await serveSite();
+  const browser = await launchChromium();
+  try {
+    const { page, errors } = await openPage(browser);
+    await throttleCpu(page, 4);
+    await page.goto(site.url);
+    // 5.3 s of waits, none cut short; the drawing and a busy machine add a little.
+    const loading = await loadingMs(page);
+    assert.ok(loading >= 5300 && loading < 5600, `the loading screen took ${loading.toFixed(0)} ms`);
+
+    await waitForColours(page, selectionFrame(0, colours.cyan), 30000);
+    const periods = await playFramePeriods(page, 3000);
+    assert.ok(periods.length > 100, `only ${periods.length} frames in 3 s`);
+    // delay(10) and the frame's drawing: never under 10 ms, far from two waits.
+    const period = median(periods);
+    assert.ok(period >= 10 && period < 15, `the median frame took ${period.toFixed(2)} ms`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await site.close();
+  }
+});
