@@ -5,6 +5,7 @@
 
 #include "platform/run_limits.h"
 #include "window/sdl_host.h"
+#include "window/stop_signals.h"
 
 namespace window {
 
@@ -29,9 +30,9 @@ bool ReplayHost::open_display() {
 
 std::int64_t ReplayHost::wall_seconds() { return epoch_seconds_ + now_us_ / us_per_second; }
 
+// As in the live host, a stop takes effect at the next wait.
 void ReplayHost::pump_keys(platform::KeyQueue& queue) {
     window_.handle_events(&watcher_keys_);
-    stop_if_asked();
     player_.pump_keys(queue);
 }
 
@@ -61,7 +62,7 @@ void ReplayHost::end(int status) {
 }
 
 void ReplayHost::stop_if_asked() {
-    if (window_.close_requested()) stop("window closed");
+    if (window_.close_requested()) stop(stop_requested() ? "stopped by a signal" : "window closed");
     if (!watcher_keys_.empty()) stop("stopped watching");
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "window/settings_file.h"
+#include "window/stop_signals.h"
 
 namespace window {
 
@@ -36,9 +37,10 @@ bool SdlHost::open_display() {
 
 std::int64_t SdlHost::wall_seconds() { return epoch_seconds_ + run_.now_us() / us_per_second; }
 
+// Closing and stopping take effect at the next wait, which is never far: the run then ends
+// where a replay of it stopped at the same time ends too.
 void SdlHost::pump_keys(platform::KeyQueue& queue) {
     window_.handle_events(&run_.arrivals());
-    end_if_closed();
     run_.look(queue);
 }
 
@@ -74,7 +76,7 @@ void SdlHost::finish(int status) {
 
 void SdlHost::end_if_closed() {
     if (!window_.close_requested()) return;
-    outputs_.finish("window closed " + at_ms(run_.now_us()));
+    outputs_.finish((stop_requested() ? "stopped by a signal " : "window closed ") + at_ms(run_.now_us()));
     finish(closed_status);
 }
 

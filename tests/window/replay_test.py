@@ -8,7 +8,9 @@ xdotool or xwd is missing. The one wait on the picture is for the game over scre
 key may come early, since the game takes keys in the order they were typed."""
 
 import os
+import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -105,6 +107,24 @@ class Replays(unittest.TestCase):
         for op in (b'"GAME OVER"', b'"PAUSED"', b'"debugging mode "', b'"...zorvik"', b'"op":"exit"'):
             self.assertIn(op, live_trace)
         self.assertTrue(live_trace == read(replayed), "the live trace and the replay's differ")
+
+    def test_a_game_stopped_by_sigterm_leaves_the_replay_of_it_so_far(self):
+        replay, live, replayed = self.path("replay.txt"), self.path("live.jsonl"), self.path("sim.jsonl")
+        game, _ = self.start("--record", replay, "--trace", live)
+        self.x.keys("Return")                 # START once the loading screen is over
+        time.sleep(7)
+        self.x.keys("Up", "Up")
+        time.sleep(0.5)
+        game.send_signal(signal.SIGTERM)
+        self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1)
+        text = read(replay).decode()
+        end = re.search(r"\n# end: stopped by a signal at (\d+) ms\n$", text)
+        self.assertTrue(end, text)
+        # The simulator, stopped at the same time on the game's clock, made the same calls.
+        run = subprocess.run([SIM, "--keys-file", replay, "--trace", replayed, "--until", end.group(1)],
+                             capture_output=True, text=True)
+        self.assertEqual(run.stdout.strip(), f"end: time limit at {end.group(1)} ms", run.stderr)
+        self.assertTrue(read(live) == read(replayed), "the live trace and the replay's differ")
 
     def test_a_replay_watched_in_the_window_makes_the_simulators_calls(self):
         # Written by hand: START, the box down twice, Esc, and EXIT.
