@@ -22,9 +22,11 @@ void declare(CLI::App& app, Options& options) {
     app.add_option("--scale", options.scale, "the window's size in picture sizes (1 to 8)")
         ->type_name("N")
         ->check(CLI::Range(1, 8).description(""));
-    app.add_option("--fit", options.fit, "whole: whole factors only; sharp: fill the height with sharp pixels where they leave a quarter of it black")
+    app.add_option_function<std::string>(
+           "--fit", [&](const std::string& fit) { options.fit = fit_names.at(fit); },
+           "sharp (the default): fill the height where whole factors leave a quarter black")
         ->type_name("whole|sharp")
-        ->transform(CLI::CheckedTransformer(fit_names));
+        ->check(CLI::IsMember(fit_names).description(""));
     app.add_flag_callback("--mute", [&] { options.mute = true; }, "no sound");
     app.add_option("--volume", options.volume, "the sound's volume (0 to 100)")
         ->type_name("N")

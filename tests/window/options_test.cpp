@@ -72,6 +72,7 @@ const BadCase bad_cases[] = {
     {{"--scale", "99999999999999999999"}, "--scale"},
     {{"--fit", "stretch"}, "--fit"},
     {{"--fit", ""}, "--fit"},
+    {{"--fit", "1"}, "--fit"},
     {{"--volume", "-1"}, "--volume"},
     {{"--volume", "101"}, "--volume"},
     {{"--volume", "1.5"}, "--volume"},
