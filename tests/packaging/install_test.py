@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""What the build installs, as a desktop and Debian see it: `cmake --install` into a folder of
+its own, checked by the validators of the desktop entry, the AppStream file and the man pages;
+then the .deb that cpack makes from the same build, read with dpkg-deb and checked by lintian.
+Exits 77 (skipped) where a validator is missing.
+
+Usage: install_test.py BUILD-DIR CPACK"""
+
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+BUILD = ""
+CPACK = ""
+
+TOOLS = ("desktop-file-validate", "appstreamcli", "mandoc", "dpkg-deb", "dpkg-shlibdeps", "lintian", "file")
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+# The test's build installs the programs in bin/; the package's build (CMakePresets.json,
+# "package") puts them in games/, which Debian wants for a package of section games.
+TAGS_OF_THE_TEST_BUILD = ("package-section-games-but-contains-no-game", "package-section-games-but-has-usr-bin")
+
+
+def run(*command, **options):
+    return subprocess.run(command, capture_output=True, text=True, **options)
+
+
+class Install(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory(prefix="quorbinex-install-")
+        cls.prefix = os.path.join(cls.scratch.name, "prefix")
+        installed = run("cmake", "--install", BUILD, "--prefix", cls.prefix)
+        if installed.returncode != 0:
+            raise AssertionError(installed.stderr)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def path(self, relative):
+        return os.path.join(self.prefix, relative)
+
+    def test_the_programs_icons_entry_metainfo_and_man_pages_are_installed(self):
+        for program in ("bin/quorbinex", "bin/quorbinex-sim"):
+            self.assertTrue(os.access(self.path(program), os.X_OK), program)
+        for size in ICON_SIZES:
+            icon = self.path(f"share/icons/hicolor/{size}x{size}/apps/quorbinex.png")
+            with open(icon, "rb") as file:
+                header = file.read(24)
+            self.assertEqual(header[:8], b"\x89PNG\r\n\x1a\n", icon)
+            self.assertEqual((int.from_bytes(header[16:20], "big"), int.from_bytes(header[20:24], "big")),
+                             (size, size), icon)
+        self.assertTrue(os.path.isfile(self.path("share/doc/quorbinex/copyright")))
+
+    def test_the_validators_find_nothing_to_say(self):
+        checks = {
+            "desktop entry": ("desktop-file-validate", self.path("share/applications/quorbinex.desktop")),
+            "metainfo": ("appstreamcli", "validate", "--no-net", "--pedantic",
+                         self.path("share/metainfo/org.quorbinex.quorbinex.metainfo.xml")),
+            "quorbinex.6": ("mandoc", "-Tlint", "-W", "all", self.path("share/man/man6/quorbinex.6.gz")),
+            "quorbinex-sim.1": ("mandoc", "-Tlint", "-W", "all", self.path("share/man/man1/quorbinex-sim.1.gz")),
+        }
+        for name, command in checks.items():
+            with self.subTest(name):
+                result = run(*command)
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+                said = (result.stdout + result.stderr).replace("✔ Validation was successful.", "").strip()
+                self.assertEqual(said, "")
+
+    def test_the_man_page_names_every_option_of_the_program(self):
+        help_text = run(self.path("bin/quorbinex"), "--help").stdout
+        options = {word.split(",")[-1] for word in help_text.split() if word.startswith("-")}
+        page = run("mandoc", "-Tutf8", self.path("share/man/man6/quorbinex.6.gz")).stdout
+        page = subprocess.run(["col", "-b"], input=page, capture_output=True, text=True).stdout
+        self.assertTrue(options)
+        for option in options:
+            self.assertIn(option, page)
+
+
+class Package(unittest.TestCase):
+    def test_the_deb_has_computed_dependencies_and_lintian_finds_no_error(self):
+        with tempfile.TemporaryDirectory(prefix="quorbinex-deb-") as scratch:
+            made = run(CPACK, "-G", "DEB", "-B", scratch, "--config", os.path.join(BUILD, "CPackConfig.cmake"))
+            self.assertEqual(made.returncode, 0, made.stdout + made.stderr)
+            (deb,) = glob.glob(os.path.join(scratch, "*.deb"))
+            depends = run("dpkg-deb", "--field", deb, "Depends").stdout
+            for library in ("libsdl2-2.0-0", "libpng16-16", "libc6"):
+                self.assertIn(library, depends)
+            contents = run("dpkg-deb", "--contents", deb).stdout
+            for path in ("./usr/share/applications/quorbinex.desktop", "./usr/share/doc/quorbinex/copyright",
+                         "./usr/share/man/man6/quorbinex.6.gz", "./usr/share/icons/hicolor/256x256/apps/quorbinex.png"):
+                self.assertIn(path, contents)
+            lintian = run("lintian", "--suppress-tags", ",".join(TAGS_OF_THE_TEST_BUILD), deb)
+            errors = [line for line in lintian.stdout.splitlines() if line.startswith("E:")]
+            self.assertEqual(errors, [], lintian.stdout)
+            self.assertEqual(lintian.returncode, 0, lintian.stdout + lintian.stderr)
+
+
+if __name__ == "__main__":
+    BUILD, CPACK = sys.argv.pop(1), sys.argv.pop(1)
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    if missing:
+        print("skipped: missing " + ", ".join(missing))
+        sys.exit(77)
+    unittest.main(verbosity=2)
