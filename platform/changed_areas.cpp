@@ -18,7 +18,13 @@ constexpr std::size_t word_size = sizeof(std::uint64_t);
 constexpr std::size_t words_in_row = screen_width / word_size;
 static_assert(screen_width % word_size == 0);
 
-[[gnu::always_inline]] inline std::uint64_t word_at(const std::uint8_t* row, std::size_t word) {
+#if defined(__GNUC__)  // gcc and clang, emscripten's too
+#define QUORBINEX_ALWAYS_INLINE [[gnu::always_inline]] inline
+#else
+#define QUORBINEX_ALWAYS_INLINE inline
+#endif
+
+QUORBINEX_ALWAYS_INLINE std::uint64_t word_at(const std::uint8_t* row, std::size_t word) {
     std::uint64_t value = 0;
     std::memcpy(&value, row + word * word_size, word_size);
     return value;

@@ -8,13 +8,14 @@
 #include <numbers>
 
 #include "platform/raster.h"
+#include "platform/uint128.h"
 
 namespace platform::raster {
 
 namespace {
 
 // Products of squared radii need up to 128 bits; radii below 2^14 fit in 64.
-__extension__ using Wide = unsigned __int128;
+using Wide = UInt128;
 constexpr Coord narrow_radius_limit = Coord{1} << 14;
 
 // The rows of the digital ellipse with radii a and b: (x, k) is inside when
@@ -53,7 +54,7 @@ public:
     }
 
 private:
-    static Unsigned wide(Coord value) { return static_cast<Unsigned>(value); }
+    static Unsigned wide(Coord value) { return static_cast<Unsigned>(static_cast<std::uint64_t>(value)); }
 
     Unsigned row_bound(Coord k) const { return wide(p_) * wide(p_) * (q2_ - 4 * wide(k) * wide(k)); }
     bool inside(Coord x, Unsigned bound) const { return 4 * wide(x) * wide(x) * q2_ <= bound; }

@@ -1,7 +1,10 @@
 #include "window/window.h"
 
 #include <SDL.h>
+
+#if defined(__linux__)
 #include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -19,7 +22,9 @@ constexpr std::int64_t precise_sleep_us = 2000;
 constexpr std::int64_t longest_idle_us = 1'000'000;
 // Kept free at the end of a wait in case a present runs longer than it did before.
 constexpr std::int64_t present_margin_us = 500;
+#if defined(__linux__)
 constexpr unsigned long timer_slack_ns = 1000;
+#endif
 
 }  // namespace
 
@@ -30,9 +35,11 @@ Window::Window(const MonotonicClock& clock, std::string_view program, const Sett
 }
 
 bool Window::open() {
+#if defined(__linux__)
     // The kernel may otherwise end a sleep up to 50 us late to group wake-ups; a delay should
     // end when it is due.
     prctl(PR_SET_TIMERSLACK, timer_slack_ns);
+#endif
     if (!video_.open({settings_.window_width, settings_.window_height}, settings_.fullscreen, settings_.fit)) return false;
     if (!settings_.mute && !speaker_.open(settings_.volume))
         std::fprintf(stderr, "%s: no sound (%s): the game runs silent\n", program_.c_str(),

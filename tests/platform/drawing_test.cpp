@@ -13,6 +13,7 @@
 
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "platform/uint128.h"
 #include "tests/platform/graphics_fixture.h"
 #include "tests/platform/stub_host.h"
 
@@ -26,7 +27,14 @@ using testing_support::StubHost;
 using Pixel = std::pair<int, int>;  // x, y on the screen
 using PixelSet = std::set<Pixel>;
 
-__extension__ using Wide = __int128;
+// A pixel's offset from a centre: at the largest radii its squared products pass 64 bits, so the
+// promise is worked out on magnitudes in 128.
+using Offset = std::int64_t;
+
+UInt128 square(Offset value) {
+    const auto magnitude = static_cast<std::uint64_t>(value < 0 ? -value : value);
+    return UInt128(magnitude) * UInt128(magnitude);
+}
 
 constexpr int blue = 1;
 constexpr int cyan = 3;
@@ -58,19 +66,19 @@ PixelSet drawn_pixels(const Picture& picture) {
 // b when it lies inside the real ellipse with semi-axes a + 1/2 and b + 1/2; its edge is the
 // inside pixels with a horizontal or vertical neighbour outside, and the outline is the edge
 // without the pixels at its corners (those with an edge neighbour both beside and above or below).
-bool inside_ellipse(Wide dx, Wide dy, Wide a, Wide b) {
-    const Wide p = 2 * a + 1;
-    const Wide q = 2 * b + 1;
-    return 4 * dx * dx * q * q + 4 * dy * dy * p * p <= p * p * q * q;
+bool inside_ellipse(Offset dx, Offset dy, Offset a, Offset b) {
+    const UInt128 p2 = square(2 * a + 1);
+    const UInt128 q2 = square(2 * b + 1);
+    return 4 * square(dx) * q2 + 4 * square(dy) * p2 <= p2 * q2;
 }
 
-bool on_edge(Wide dx, Wide dy, Wide a, Wide b) {
+bool on_edge(Offset dx, Offset dy, Offset a, Offset b) {
     return inside_ellipse(dx, dy, a, b) &&
            (!inside_ellipse(dx + 1, dy, a, b) || !inside_ellipse(dx - 1, dy, a, b) ||
             !inside_ellipse(dx, dy + 1, a, b) || !inside_ellipse(dx, dy - 1, a, b));
 }
 
-bool on_outline(Wide dx, Wide dy, Wide a, Wide b) {
+bool on_outline(Offset dx, Offset dy, Offset a, Offset b) {
     if (!on_edge(dx, dy, a, b)) return false;
     const bool beside = on_edge(dx + 1, dy, a, b) || on_edge(dx - 1, dy, a, b);
     const bool above_or_below = on_edge(dx, dy + 1, a, b) || on_edge(dx, dy - 1, a, b);
@@ -83,7 +91,7 @@ PixelSet expected_outline(int cx, int cy, int a, int b) {
     PixelSet expected;
     for (int y = 0; y < screen_height; ++y) {
         for (int x = 0; x < screen_width; ++x) {
-            if (on_outline(Wide{x} - cx, Wide{y} - cy, a, b)) expected.insert({x, y});
+            if (on_outline(Offset{x} - cx, Offset{y} - cy, a, b)) expected.insert({x, y});
         }
     }
     return expected;
@@ -430,7 +438,7 @@ TEST_F(Drawing, CirclesAndEllipsesKeepTheirPromiseWhereverTheyLie) {
         }
         EXPECT_EQ(pixels_of(picture(), cyan), inside);  // everything else drawn is the fill
         for (const auto& [x, y] : inside) {
-            ASSERT_TRUE(inside_ellipse(Wide{x} - c.x, Wide{y} - c.y, c.x_radius, c.y_radius));
+            ASSERT_TRUE(inside_ellipse(Offset{x} - c.x, Offset{y} - c.y, c.x_radius, c.y_radius));
         }
         if (c.x_radius == c.y_radius) {
             cleardevice();
