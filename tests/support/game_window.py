@@ -1,7 +1,10 @@
-"""The game's window as the window tests see it: started on an Xvfb of its own, found by its own
-process, its picture read through the scale and the bars, and the pictures of its screens."""
+"""The game's window as the window tests see it: started on a desktop of its own (an Xvfb, a
+sway), found by its own process, its picture read through the scale and the bars, and the
+pictures of its screens."""
 
-from xvfb_session import wait_for
+import subprocess
+
+from xvfb_session import READY_TIMEOUT_S, wait_for
 
 BLACK = 0x000000
 BLUE = 0x0000AA
@@ -76,3 +79,23 @@ def start_game(session, program, *args, **env_changes):
     except BaseException:
         stop(game)
         raise
+
+
+def wait_for_picture(session, window, game, what, condition):
+    """The view of the window once `condition` holds for it; fails at once when the game ends
+    instead, with its status."""
+    def matching_view():
+        if game.poll() is not None:
+            raise AssertionError(f"the game ended with status {game.returncode} while waiting for {what}")
+        image = session.grab(window)
+        view = PictureView(image) if image else None
+        return view if view and condition(view) else None
+    return wait_for(what, matching_view)
+
+
+def expect_end(test, game, status):
+    """Fails `test` unless the game ends, with `status`."""
+    try:
+        test.assertEqual(game.wait(timeout=READY_TIMEOUT_S), status)
+    except subprocess.TimeoutExpired:
+        test.fail("the game did not end")

@@ -12,9 +12,9 @@ import subprocess
 import sys
 import unittest
 
-from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, LIGHT_GREY, WIDTH, PictureView, box_at, paused,
-                         shows_menu, start_game, stop)
-from xvfb_session import READY_TIMEOUT_S, XvfbSession, missing_tools, wait_for
+from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, LIGHT_GREY, WIDTH, box_at, expect_end, paused,
+                         shows_menu, start_game, stop, wait_for_picture)
+from xvfb_session import XvfbSession, missing_tools, wait_for
 
 PROGRAM = ""
 
@@ -34,24 +34,14 @@ class GameInWindow(unittest.TestCase):
     def before_game(self):
         """What the X server needs besides the game; nothing by default."""
 
-    def view(self):
-        image = self.x.grab(self.window)
-        return PictureView(image) if image else None
-
     def wait_for_picture(self, what, condition):
-        def matching_view():
-            view = self.view()
-            return view if view and condition(view) else None
-        return wait_for(what, matching_view)
+        return wait_for_picture(self.x, self.window, self.game, what, condition)
 
     def wait_for_menu(self):
         return self.wait_for_picture("the menu", shows_menu)
 
     def expect_end(self, status):
-        try:
-            self.assertEqual(self.game.wait(timeout=READY_TIMEOUT_S), status)
-        except subprocess.TimeoutExpired:
-            self.fail("the game did not end")
+        expect_end(self, self.game, status)
 
 
 class Menu(GameInWindow):

@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""quorbinex on a native Wayland desktop: sway, headless, with no X server at all, so that SDL
+takes Wayland as a desktop without XWayland makes it; keys typed with wtype, pictures read with
+grim, as an unprivileged user when run as root.
+
+Usage: PYTHONPATH=tests/support wayland_test.py PATH/TO/quorbinex. Exits 77 (skipped) when sway,
+swaymsg, wtype or grim is missing. Every wait polls the window's picture or the game's end."""
+
+import sys
+import unittest
+
+from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, WIDTH, box_at, expect_end, paused, shows_menu,
+                         start_game, stop, wait_for_picture)
+from sway_session import OUTPUT_HEIGHT, OUTPUT_WIDTH, SwaySession, missing_tools
+
+PROGRAM = ""
+
+
+class GameOnWayland(unittest.TestCase):
+    """One quorbinex on a sway of its own for each test."""
+
+    env_changes = {}
+
+    def setUp(self):
+        self.desktop = SwaySession()
+        self.addCleanup(self.desktop.close)
+        self.before_game()
+        self.game, self.window = start_game(self.desktop, PROGRAM, **self.env_changes)
+        self.addCleanup(stop, self.game)
+
+    def before_game(self):
+        self.desktop.hold_keyboard()
+
+    def wait_for_picture(self, what, condition):
+        return wait_for_picture(self.desktop, self.window, self.game, what, condition)
+
+    def wait_for_menu(self):
+        return self.wait_for_picture("the menu", shows_menu)
+
+    def expect_end(self, status):
+        expect_end(self, self.game, status)
+
+
+class Menu(GameOnWayland):
+    def test_the_menu_fills_the_tiled_window_and_down_down_enter_ends_with_status_1(self):
+        # sway tiles the window over the whole output, which is not the picture's shape.
+        view = self.wait_for_menu()
+        self.assertEqual((view.image.width, view.image.height), (OUTPUT_WIDTH, OUTPUT_HEIGHT))
+        self.assertEqual((view.factor, view.left, view.top), (2, 160, 20))
+        for x, y in [(1, 1), (638, 478), (269, 249), (369, 274)]:
+            self.assertEqual(view.at(x, y), CYAN, f"cyan at {(x, y)}")
+        for x, y in [(2, 2), (100, 400), (600, 300)]:
+            self.assertEqual(view.at(x, y), DARK_GREY, f"background at {(x, y)}")
+        self.assertGreater(view.count(CYAN, 30, 20, 620, 199), 1000)  # the title
+        for x, y in [(0, 0), (159, 500), (1440, 500), (800, 19), (800, 980), (1599, 999)]:
+            self.assertEqual(view.image.at(x, y), BLACK, f"bar at {(x, y)}")
+
+        self.desktop.keys("Down")
+        self.wait_for_picture("CREDITS selected", lambda v: v.at(269, 289) == CYAN)
+        self.desktop.keys("Down", "Return")
+        self.expect_end(1)
+
+
+class MenuWithWaylandChosen(Menu):
+    """The player who sets SDL_VIDEODRIVER=wayland, as where XWayland would be taken first."""
+
+    env_changes = {"SDL_VIDEODRIVER": "wayland"}
+
+
+class Play(GameOnWayland):
+    def test_the_box_moves_up_with_the_up_arrow_and_closing_the_window_ends_with_status_1(self):
+        # Each step is taken in the pause screen, so that a slow machine cannot let the ball end
+        # the game between the keys and the pictures.
+        self.wait_for_menu()
+        self.desktop.keys("Return", "p")
+        view = self.wait_for_picture("the pause with the box at its start", lambda v: paused(v) and box_at(v, 409))
+        self.assertEqual(view.at(0, 0), BLUE)  # play's border
+        self.desktop.keys(*["Up"] * 6, "p")
+        view = self.wait_for_picture("the pause with the box six steps up",
+                                     lambda v: paused(v) and box_at(v, 409 - 6 * 12))
+        self.assertFalse(box_at(view, 409))
+        self.desktop.command(self.window, "kill")
+        self.expect_end(1)
+
+
+class Window(GameOnWayland):
+    def test_a_resized_window_and_full_screen_keep_whole_factors_and_black_bars(self):
+        self.wait_for_menu()
+        self.desktop.command(self.window, "floating enable, resize set 700 px 500 px")
+        full = (OUTPUT_WIDTH, OUTPUT_HEIGHT)
+        steps = [(None, (700, 500), 1), ("F11", full, 2), ("F11", (700, 500), 1), ("alt+Return", full, 2),
+                 ("alt+Return", (700, 500), 1)]
+        for key, size, factor in steps:
+            with self.subTest(key=key, size=size):
+                if key:
+                    self.desktop.keys(key)
+                view = self.wait_for_picture(
+                    f"the menu {size[0]}x{size[1]} after {key}",
+                    lambda v, s=size: (v.image.width, v.image.height) == s and shows_menu(v))
+                self.assertEqual(view.factor, factor)
+                self.assertEqual(self.desktop.window_node(self.window)["fullscreen_mode"], int(size == full))
+                right, bottom = view.left + WIDTH * factor, view.top + HEIGHT * factor
+                for x, y in [(view.left - 1, size[1] // 2), (right, size[1] // 2), (size[0] // 2, view.top - 1),
+                             (size[0] // 2, bottom)]:
+                    if 0 <= x < size[0] and 0 <= y < size[1]:
+                        self.assertEqual(view.image.at(x, y), BLACK, f"bar at {(x, y)}")
+
+
+class KeyHeldAsTheKeyboardComes(GameOnWayland):
+    """SDL 2.26 crashed (or read garbage) when a key of a virtual keyboard was held as the window
+    first gained it: the seat has no keyboard until the game's menu is up."""
+
+    def before_game(self):
+        pass
+
+    def test_the_game_lives_on_and_takes_the_keys_after_it(self):
+        self.wait_for_menu()
+        # Left does nothing in the menu, whether it reaches the game or not.
+        self.desktop.run("wtype", "-P", "Left", "-s", "300", "-p", "Left")
+        self.desktop.hold_keyboard()
+        self.desktop.keys("Down")
+        self.wait_for_picture("CREDITS selected", lambda v: v.at(269, 289) == CYAN)
+        self.assertIsNone(self.game.poll())
+
+
+if __name__ == "__main__":
+    missing = missing_tools()
+    if missing:
+        print("skipped: missing " + ", ".join(missing))
+        sys.exit(77)
+    PROGRAM = sys.argv.pop(1)
+    unittest.main(verbosity=2)
