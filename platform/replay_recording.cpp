@@ -22,12 +22,14 @@ ReplayRecording::ReplayRecording(std::string_view program, std::int64_t epoch_se
     : on_line_(std::move(on_line)) {
     add("# QUORBINEX replay, recorded by " + std::string(program) + " on " + utc_date(epoch_seconds) + "\n");
     add("# Replay it: quorbinex-sim --keys-file FILE   Watch it: quorbinex --replay FILE\n");
-    add("# @T is the time in ms on the game's clock, which runs only while the game waits.\n");
+    add("# +N: N ms later on the game's clock, which runs only while the game waits.\n");
     add("epoch:" + std::to_string(epoch_seconds) + "\n");
 }
 
 void ReplayRecording::typed(std::int64_t at_ms, std::span<const ScriptedKey> keys) {
-    std::string line = "@" + std::to_string(at_ms);
+    // Times from one line to the next keep a long replay small.
+    std::string line = "+" + std::to_string(at_ms - last_ms_);
+    last_ms_ = at_ms;
     for (const ScriptedKey& key : keys) line += " " + key_script_token(key);
     add(line + "\n");
 }

@@ -32,6 +32,7 @@ private:
     void add(std::string line);
 
     std::string text_;
+    std::int64_t last_ms_ = 0;
     std::function<void(std::string_view)> on_line_;
 };
 

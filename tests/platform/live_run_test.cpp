@@ -93,20 +93,23 @@ TEST(ReplayRecording, HeadEpochKeysAndEndAreLinesAScriptReadsBack) {
     ReplayRecording replay("quorbinex 1.0.0", 1766500000, [&](std::string_view line) { lines.emplace_back(line); });
     const ScriptedKey keys[] = {{5300, 13, false, 1}, {5300, 80, true, 3}, {5300, '#', false, 1}};
     replay.typed(5300, keys);
+    replay.typed(5310, std::span(keys).first(1));
     replay.ended("exit 1 at 6000 ms");
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "# QUORBINEX replay, recorded by quorbinex 1.0.0 on 2025-12-23 14:26:40 UTC\n");
     EXPECT_EQ(lines[3], "epoch:1766500000\n");
-    EXPECT_EQ(lines[4], "@5300 enter down*3 code:35\n");
-    EXPECT_EQ(lines[5], "# end: exit 1 at 6000 ms\n");
+    EXPECT_EQ(lines[4], "+5300 enter down*3 code:35\n");
+    EXPECT_EQ(lines[5], "+10 enter\n");
+    EXPECT_EQ(lines[6], "# end: exit 1 at 6000 ms\n");
     std::string joined;
     for (const std::string& line : lines) joined += line;
     EXPECT_EQ(replay.text(), joined);
     const KeyScript script = parse_key_script(replay.text());
     EXPECT_EQ(script.epoch_seconds, 1766500000);
-    ASSERT_EQ(script.keys.size(), 3u);
+    ASSERT_EQ(script.keys.size(), 4u);
     EXPECT_EQ(script.keys[1].presses, 3);
     EXPECT_TRUE(script.keys[1].extended);
+    EXPECT_EQ(script.keys[3].at_ms, 5310);
 }
 
 }  // namespace

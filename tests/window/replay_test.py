@@ -32,7 +32,7 @@ def presses_in(replay):
     """How often each key is pressed in a replay's lines."""
     counts = {}
     for line in replay.splitlines():
-        if line.startswith("@"):
+        if line.startswith("+"):
             for token in line.split()[1:]:
                 name, _, times = token.partition("*")
                 counts[name] = counts.get(name, 0) + int(times or 1)
