@@ -17,7 +17,8 @@
 
   let gameOver = false;
 
-  // ---- Words for the player: one plain sentence, the detail in the console.
+  // ---- Words for the player: one plain sentence, the detail in the console. The picture is
+  // fitted again whenever the words change, since they take room beside or below it.
 
   function fail(sentence, ...detail) {
     gameOver = true;
@@ -26,6 +27,7 @@
     notice.hidden = true;
     failedLine.textContent = sentence;
     failedLine.hidden = false;
+    refit();
   }
 
   // ---- The picture. The game's pixels go to a canvas of their own, 640 by 480, and from it
@@ -233,9 +235,11 @@
     if (audio || gameOver) return;
     audio = QuorbinexSpeaker.open(() => {
       notice.hidden = true;
+      refit();
     });
     if (!audio) {
       notice.hidden = true;
+      refit();
       return;
     }
     if (document.hidden) audio.setHidden(true);
@@ -283,6 +287,7 @@
     notice.hidden = true;
     endedLine.dataset.exitStatus = String(status);
     endedLine.hidden = false;
+    refit();
   }
 
   // What the game waits on once it has ended.
