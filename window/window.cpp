@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "window/key_map.h"
+#include "window/screenshot.h"
 #include "window/stop_signals.h"
 
 namespace window {
@@ -94,6 +95,11 @@ void Window::handle_events(platform::KeyQueue* keys) {
 
 void Window::handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool repeat,
                         platform::KeyQueue* keys) {
+    // A PC's Print Screen gave the program no key code either.
+    if (scancode == SDL_SCANCODE_PRINTSCREEN) {
+        if (!repeat) save_screenshot_of_picture();
+        return;
+    }
     if (is_fullscreen_toggle(scancode, modifiers)) {
         // Holding the key must not make the window flicker between the two.
         if (!repeat) video_.toggle_fullscreen();
@@ -106,6 +112,16 @@ void Window::handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool rep
         keys->push_extended(key->code);
     else
         keys->push(key->code);
+}
+
+void Window::save_screenshot_of_picture() {
+    if (!picture_) return;
+    try {
+        std::printf("%s\n", save_screenshot(*picture_).c_str());
+        std::fflush(stdout);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s: no screenshot: %s\n", program_.c_str(), failure.what());
+    }
 }
 
 void Window::wait(std::int64_t until_us, platform::KeyQueue* keys, bool until_key) {

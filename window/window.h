@@ -56,6 +56,7 @@ public:
     bool is_open() const { return open_; }
 
 private:
+    void save_screenshot_of_picture();
     void handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool repeat, platform::KeyQueue* keys);
     // Presents if the display is due for a frame and the present would end before `deadline_us`.
     void present_if_due(std::int64_t deadline_us);

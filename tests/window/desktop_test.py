@@ -14,6 +14,7 @@ import unittest
 
 from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, LIGHT_GREY, WIDTH, box_at, expect_end, paused,
                          shows_menu, start_game, stop, wait_for_picture)
+from png_reader import Png
 from xvfb_session import XvfbSession, missing_tools, wait_for
 
 PROGRAM = ""
@@ -146,6 +147,29 @@ class SettingsCorrupt(Settings):
         self.assertRegex(lines[0], r"^quorbinex: settings '.*settings\.json' not used \(not a JSON object\)")
         with open(self.x.settings_file) as file:
             self.assertEqual(file.read(), self.SETTINGS)
+
+
+class Screenshot(GameInWindow):
+    def before_game(self):
+        self.home = self.x.config.name  # a home of the test's own
+        self.x.env["HOME"] = self.home
+
+    def test_print_screen_saves_the_picture_in_pictures_and_prints_its_path(self):
+        self.wait_for_menu()
+        self.x.focus(self.window)
+        self.x.keys("Print")
+        folder = os.path.join(self.home, "Pictures")
+        # Written to a hidden temporary file, then renamed: a file of the final name is whole.
+        (name,) = wait_for("the screenshot", lambda: os.path.isdir(folder) and
+                           [name for name in os.listdir(folder) if not name.startswith(".")])
+        self.assertRegex(name, r"^quorbinex-\d{4}-\d\d-\d\d-\d{6}\.png$")
+        self.assertEqual(self.game.stdout.readline(), os.path.join(folder, name) + "\n")
+        shot = Png(os.path.join(folder, name))
+        self.assertEqual((shot.width, shot.height), (WIDTH, HEIGHT))
+        for x, y, colour in [(1, 1, CYAN), (0, 0, DARK_GREY), (269, 249, CYAN), (100, 400, DARK_GREY)]:
+            self.assertEqual(shot.rgb_at(x, y), colour, (x, y))
+        # The key never reached the game: the menu still waits, START selected.
+        self.wait_for_menu()
 
 
 class Loading(GameInWindow):

@@ -1,0 +1,70 @@
+#include "window/screenshot.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/output_file.h"
+#include "platform/png_file.h"
+
+namespace window {
+
+namespace {
+
+std::optional<std::string> variable(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return std::nullopt;
+    return value;
+}
+
+// The folder a line XDG_PICTURES_DIR="$HOME/Pictures" of user-dirs.dirs names: an absolute
+// path or one under $HOME, as xdg-user-dirs writes it.
+std::optional<std::string> pictures_entry(const std::string& file, const std::string& home) {
+    std::ifstream dirs(file);
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    for (std::string line; std::getline(dirs, line);) {
+        if (line.rfind(key, 0) != 0 || line.back() != '"') continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+        if (value.empty() || value.front() != '/') return std::nullopt;
+        return value;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> pictures_folder() {
+    const auto home = variable("HOME");
+    if (!home) return std::nullopt;
+    const std::string config = variable("XDG_CONFIG_HOME").value_or(*home + "/.config");
+    return pictures_entry(config + "/user-dirs.dirs", *home).value_or(*home + "/Pictures");
+}
+
+std::string screenshot_name(const std::tm& local_time) {
+    char name[64];
+    std::strftime(name, sizeof name, "quorbinex-%Y-%m-%d-%H%M%S", &local_time);
+    return std::string(name) + ".png";
+}
+
+std::string save_screenshot(const platform::Picture& picture) {
+    const auto folder = pictures_folder();
+    if (!folder) throw std::runtime_error("no pictures folder: HOME is not set");
+    std::error_code ignored;  // a folder that cannot be made shows when writing into it
+    std::filesystem::create_directories(*folder, ignored);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string name = screenshot_name(local);
+    // Two in one second get -2, -3 and so on: a screenshot never replaces a file.
+    std::string path = *folder + "/" + name;
+    for (int count = 2; std::filesystem::exists(path, ignored); ++count)
+        path = *folder + "/" + name.substr(0, name.size() - 4) + "-" + std::to_string(count) + ".png";
+    platform::OutputFile file(path, "screenshot");
+    platform::write_png(file, picture);
+    file.finish();
+    return path;
+}
+
+}  // namespace window
