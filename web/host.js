@@ -311,6 +311,7 @@
     return;
   }
 
+  const notLoaded = 'The game could not be loaded; reloading the page may help.';
   window.Module = {
     page: { requestPaint, now, sleepUntil, keyArrived, takeKeys, wakeAudio, ended, never, timing },
     onRuntimeInitialized() {
@@ -318,7 +319,8 @@
       attachAudio();
     },
     onAbort(what) {
-      fail('The game stopped because of an error; reloading the page starts it again.', 'the game aborted:', what);
+      fail(runtimeReady ? 'The game stopped because of an error; reloading the page starts it again.'
+                        : notLoaded, 'the game aborted:', what);
     },
   };
   // The wasm is fetched while the script that loads it is still on its way.
@@ -327,8 +329,7 @@
   document.head.append(wasm);
   const game = document.createElement('script');
   game.src = 'quorbinex.js';
-  game.onerror = () => fail('The game could not be loaded; reloading the page may help.',
-                            `could not load ${game.src}`);
+  game.onerror = () => fail(notLoaded, `could not load ${game.src}`);
   document.body.append(game);
 
   // After one visit the page plays offline (service-worker.js), once the game is on its way.
