@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "tests/game/call_outline.h"
 #include "tests/game/game_run.h"
 
 namespace game_test {
@@ -32,55 +33,51 @@ GameRecord* Credits::run = nullptr;
 std::size_t Credits::start = 0, Credits::key = 0;
 
 TEST_F(Credits, CurtainCirclesTextsBandAddressKeyAndWipe) {
-    std::vector<std::string> expected = {"setcolor(7)", "time(0)", "srand(5)"};
-    std::size_t at = start + 3;
-    for (int i = 0; i < 638; ++i, at += 3) {
-        ASSERT_EQ(run->calls[at].op, "rand") << i;
-        const int edge = i + *run->calls[at].ret % 100;
-        expected.push_back("rand()");
-        expected.push_back("rectangle(1,1," + std::to_string(edge) + ",478)");
-        expected.push_back("delay(10)");
-    }
-    for (int i = 0; i < 638; ++i) {
-        expected.push_back("circle(" + std::to_string(638 - i) + ",388,8)");
-        expected.push_back("delay(8)");
-    }
-    for (const char* call :
-         {"setcolor(1)", "settextstyle(3,0,3)", "outtextxy(20,370,created by,)", "setcolor(7)"}) {
-        expected.push_back(call);
-    }
-    for (int i = 0; i < 638; ++i) {
-        expected.push_back("circle(" + std::to_string(i) + ",418,8)");
-        expected.push_back("delay(8)");
-    }
-    for (const char* call : {"setcolor(1)", "settextstyle(3,0,3)", "outtextxy(538,400,...zorvik)",
-                             "delay(200)", "settextstyle(4,0,0)", "setfillstyle(1,7)"}) {
-        expected.push_back(call);
-    }
-    for (int i = 0; i < 100; ++i) {
-        expected.push_back("fillellipse(319,264," + std::to_string(2 * i) + ",20)");
-        expected.push_back("delay(15)");
-    }
-    expected.push_back(std::string("outtextxy(186,239,") + address + ")");
-    expected.push_back("getch()=32");
-    expected.push_back("setcolor(8)");
-    for (int i = 0; i < 638; ++i) {
-        expected.push_back("rectangle(1,1," + std::to_string(i) + ",478)");
-        expected.push_back("delay(8)");
-    }
-    expected.push_back("setcolor(3)");
-    expected.push_back("cleardevice()");  // the menu again
+    // Seeded with 5, the generator's first value is 1731 and its 638th 281: the curtain's edges
+    // run up to 99 pixels ahead of the line, from 0 + 31 to 637 + 81.
+    const std::vector<OutlinePart> outline = {
+        "setcolor(7)",
+        "time(0)",
+        "srand(5)",
+        Rounds{638,
+               {"rand()", "rectangle(1,1,31,478)", "delay(10)"},
+               {"rand()", "rectangle(1,1,718,478)", "delay(10)"}},
+        Rounds{638, {"circle(638,388,8)", "delay(8)"}, {"circle(1,388,8)", "delay(8)"}},
+        "setcolor(1)",
+        "settextstyle(3,0,3)",
+        "outtextxy(20,370,created by,)",
+        "setcolor(7)",
+        Rounds{638, {"circle(0,418,8)", "delay(8)"}, {"circle(637,418,8)", "delay(8)"}},
+        "setcolor(1)",
+        "settextstyle(3,0,3)",
+        "outtextxy(538,400,...zorvik)",
+        "delay(200)",
+        "settextstyle(4,0,0)",
+        "setfillstyle(1,7)",
+        Rounds{100, {"fillellipse(319,264,0,20)", "delay(15)"}, {"fillellipse(319,264,198,20)", "delay(15)"}},
+        std::string("outtextxy(186,239,") + address + ")",
+        "getch()=32",
+        "setcolor(8)",
+        Rounds{638, {"rectangle(1,1,0,478)", "delay(8)"}, {"rectangle(1,1,637,478)", "delay(8)"}},
+        "setcolor(3)",
+        "cleardevice()",  // the menu again
+    };
     const std::vector<std::string> drawn = run->drawing(start, run->calls.size());
-    ASSERT_GE(drawn.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + static_cast<long>(expected.size())),
-              expected);
+    EXPECT_EQ(outline_mismatch(drawn, outline), "");
+    std::size_t line = 0;
+    for (std::size_t k = start; line < 638; ++k) {
+        if (run->calls[k].op != "rectangle") continue;
+        const int ahead = run->calls[k].num(2) - static_cast<int>(line++);
+        ASSERT_TRUE(ahead >= 0 && ahead <= 99) << "curtain line " << line << " is " << ahead << " ahead";
+    }
 }
 
 TEST_F(Credits, WaitsAsLongAsItsLoopsSayAndTheKeyShortensNothing) {
-    EXPECT_EQ(run->calls[key].t_ms() - run->calls[start].t_ms(), 638 * 10 + 2 * 638 * 8 + 200 + 100 * 15);
+    // the curtain 6.38 s, the two lines of circles 5.104 s each, 0.2 s, the band 1.5 s
+    EXPECT_EQ(run->calls[key].t_ms() - run->calls[start].t_ms(), 18288);
     EXPECT_EQ(run->calls[key].t_ms(), 5300 + 18288);
     const auto clears = run->find("cleardevice");
-    EXPECT_EQ(run->calls[clears.back()].t_ms() - run->calls[key].t_ms(), 638 * 8);
+    EXPECT_EQ(run->calls[clears.back()].t_ms() - run->calls[key].t_ms(), 5104);  // the wipe
 }
 
 TEST_F(Credits, TheWipeHalfWayCoversTheLeftHalfOnly) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/call_outline.h"
 #include "tests/game/game_run.h"
 #include "tests/game/play_frames.h"
 
@@ -40,23 +41,23 @@ GameRecord* GameOver::run = nullptr;
 std::size_t GameOver::start = 0, GameOver::key = 0;
 
 TEST_F(GameOver, RingsThenBandThenTheWordsThenAKey) {
-    std::vector<std::string> expected = {"setcolor(3)"};
-    for (int i = 0; i < 135; ++i) {
-        expected.push_back("circle(319,239," + std::to_string(3 * i) + ")");
-        expected.push_back("delay(15)");
-    }
-    expected.push_back("setfillstyle(1,7)");
-    for (int i = 0; i < 100; ++i) {
-        expected.push_back("fillellipse(319,219," + std::to_string(3 * i) + ",20)");
-        expected.push_back("delay(15)");
-    }
-    for (const char* call :
-         {"setcolor(1)", "settextstyle(4,0,0)", "outtextxy(239,199,GAME OVER)", "delay(400)", "getch()=32"}) {
-        expected.push_back(call);
-    }
-    EXPECT_EQ(run->drawing(start, key + 1), expected);
-    // the key was pressed long before: it shortens nothing
-    EXPECT_EQ(run->calls[key].t_ms() - run->calls[start].t_ms(), 135 * 15 + 100 * 15 + 400);
+    // the rings grow 3 pixels a step until the last, of radius 402, lies wholly off the screen
+    const std::vector<OutlinePart> outline = {
+        "setcolor(3)",
+        Rounds{135, {"circle(319,239,0)", "delay(15)"}, {"circle(319,239,402)", "delay(15)"}},
+        "setfillstyle(1,7)",
+        Rounds{100, {"fillellipse(319,219,0,20)", "delay(15)"}, {"fillellipse(319,219,297,20)", "delay(15)"}},
+        "setcolor(1)",
+        "settextstyle(4,0,0)",
+        "outtextxy(239,199,GAME OVER)",
+        "delay(400)",
+        "getch()=32",
+    };
+    const std::vector<std::string> drawn = run->drawing(start, key + 1);
+    EXPECT_EQ(outline_mismatch(drawn, outline), "");
+    EXPECT_EQ(drawn.size(), 1 + 2 * 135 + 1 + 2 * 100 + 5u);
+    // the rings 2.025 s, the band 1.5 s, 0.4 s: the key, pressed long before, shortens nothing
+    EXPECT_EQ(run->calls[key].t_ms() - run->calls[start].t_ms(), 3925);
     EXPECT_EQ(run->calls.at(key + 1).brief(), "cleardevice()");  // the menu
 }
 

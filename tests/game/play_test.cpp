@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "tests/game/call_outline.h"
 #include "tests/game/game_run.h"
 #include "tests/game/play_frames.h"
 
@@ -336,23 +337,25 @@ TEST_P(Pause, DrawsTheBurstWaitsAndResumesTheSameFrame) {
     // p is read in frame 71, at 6000 ms
     const Frame& paused = game.frames[70];
     EXPECT_EQ(paused.keys, GetParam().codes);
-    std::vector<std::string> expected = {"setcolor(7)", "kbhit()", "getch()=112",
-                                         "rectangle(599,409,609,469)"};
-    for (int i = 0; i < 319; i += 4) {
-        expected.push_back("rectangle(" + std::to_string(269 - i) + "," + std::to_string(229 - i) + "," +
-                           std::to_string(369 + i) + "," + std::to_string(249 + i) + ")");
-    }
-    for (const char* call : {"rectangle(269,229,369,249)", "outtextxy(284,228,PAUSED)"})
-        expected.push_back(call);
-    expected.push_back("getch()=" + std::to_string(GetParam().codes.back()));
-    for (const char* call : {"cleardevice()", "setcolor(1)", "rectangle(0,0,639,479)",
-                             "rectangle(599,409,609,469)", "delay(10)"}) {
-        expected.push_back(call);
-    }
+    // The burst: 80 frames growing 4 pixels a side from the label's, the last beyond the screen.
+    const std::vector<OutlinePart> outline = {
+        "setcolor(7)",
+        "kbhit()",
+        "getch()=112",
+        "rectangle(599,409,609,469)",
+        Rounds{80, {"rectangle(269,229,369,249)"}, {"rectangle(-47,-87,685,565)"}},
+        "rectangle(269,229,369,249)",
+        "outtextxy(284,228,PAUSED)",
+        "getch()=" + std::to_string(GetParam().codes.back()),
+        "cleardevice()",
+        "setcolor(1)",
+        "rectangle(0,0,639,479)",
+        "rectangle(599,409,609,469)",
+        "delay(10)",
+    };
     const std::vector<std::string> calls = run.drawing(paused.first, paused.last);
     const auto from = std::find(calls.begin(), calls.end(), "setcolor(7)");
-    ASSERT_GE(calls.end() - from, static_cast<long>(expected.size()));
-    EXPECT_EQ(std::vector<std::string>(from, from + static_cast<long>(expected.size())), expected);
+    EXPECT_EQ(outline_mismatch({from, calls.end()}, outline), "");
     EXPECT_EQ(paused.box_colour, 1);
     for (std::size_t k = paused.first; k < paused.last; ++k) {
         if (run.calls[k].is("delay", {10})) {

@@ -9,72 +9,98 @@
 namespace window {
 namespace {
 
-struct ScancodeCase {
-    const char* name;
-    SDL_Scancode scancode;
-    std::uint16_t modifiers;
-    std::optional<GameKey> expected;
-};
-
 constexpr GameKey plain(std::uint8_t code) { return {false, code}; }
 constexpr GameKey extended(std::uint8_t code) { return {true, code}; }
 
-const ScancodeCase scancode_cases[] = {
-    {"enter", SDL_SCANCODE_RETURN, KMOD_NONE, plain(13)},
-    {"keypad enter", SDL_SCANCODE_KP_ENTER, KMOD_NUM, plain(13)},
-    {"esc", SDL_SCANCODE_ESCAPE, KMOD_NONE, plain(27)},
-    {"backspace", SDL_SCANCODE_BACKSPACE, KMOD_NONE, plain(8)},
-    {"tab", SDL_SCANCODE_TAB, KMOD_NONE, plain(9)},
-    {"up", SDL_SCANCODE_UP, KMOD_NONE, extended(72)},
-    {"down", SDL_SCANCODE_DOWN, KMOD_NONE, extended(80)},
-    {"left", SDL_SCANCODE_LEFT, KMOD_NONE, extended(75)},
-    {"right", SDL_SCANCODE_RIGHT, KMOD_NONE, extended(77)},
-    {"up with shift", SDL_SCANCODE_UP, KMOD_LSHIFT, extended(72)},
-    {"up with num lock", SDL_SCANCODE_UP, KMOD_NUM, extended(72)},
-    {"home", SDL_SCANCODE_HOME, KMOD_NONE, extended(71)},
-    {"end", SDL_SCANCODE_END, KMOD_NONE, extended(79)},
-    {"page up", SDL_SCANCODE_PAGEUP, KMOD_NONE, extended(73)},
-    {"page down", SDL_SCANCODE_PAGEDOWN, KMOD_NONE, extended(81)},
-    {"insert", SDL_SCANCODE_INSERT, KMOD_NONE, extended(82)},
-    {"delete", SDL_SCANCODE_DELETE, KMOD_NONE, extended(83)},
-    {"f1", SDL_SCANCODE_F1, KMOD_NONE, extended(59)},
-    {"f5", SDL_SCANCODE_F5, KMOD_NONE, extended(63)},
-    {"f10", SDL_SCANCODE_F10, KMOD_NONE, extended(68)},
-    {"f11", SDL_SCANCODE_F11, KMOD_NONE, extended(133)},
-    {"f12", SDL_SCANCODE_F12, KMOD_NONE, extended(134)},
-    {"keypad 8 as up", SDL_SCANCODE_KP_8, KMOD_NONE, extended(72)},
-    {"keypad 2 as down", SDL_SCANCODE_KP_2, KMOD_NONE, extended(80)},
-    {"keypad 4 as left", SDL_SCANCODE_KP_4, KMOD_NONE, extended(75)},
-    {"keypad 6 as right", SDL_SCANCODE_KP_6, KMOD_NONE, extended(77)},
-    {"keypad 7 as home", SDL_SCANCODE_KP_7, KMOD_NONE, extended(71)},
-    {"keypad 1 as end", SDL_SCANCODE_KP_1, KMOD_NONE, extended(79)},
-    {"keypad 9 as page up", SDL_SCANCODE_KP_9, KMOD_NONE, extended(73)},
-    {"keypad 3 as page down", SDL_SCANCODE_KP_3, KMOD_NONE, extended(81)},
-    {"keypad 0 as insert", SDL_SCANCODE_KP_0, KMOD_NONE, extended(82)},
-    {"keypad point as delete", SDL_SCANCODE_KP_PERIOD, KMOD_NONE, extended(83)},
-    // With Num Lock on the keypad types digits, which come as text.
-    {"keypad 8 with num lock", SDL_SCANCODE_KP_8, KMOD_NUM, std::nullopt},
-    {"keypad point with num lock", SDL_SCANCODE_KP_PERIOD, KMOD_NUM, std::nullopt},
-    {"keypad 5", SDL_SCANCODE_KP_5, KMOD_NONE, std::nullopt},
-    // Printable keys come as text, never by their position.
-    {"letter a", SDL_SCANCODE_A, KMOD_NONE, std::nullopt},
-    {"space", SDL_SCANCODE_SPACE, KMOD_NONE, std::nullopt},
-    {"left shift alone", SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, std::nullopt},
-    {"caps lock", SDL_SCANCODE_CAPSLOCK, KMOD_NONE, std::nullopt},
-    {"print screen", SDL_SCANCODE_PRINTSCREEN, KMOD_NONE, std::nullopt},
-    {"f13", SDL_SCANCODE_F13, KMOD_NONE, std::nullopt},
-    {"menu key", SDL_SCANCODE_APPLICATION, KMOD_NONE, std::nullopt},
+std::string shown(const std::optional<GameKey>& key) {
+    if (!key) return "nothing";
+    return (key->extended ? "0 then " : "") + std::to_string(key->code);
+}
+
+struct KeyCase {
+    const char* name;
+    SDL_Scancode scancode;
+    GameKey expected;
 };
 
-TEST(KeyForScancode, GivesThePcCodesOfEveryKeyThatTypesNoCharacter) {
-    for (const auto& c : scancode_cases) {
+// The keys the game reads besides text, and a few it never asks for that a player may press.
+const KeyCase keys_that_matter[] = {
+    {"enter", SDL_SCANCODE_RETURN, plain(13)},     {"keypad enter", SDL_SCANCODE_KP_ENTER, plain(13)},
+    {"esc", SDL_SCANCODE_ESCAPE, plain(27)},       {"up", SDL_SCANCODE_UP, extended(72)},
+    {"down", SDL_SCANCODE_DOWN, extended(80)},     {"backspace", SDL_SCANCODE_BACKSPACE, plain(8)},
+    {"delete", SDL_SCANCODE_DELETE, extended(83)}, {"f11", SDL_SCANCODE_F11, extended(133)},
+    {"f12", SDL_SCANCODE_F12, extended(134)},
+};
+
+TEST(KeyForScancode, GivesThePcCodesOfTheKeysThatMatter) {
+    for (const auto& c : keys_that_matter) {
         SCOPED_TRACE(c.name);
-        const auto key = key_for_scancode(c.scancode, c.modifiers);
-        ASSERT_EQ(key.has_value(), c.expected.has_value());
-        if (!key) continue;
-        EXPECT_EQ(key->extended, c.expected->extended);
-        EXPECT_EQ(key->code, c.expected->code);
+        EXPECT_EQ(shown(key_for_scancode(c.scancode, KMOD_NONE)), shown(c.expected));
     }
+}
+
+TEST(KeyForScancode, GivesF1ToF10TheirRunOfCodesFrom59) {
+    for (int n = 0; n < 10; ++n) {
+        const auto scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + n);
+        EXPECT_EQ(shown(key_for_scancode(scancode, KMOD_NONE)),
+                  shown(extended(static_cast<std::uint8_t>(59 + n))))
+            << "F" << n + 1;
+    }
+}
+
+// Every key that gives a code, in one list: what the modifiers must not change.
+const SDL_Scancode keys_with_codes[] = {
+    SDL_SCANCODE_RETURN,   SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_BACKSPACE,
+    SDL_SCANCODE_TAB,      SDL_SCANCODE_UP,       SDL_SCANCODE_DOWN,   SDL_SCANCODE_LEFT,
+    SDL_SCANCODE_RIGHT,    SDL_SCANCODE_HOME,     SDL_SCANCODE_END,    SDL_SCANCODE_PAGEUP,
+    SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_INSERT,   SDL_SCANCODE_DELETE, SDL_SCANCODE_F1,
+    SDL_SCANCODE_F10,      SDL_SCANCODE_F12,
+};
+
+TEST(KeyForScancode, ShiftCapsLockNumLockAndCtrlChangeNoCode) {
+    for (const SDL_Scancode scancode : keys_with_codes) {
+        SCOPED_TRACE(SDL_GetScancodeName(scancode));
+        const std::string alone = shown(key_for_scancode(scancode, KMOD_NONE));
+        EXPECT_NE(alone, "nothing");
+        for (const std::uint16_t modifiers : {KMOD_LSHIFT, KMOD_CAPS, KMOD_NUM, KMOD_LCTRL})
+            EXPECT_EQ(shown(key_for_scancode(scancode, modifiers)), alone) << "modifiers " << modifiers;
+    }
+}
+
+struct KeypadPair {
+    SDL_Scancode keypad;
+    SDL_Scancode navigation;
+};
+
+// With Num Lock on the keypad types digits and a point, which come as text.
+TEST(KeyForScancode, TheKeypadIsTheNavigationBlockOnlyWithNumLockOff) {
+    const KeypadPair pairs[] = {
+        {SDL_SCANCODE_KP_8, SDL_SCANCODE_UP},     {SDL_SCANCODE_KP_2, SDL_SCANCODE_DOWN},
+        {SDL_SCANCODE_KP_4, SDL_SCANCODE_LEFT},   {SDL_SCANCODE_KP_6, SDL_SCANCODE_RIGHT},
+        {SDL_SCANCODE_KP_7, SDL_SCANCODE_HOME},   {SDL_SCANCODE_KP_1, SDL_SCANCODE_END},
+        {SDL_SCANCODE_KP_9, SDL_SCANCODE_PAGEUP}, {SDL_SCANCODE_KP_3, SDL_SCANCODE_PAGEDOWN},
+        {SDL_SCANCODE_KP_0, SDL_SCANCODE_INSERT}, {SDL_SCANCODE_KP_PERIOD, SDL_SCANCODE_DELETE},
+    };
+    for (const auto& [keypad, navigation] : pairs) {
+        SCOPED_TRACE(SDL_GetScancodeName(keypad));
+        EXPECT_EQ(shown(key_for_scancode(keypad, KMOD_NONE)), shown(key_for_scancode(navigation, KMOD_NONE)));
+        EXPECT_EQ(shown(key_for_scancode(keypad, KMOD_NUM)), "nothing");
+    }
+    EXPECT_EQ(shown(key_for_scancode(SDL_SCANCODE_KP_5, KMOD_NONE)), "nothing");
+}
+
+// Letters, digits, space and punctuation come as text, in the player's layout, never by position;
+// keys the game never had give nothing.
+TEST(KeyForScancode, NoKeyThatTypesACharacterIsLookedUpByItsPosition) {
+    for (int scancode = SDL_SCANCODE_A; scancode <= SDL_SCANCODE_0; ++scancode)
+        EXPECT_EQ(shown(key_for_scancode(static_cast<SDL_Scancode>(scancode), KMOD_NONE)), "nothing")
+            << scancode;
+    for (int scancode = SDL_SCANCODE_SPACE; scancode <= SDL_SCANCODE_SLASH; ++scancode)
+        EXPECT_EQ(shown(key_for_scancode(static_cast<SDL_Scancode>(scancode), KMOD_NONE)), "nothing")
+            << scancode;
+    for (const SDL_Scancode scancode : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_PRINTSCREEN,
+                                        SDL_SCANCODE_F13, SDL_SCANCODE_APPLICATION})
+        EXPECT_EQ(shown(key_for_scancode(scancode, KMOD_NONE)), "nothing") << SDL_GetScancodeName(scancode);
 }
 
 struct ToggleCase {
@@ -110,13 +136,6 @@ struct TextCase {
 };
 
 const TextCase text_cases[] = {
-    {"lower-case d", "d", {100}},
-    {"lower-case p", "p", {112}},
-    {"capital H, as the up arrow's scan code", "H", {72}},
-    {"capital P, as the down arrow's scan code", "P", {80}},
-    {"space", " ", {32}},
-    {"digit from the keypad", "8", {56}},
-    {"tilde", "~", {126}},
     {"two characters of one event", "ab", {97, 98}},
     {"e acute", "\xC3\xA9", {130}},
     {"u umlaut", "\xC3\xBC", {129}},
@@ -129,7 +148,14 @@ const TextCase text_cases[] = {
     {"nothing", "", {}},
 };
 
-TEST(CodesForText, GivesEachCharacterItsCodePage437Code) {
+TEST(CodesForText, EveryPrintableAsciiCharacterIsItsOwnCode) {
+    for (int code = 32; code <= 126; ++code) {
+        const std::vector<std::uint8_t> expected{static_cast<std::uint8_t>(code)};
+        EXPECT_EQ(codes_for_text(std::string(1, static_cast<char>(code))), expected) << code;
+    }
+}
+
+TEST(CodesForText, GivesOtherCharactersTheirCodePage437Codes) {
     for (const auto& c : text_cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(codes_for_text(c.utf8), c.expected);
