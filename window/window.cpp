@@ -45,6 +45,7 @@ bool Window::open() {
     if (!settings_.mute && !speaker_.open(settings_.volume))
         std::fprintf(stderr, "%s: no sound (%s): the game runs silent\n", program_.c_str(),
                      speaker_.error().c_str());
+    gamepads_.open();
     refresh_interval_us_ = video_.refresh_interval_us();
     last_present_us_ = clock_.now_us();
     open_ = true;
@@ -88,9 +89,11 @@ void Window::handle_events(platform::KeyQueue* keys) {
                     for (const std::uint8_t code : codes_for_text(event.text.text)) keys->push(code);
                 break;
             default:
+                gamepads_.handle(event, clock_.now_us(), keys);
                 break;
         }
     }
+    gamepads_.type_due(clock_.now_us(), keys);
 }
 
 void Window::handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool repeat,
@@ -134,7 +137,8 @@ void Window::wait(std::int64_t until_us, platform::KeyQueue* keys, bool until_ke
         if (now >= until_us) return;
         // A present that is due now did not fit before the deadline: it waits for the next wait.
         const std::int64_t present_at = next_present_us();
-        const std::int64_t wake = present_at > now ? std::min(until_us, present_at) : until_us;
+        const std::int64_t wake =
+            std::min(present_at > now ? std::min(until_us, present_at) : until_us, gamepads_.next_repeat_us());
         sleep_until(std::min(wake, now + longest_idle_us));
     }
 }

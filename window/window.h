@@ -13,6 +13,7 @@
 #include "platform/picture.h"
 #include "window/audio.h"
 #include "window/monotonic_clock.h"
+#include "window/gamepads.h"
 #include "window/settings.h"
 #include "window/stop_signals.h"
 #include "window/video.h"
@@ -68,6 +69,7 @@ private:
     std::string program_;
     Settings settings_;
     Video video_;
+    Gamepads gamepads_;
     Speaker speaker_{clock_};
     bool open_ = false;
     bool close_requested_ = false;
