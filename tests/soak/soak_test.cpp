@@ -106,8 +106,16 @@ SoakRun run_soak(Ending ending, int games) {
 // Under AddressSanitizer freed memory is held back in quarantine, and under valgrind the peak is
 // valgrind's own, so both grow with every allocation; there the leak checks stand in for the
 // comparison.
+#if defined(__SANITIZE_ADDRESS__)  // g++
+#define QUORBINEX_UNDER_ASAN 1
+#elif defined(__has_feature)  // clang
+#if __has_feature(address_sanitizer)
+#define QUORBINEX_UNDER_ASAN 1
+#endif
+#endif
+
 bool peak_is_meaningful() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QUORBINEX_UNDER_ASAN)
     return false;
 #elif __has_include(<valgrind/valgrind.h>)
     return RUNNING_ON_VALGRIND == 0;
