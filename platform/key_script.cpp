@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/number.h"
 #include "platform/quoted.h"
@@ -76,7 +77,7 @@ public:
     void line(std::string_view text, std::int64_t number) {
         text = text.substr(0, text.find('#'));
         constexpr std::string_view blanks = " \t\r\v\f";
-        while (true) {
+        while (!error_) {
             const auto begin = text.find_first_not_of(blanks);
             if (begin == std::string_view::npos) return;
             text.remove_prefix(begin);
@@ -86,19 +87,24 @@ public:
         }
     }
 
-    KeyScript script() {
+    bool failed() const { return error_.has_value(); }
+
+    CheckedKeyScript script() {
         std::stable_sort(keys_.begin(), keys_.end(),
                          [](const ScriptedKey& a, const ScriptedKey& b) { return a.at_ms < b.at_ms; });
-        return {std::move(keys_), epoch_seconds_};
+        return {{std::move(keys_), epoch_seconds_}, std::move(error_)};
     }
 
 private:
     void token(std::string_view token, std::int64_t line) {
         if (token.size() > 1 && token[0] == '@') {
-            time_ms_ = time_or_fail(parse_integer(token.substr(1), 0, longest_run_ms), token, line);
+            const auto ms = parse_integer(token.substr(1), 0, longest_run_ms);
+            if (!ms) return fail("bad time in key script token", token, line);
+            time_ms_ = *ms;
         } else if (token.size() > 1 && token[0] == '+') {
             const auto step = parse_integer(token.substr(1), 0, longest_run_ms - time_ms_);
-            time_ms_ += time_or_fail(step, token, line);
+            if (!step) return fail("bad time in key script token", token, line);
+            time_ms_ += *step;
         } else if (token.starts_with(epoch_prefix)) {
             epoch(token, line);
         } else {
@@ -107,7 +113,7 @@ private:
     }
 
     void epoch(std::string_view token, std::int64_t line) {
-        if (epoch_seconds_) fail("second epoch in key script token", token, line);
+        if (epoch_seconds_) return fail("second epoch in key script token", token, line);
         epoch_seconds_ =
             parse_integer(token.substr(epoch_prefix.size()), -furthest_epoch_seconds, furthest_epoch_seconds);
         if (!epoch_seconds_) fail("bad number of seconds in key script token", token, line);
@@ -119,12 +125,12 @@ private:
         const auto star = token.rfind('*');
         if (star != std::string_view::npos && star > 0 && star + 1 < token.size()) {
             const auto count = parse_integer(token.substr(star + 1), 1, most_presses);
-            if (!count) fail("bad repeat count in key script token", token, line);
+            if (!count) return fail("bad repeat count in key script token", token, line);
             name = token.substr(0, star);
             presses = *count;
         }
         const auto key = parse_key(name);
-        if (!key) fail("unknown key in key script token", token, line);
+        if (!key) return fail("unknown key in key script token", token, line);
         // A run of one key at one time is one entry, so that a script's memory follows its keys
         // and not its length: "a a a" costs what "a*3" does.
         if (!keys_.empty() && keys_.back().at_ms == time_ms_ && keys_.back().code == key->code &&
@@ -135,15 +141,9 @@ private:
         }
     }
 
-    static std::int64_t time_or_fail(std::optional<std::int64_t> ms, std::string_view token,
-                                     std::int64_t line) {
-        if (!ms) fail("bad time in key script token", token, line);
-        return *ms;
-    }
-
-    [[noreturn]] static void fail(std::string_view what, std::string_view token, std::int64_t line) {
-        throw KeyScriptError(std::string(what) + " " + quoted_token(token) + " (line " +
-                             std::to_string(line) + ")");
+    // The first mistake ends the reading.
+    void fail(std::string_view what, std::string_view token, std::int64_t line) {
+        error_ = std::string(what) + " " + quoted_token(token) + " (line " + std::to_string(line) + ")";
     }
 
     static constexpr std::string_view epoch_prefix = "epoch:";
@@ -151,14 +151,15 @@ private:
     std::int64_t time_ms_ = 0;
     std::vector<ScriptedKey> keys_;
     std::optional<std::int64_t> epoch_seconds_;
+    std::optional<std::string> error_;
 };
 
 }  // namespace
 
-KeyScript parse_key_script(std::string_view script) {
+CheckedKeyScript check_key_script(std::string_view script) {
     Parser parser;
     std::int64_t number = 1;
-    while (true) {
+    while (!parser.failed()) {
         const auto end = script.find('\n');
         parser.line(script.substr(0, end), number);
         if (end == std::string_view::npos) break;
@@ -166,6 +167,12 @@ KeyScript parse_key_script(std::string_view script) {
         ++number;
     }
     return parser.script();
+}
+
+KeyScript parse_key_script(std::string_view script) {
+    CheckedKeyScript checked = check_key_script(script);
+    if (checked.error) throw KeyScriptError(*checked.error);
+    return std::move(checked.script);
 }
 
 std::string key_script_token(const ScriptedKey& key) {

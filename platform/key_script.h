@@ -43,6 +43,14 @@ struct KeyScript {
 // Throws KeyScriptError.
 KeyScript parse_key_script(std::string_view script);
 
+// The same for a program built without exceptions (the page): what is wrong, if anything,
+// instead of a throw.
+struct CheckedKeyScript {
+    KeyScript script;
+    std::optional<std::string> error;
+};
+CheckedKeyScript check_key_script(std::string_view script);
+
 // The token that presses `key` (its time aside), as the parser reads it back.
 std::string key_script_token(const ScriptedKey& key);
 

@@ -40,6 +40,8 @@ public:
     // Runs the clock on to the next key; with none left the run ends waiting for one.
     void wait_for_key(KeyQueue& queue);
     [[noreturn]] void end(int status);
+    // Whether the script has a key still to type, for a host that cannot catch the run's end.
+    bool keys_left() const { return keyboard_.next_key_us().has_value(); }
 
 private:
     [[noreturn]] void end_run(EndReason reason, int status = 0);

@@ -305,6 +305,58 @@
     refit,
   };
 
+  // ---- A replay to watch instead of playing: ?replay=URL, or a file dropped on the page, which
+  // starts the page again with it. Any key stops watching.
+
+  const droppedReplay = 'quorbinex-dropped-replay';
+
+  async function loadReplay() {
+    const dropped = sessionStorage.getItem(droppedReplay);
+    if (dropped !== null) {
+      sessionStorage.removeItem(droppedReplay);
+      return dropped;
+    }
+    const url = new URLSearchParams(location.search).get('replay');
+    if (!url) return '';
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+    return response.text();
+  }
+
+  const replayLoaded = loadReplay().then((text) => {
+    if (text) notice.textContent = 'Watching a replay: any key stops it.';
+    return new TextEncoder().encode(text);
+  }, (error) => {
+    fail('The replay could not be loaded.', 'the replay:', error);
+    return null;
+  });
+
+  function replayGiven(pointer, capacity) {
+    return replayLoaded.then((bytes) => {
+      if (!bytes) return -1;
+      if (pointer) Module.HEAPU8.set(bytes.subarray(0, capacity), pointer);
+      return bytes.length;
+    });
+  }
+
+  function replayRefused(why) {
+    fail(`The replay cannot be watched: ${why}`);
+  }
+
+  window.addEventListener('dragover', (event) => event.preventDefault());
+  window.addEventListener('drop', async (event) => {
+    const file = event.dataTransfer?.files?.[0];
+    if (!file) return;
+    event.preventDefault();
+    try {
+      sessionStorage.setItem(droppedReplay, await file.text());
+    } catch (error) {
+      fail('The replay is too large for the page.', error);
+      return;
+    }
+    location.assign(location.pathname);
+  });
+
   if (location.protocol === 'file:') {
     fail('This page has to come from a web server, not from a file: run web/serve, ' +
          'or serve this folder with any static server, and open the address it gives.');
@@ -313,7 +365,10 @@
 
   const notLoaded = 'The game could not be loaded; reloading the page may help.';
   window.Module = {
-    page: { requestPaint, now, sleepUntil, keyArrived, takeKeys, wakeAudio, ended, never, timing },
+    page: {
+      requestPaint, now, sleepUntil, keyArrived, takeKeys, wakeAudio, ended, never, timing, replayGiven,
+      replayRefused,
+    },
     onRuntimeInitialized() {
       runtimeReady = true;
       attachAudio();

@@ -3,12 +3,16 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <type_traits>
 
 #include "game/game.h"
 #include "platform/changed_areas.h"
+#include "platform/key_script.h"
 #include "platform/machine.h"
+#include "web/page.h"
 #include "web/web_host.h"
 
 namespace {
@@ -50,6 +54,16 @@ EMSCRIPTEN_KEEPALIVE const std::int16_t* web_audio_render(int count) {
 }
 
 int main() {
+    const std::optional<std::string> replay = web::page::replay_given();
+    if (!replay) return 0;
+    if (!replay->empty()) {
+        platform::CheckedKeyScript checked = platform::check_key_script(*replay);
+        if (checked.error) {
+            web::page::replay_refused(*checked.error);
+            return 0;
+        }
+        host().watch(std::move(checked.script), *replay);
+    }
     platform::attach(host());
     game::reset_state();
     game::main();

@@ -14,6 +14,10 @@ EM_JS(int, js_take_keys, (int* codes, int capacity), { return Module.page.takeKe
 EM_JS(int, js_wake_audio, (), { return Module.page.wakeAudio(); });
 EM_JS(void, js_ended, (int status), { Module.page.ended(status); });
 EM_ASYNC_JS(void, js_park, (), { await Module.page.never(); });
+EM_ASYNC_JS(int, js_replay_given, (char* bytes, int capacity), { return await Module.page.replayGiven(bytes, capacity); });
+EM_JS(void, js_replay_refused, (const char* why, int size), {
+  Module.page.replayRefused(new TextDecoder().decode(Module.HEAPU8.subarray(why, why + size)));
+});
 // clang-format on
 
 namespace web::page {
@@ -26,5 +30,15 @@ int take_keys(int* codes, int capacity) { return js_take_keys(codes, capacity); 
 bool wake_audio() { return js_wake_audio() != 0; }
 void ended(int status) { js_ended(status); }
 void park() { js_park(); }
+
+std::optional<std::string> replay_given() {
+    const int size = js_replay_given(nullptr, 0);
+    if (size < 0) return std::nullopt;
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (size > 0) js_replay_given(text.data(), size);
+    return text;
+}
+
+void replay_refused(const std::string& why) { js_replay_refused(why.data(), static_cast<int>(why.size())); }
 
 }  // namespace web::page

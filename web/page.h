@@ -2,6 +2,9 @@
 // loop until they are over (Asyncify), so the page stays responsive and the processor idle.
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace web::page {
 
 // A new picture stands: the page paints it at its next display frame.
@@ -26,6 +29,13 @@ bool wake_audio();
 
 // The game has ended with `status`: the page says so and offers to start it again.
 void ended(int status);
+
+// The replay the page was given to watch (?replay=URL, or a file dropped on it); empty when it
+// was given none. Waits for it to load. None when it could not be loaded: the page says so.
+std::optional<std::string> replay_given();
+
+// The replay given cannot be watched, for `why`: the page says so.
+void replay_refused(const std::string& why);
 
 // Yields to the browser for good.
 void park();

@@ -1,8 +1,11 @@
 #include "web/web_host.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <utility>
 
+#include "platform/run_limits.h"
 #include "web/page.h"
 
 namespace web {
@@ -62,12 +65,36 @@ void WebHost::take_keys() {
 
 void WebHost::pump_keys(platform::KeyQueue& queue) {
     take_keys();
+    if (player_) return player_->pump_keys(queue);
     run_.look(queue);
+}
+
+void WebHost::watch(platform::KeyScript script, std::string text) {
+    if (script.epoch_seconds) epoch_seconds_ = *script.epoch_seconds;
+    watched_ = std::move(text);
+    player_.emplace(std::move(script.keys), platform::longest_run_ms * 1000,
+                    static_cast<platform::ScriptClock&>(*this));
+}
+
+void WebHost::pass_until(std::int64_t until_us) {
+    constexpr double slice_ms = 50;
+    const double deadline_ms = page::now_ms() + static_cast<double>(until_us - watched_us_) / 1000.0;
+    while (page::now_ms() < deadline_ms) {
+        page::sleep_until(std::min(deadline_ms, page::now_ms() + slice_ms));
+        stop_watching_if_typed();
+    }
+    watched_us_ = until_us;
+}
+
+void WebHost::stop_watching_if_typed() {
+    take_keys();
+    if (!run_.arrivals().empty()) end(1);
 }
 
 // The deadline goes to the page as a time on its own clock, so the page and this loop agree on
 // when it has come, and a wait that begins late ends on time all the same.
 void WebHost::wait_until(std::int64_t until_us, platform::KeyQueue& queue) {
+    if (player_) return player_->wait_until(until_us, queue);
     const double deadline_ms = page::now_ms() + static_cast<double>(run_.real_wait_us(until_us)) / 1000.0;
     while (page::now_ms() < deadline_ms) page::sleep_until(deadline_ms);
     take_keys();
@@ -75,6 +102,18 @@ void WebHost::wait_until(std::int64_t until_us, platform::KeyQueue& queue) {
 }
 
 void WebHost::wait_for_key(platform::KeyQueue& queue) {
+    if (player_) {
+        player_->pump_keys(queue);
+        if (queue.empty() && !player_->keys_left()) {
+            // The replay has no key left: its last picture stays until one is typed.
+            while (run_.arrivals().empty()) {
+                page::wait_for_key();
+                take_keys();
+            }
+            end(1);
+        }
+        return player_->wait_for_key(queue);
+    }
     pump_keys(queue);
     if (!queue.empty()) return;
     const std::int64_t begun = real_us();
@@ -108,7 +147,9 @@ std::span<const std::int16_t> WebHost::render_audio(std::size_t count) {
 // The last picture stays on the page; the game's stack stays parked in its final wait, since
 // nothing is to run after it.
 void WebHost::end(int status) {
-    replay_.ended("exit " + std::to_string(status) + " at " + std::to_string(run_.now_us() / 1000) + " ms");
+    if (!player_)
+        replay_.ended("exit " + std::to_string(status) + " at " + std::to_string(run_.now_us() / 1000) +
+                      " ms");
     if (shown_) page::request_paint();
     page::ended(status);
     for (;;) page::park();

@@ -13,20 +13,22 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/key_script.h"
 #include "platform/live_run.h"
 #include "platform/replay_recording.h"
+#include "platform/script_player.h"
 #include "platform/speaker_stream.h"
 #include "web/canvas_pixels.h"
 
 namespace web {
 
-class WebHost final : public platform::Host {
+class WebHost final : public platform::Host, private platform::ScriptClock {
 public:
     WebHost();
 
     bool open_display() override { return true; }
     void show(const platform::Picture& picture) override;
-    std::int64_t now_us() override { return run_.now_us(); }
+    std::int64_t now_us() override { return player_ ? watched_us_ : run_.now_us(); }
     std::int64_t wall_seconds() override;
     void pump_keys(platform::KeyQueue& queue) override;
     void wait_until(std::int64_t until_us, platform::KeyQueue& queue) override;
@@ -44,19 +46,29 @@ public:
     void start_audio(int sample_rate);
     std::span<const std::int16_t> render_audio(std::size_t count);
 
-    // The replay of the run so far.
-    const std::string& replay() const { return replay_.text(); }
+    // The replay of the run so far; while watching one, that one.
+    const std::string& replay() const { return watched_ ? *watched_ : replay_.text(); }
+
+    // From the start the game plays `script`, the replay in `text`, at its times in real time,
+    // instead of the page's keys; any key typed stops watching and ends the game as EXIT does.
+    void watch(platform::KeyScript script, std::string text);
 
 private:
     // The page's clock, for the sound, which plays in real time.
     std::int64_t real_us() const;
     // Moves the keys the page has into the run's arrivals.
     void take_keys();
+    // While watching: waits in real time, a little at a time so that a key typed stops it soon.
+    void pass_until(std::int64_t until_us) override;
+    void stop_watching_if_typed();
 
     double origin_ms_;
     std::int64_t epoch_seconds_;
     platform::ReplayRecording replay_;
     platform::LiveRun run_{&replay_};
+    std::optional<platform::ScriptPlayer> player_;
+    std::optional<std::string> watched_;
+    std::int64_t watched_us_ = 0;
     const platform::Picture* shown_ = nullptr;
     CanvasPixels canvas_;
     int tone_hz_ = 0;

@@ -2,7 +2,8 @@
 // screen, a flood, the box moving, the overlay, pause, Esc, a game lost, an arrow ending the game
 // over screen, CREDITS, EXIT), saved with the page's "Save replay" link and replayed by the
 // simulator, which ends the same way at the same time on the game's clock. A replay saved in
-// the middle of the game is one too.
+// the middle of the game is one too. Then replays watched on the page: given by ?replay=URL,
+// dropped on it, stopped by a key, and a bad one refused with its line.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -101,5 +102,62 @@ describe('the page\'s replays', () => {
               'the replay at the end goes on from the one saved in the middle');
     assert.deepEqual(errors, []);
     await context.close();
+  });
+
+  // START, the box down twice, Esc, and EXIT: the page ends with EXIT selected.
+  const shortReplay = 'epoch:1766000000\n+5400 enter\n+300 down*2\n+200 esc down down enter\n';
+
+  async function pageWith(replays) {
+    const { page, errors } = await openPage(browser);
+    for (const [name, body] of Object.entries(replays)) {
+      await page.route(`**/${name}`, (route) => route.fulfill({ body, contentType: 'text/plain' }));
+    }
+    return { page, errors };
+  }
+
+  it('plays a replay given by ?replay=URL or dropped on the page', async () => {
+    const { page, errors } = await pageWith({ 'short.txt': shortReplay });
+    const endedLine = page.locator('#ended');
+
+    await page.goto(`${site.url}?replay=short.txt`);
+    await endedLine.waitFor({ state: 'visible', timeout: menuTimeoutMs });
+    assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
+    await waitForColours(page, [...selectionFrame(2, colours.cyan), ...selectionFrame(0, colours.darkGrey)], 5000);
+
+    // Dropped: the page starts again with it.
+    await page.goto(site.url);
+    await page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.items.add(new File([text], 'dropped.txt', { type: 'text/plain' }));
+      window.dispatchEvent(new DragEvent('drop', { dataTransfer: data, cancelable: true }));
+    }, shortReplay);
+    await page.waitForURL(site.url);
+    await endedLine.waitFor({ state: 'visible', timeout: menuTimeoutMs });
+    assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
+
+    assert.deepEqual(errors, []);
+    await page.context().close();
+  });
+
+  it('stops watching at a key, as EXIT would end the game', async () => {
+    // A page of its own: the page's service worker, once there, fetches past the test's routes.
+    const { page, errors } = await pageWith({ 'long.txt': '+600000 enter\n' });
+    await page.goto(`${site.url}?replay=long.txt`);
+    await waitForColours(page, [[109, 289, colours.cyan]], menuTimeoutMs);  // the loading screen's bar
+    await press(page, 'x');
+    const endedLine = page.locator('#ended');
+    await endedLine.waitFor({ state: 'visible', timeout: 5000 });
+    assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
+    assert.deepEqual(errors, []);
+    await page.context().close();
+  });
+
+  it('refuses a bad replay, naming its line', async () => {
+    const { page } = await pageWith({ 'bad.txt': '+5400 enter\n+1x down\n' });
+    await page.goto(`${site.url}?replay=bad.txt`);
+    const failed = page.locator('#failed');
+    await failed.waitFor({ state: 'visible', timeout: menuTimeoutMs });
+    assert.match(await failed.innerText(), /bad time in key script token '\+1x' \(line 2\)/);
+    await page.context().close();
   });
 });
