@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """quorbinex when things go wrong around it, on an X server of its own (Xvfb): no sound device,
 the window closed or the process sent SIGTERM while the game waits for a key, inside a delay and
-on the pause screen, and the wall clock jumping while the game plays.
+on the pause screen, the other stop signals with the outputs written, and the wall clock jumping
+while the game plays.
 
 Usage: PYTHONPATH=tests/support window_faults_test.py PATH/TO/quorbinex PATH/TO/close_request
 Exits 77 (skipped) when Xvfb, xdotool or xwd is missing; the clock test skips itself without
@@ -39,8 +40,8 @@ class Faults(unittest.TestCase):
         self.x = XvfbSession()
         self.addCleanup(self.x.close)
 
-    def start(self, **env_changes):
-        game, window = start_game(self.x, PROGRAM, **env_changes)
+    def start(self, *args, **env_changes):
+        game, window = start_game(self.x, PROGRAM, *args, **env_changes)
         self.addCleanup(stop, game)
         return game, window
 
@@ -115,12 +116,22 @@ class Faults(unittest.TestCase):
                 self.assertEqual(self.finish(game)[0], 1)
 
     def test_the_terminal_closed_sigquit_sigint_and_sigpipe_end_the_game_as_sigterm_does(self):
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        trace, replay = os.path.join(work, "trace.jsonl"), os.path.join(work, "replay.keys")
         for stop_signal in (signal.SIGHUP, signal.SIGQUIT, signal.SIGINT, signal.SIGPIPE):
             with self.subTest(signal=stop_signal.name):
-                game, window = self.start()
+                game, window = self.start("--trace", trace, "--record", replay)
                 self.wait_for_picture("the menu", window, shows_menu)
                 game.send_signal(stop_signal)
                 self.assertEqual(self.finish(game), (1, ""))
+                # Both files in place and whole: the trace up to the menu's frame, the replay
+                # with its last line.
+                with open(trace) as lines:
+                    calls = [json.loads(line) for line in lines]
+                self.assertEqual(calls[-1], {"t": 5300, "op": "rectangle", "args": [269, 249, 369, 274]})
+                with open(replay) as lines:
+                    self.assertEqual(lines.read().splitlines()[-1], "# end: stopped by a signal at 5300 ms")
 
     def test_the_wall_clock_jumping_during_play_neither_stalls_nor_races_the_game(self):
         if not FAKETIME_LIBRARY:
