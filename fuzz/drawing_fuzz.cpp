@@ -6,9 +6,9 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "fuzz/checks.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
@@ -16,9 +16,7 @@
 
 namespace {
 
-void check(bool holds) {
-    if (!holds) std::abort();
-}
+using fuzz::check;
 
 // Most often a value near the screen, where clipping decides; sometimes any int at all.
 int coordinate(FuzzedDataProvider& input) {

@@ -11,14 +11,16 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
+#include "fuzz/checks.h"
 #include "game/game.h"
 #include "platform/machine.h"
 #include "sim/headless_host.h"
 
 namespace {
+
+using fuzz::check;
 
 constexpr std::int64_t run_limit_ms = 120'000;
 constexpr std::int64_t ms_per_time_step = 20;
@@ -41,10 +43,6 @@ std::vector<platform::ScriptedKey> keys_from(FuzzedDataProvider& input) {
         }
     }
     return keys;
-}
-
-void check(bool holds) {
-    if (!holds) std::abort();
 }
 
 }  // namespace
