@@ -65,4 +65,16 @@ void Speaker::set_tone(std::int64_t at_us, int hz) {
     SDL_UnlockAudioDevice(device_);
 }
 
+void Speaker::pause() {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
+}
+
+void Speaker::resume(std::int64_t at_us) {
+    if (device_ == 0) return;
+    SDL_LockAudioDevice(device_);
+    stream_.restart(at_us);
+    SDL_UnlockAudioDevice(device_);
+    SDL_PauseAudioDevice(device_, 0);
+}
+
 }  // namespace window

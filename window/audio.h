@@ -29,6 +29,11 @@ public:
     // Does nothing when no device is open.
     void set_tone(std::int64_t at_us, int hz);
 
+    // Silent from now until resume(): the device stands still, and what is sounding when it
+    // starts again at host time `at_us` goes on from there.
+    void pause();
+    void resume(std::int64_t at_us);
+
 private:
     static void fill(void* self, Uint8* stream, int length);
 

@@ -28,6 +28,8 @@ void declare(CLI::App& app, Options& options) {
         ->type_name("whole|sharp")
         ->check(CLI::IsMember(fit_names).description(""));
     app.add_flag_callback("--mute", [&] { options.mute = true; }, "no sound");
+    app.add_flag_callback("--no-freeze", [&] { options.freeze_when_away = false; },
+                          "keep playing while the window has no focus or is minimised");
     app.add_option("--volume", options.volume, "the sound's volume (0 to 100)")
         ->type_name("N")
         ->check(CLI::Range(0, 100).description(""));

@@ -12,6 +12,7 @@ Settings with_options(Settings saved, const Options& options) {
     }
     if (options.fit) saved.fit = *options.fit;
     if (options.mute) saved.mute = *options.mute;
+    if (options.freeze_when_away) saved.freeze_when_away = *options.freeze_when_away;
     if (options.volume) saved.volume = *options.volume;
     return saved;
 }

@@ -13,6 +13,8 @@ struct Settings {
     Fit fit = Fit::sharp;
     int volume = 100;  // 0 to 100
     bool mute = false;
+    // The game stands still while its window has no focus or is minimised.
+    bool freeze_when_away = true;
 
     bool operator==(const Settings&) const = default;
 };

@@ -83,6 +83,7 @@ std::string format_settings(const Settings& settings) {
         {"fit", settings.fit == Fit::whole ? "whole" : "sharp"},
         {"volume", settings.volume},
         {"mute", settings.mute},
+        {"freeze_when_away", settings.freeze_when_away},
     };
     return object.dump(2) + "\n";
 }
@@ -93,7 +94,8 @@ std::optional<Settings> parse_settings(std::string_view text, std::string& why) 
         why = "not a JSON object";
         return std::nullopt;
     }
-    static const std::set<std::string> known{"fullscreen", "window_width", "window_height", "fit", "volume", "mute"};
+    static const std::set<std::string> known{"fullscreen", "window_width", "window_height", "fit", "volume", "mute",
+                                              "freeze_when_away"};
     for (const auto& item : object.items())
         if (!known.contains(item.key())) {
             why = "unknown setting \"" + item.key() + "\" (from a newer version?)";
@@ -104,7 +106,8 @@ std::optional<Settings> parse_settings(std::string_view text, std::string& why) 
     if (!read.boolean("fullscreen", settings.fullscreen) ||
         !read.integer("window_width", 0, largest_window_side, settings.window_width) ||
         !read.integer("window_height", 0, largest_window_side, settings.window_height) ||
-        !read.fit(settings.fit) || !read.integer("volume", 0, 100, settings.volume) || !read.boolean("mute", settings.mute))
+        !read.fit(settings.fit) || !read.integer("volume", 0, 100, settings.volume) || !read.boolean("mute", settings.mute) ||
+        !read.boolean("freeze_when_away", settings.freeze_when_away))
         return std::nullopt;
     // A size is both sides or neither, and never smaller than the picture.
     if ((settings.window_width == 0) != (settings.window_height == 0) ||

@@ -80,6 +80,10 @@ void Window::handle_events(platform::KeyQueue* keys) {
                     repaint_needed_ = true;
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     video_.note_resized({event.window.data1, event.window.data2});
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED) minimised_ = false;
                 break;
             case SDL_KEYDOWN:
                 handle_key(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0, keys);
@@ -117,6 +121,16 @@ void Window::handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool rep
         keys->push(key->code);
 }
 
+void Window::wait_while_away(platform::KeyQueue* keys) {
+    speaker_.pause();
+    while (away() && !close_requested()) {
+        present_if_due(forever);
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(longest_idle_us / 1000));
+        handle_events(keys);
+    }
+    speaker_.resume(clock_.now_us());
+}
+
 void Window::save_screenshot_of_picture() {
     if (!picture_) return;
     try {
@@ -131,6 +145,13 @@ void Window::wait(std::int64_t until_us, platform::KeyQueue* keys, bool until_ke
     for (;;) {
         handle_events(keys);
         if (close_requested() || (until_key && keys && !keys->empty())) return;
+        if (away()) {
+            // The game's clock stands still inside this wait: it lasts as much longer.
+            const std::int64_t left_us = clock_.now_us();
+            wait_while_away(keys);
+            if (until_us != forever) until_us += clock_.now_us() - left_us;
+            continue;
+        }
         if (clock_.now_us() >= until_us) return;
         present_if_due(until_us);
         const std::int64_t now = clock_.now_us();

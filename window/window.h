@@ -58,6 +58,11 @@ public:
 
 private:
     void save_screenshot_of_picture();
+    // The player is elsewhere: the window lost the focus or was minimised (unless the settings
+    // keep the game going then).
+    bool away() const { return settings_.freeze_when_away && (!focused_ || minimised_); }
+    // Answers the window's events, silent, until the player is back.
+    void wait_while_away(platform::KeyQueue* keys);
     void handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool repeat, platform::KeyQueue* keys);
     // Presents if the display is due for a frame and the present would end before `deadline_us`.
     void present_if_due(std::int64_t deadline_us);
@@ -73,6 +78,8 @@ private:
     Speaker speaker_{clock_};
     bool open_ = false;
     bool close_requested_ = false;
+    bool focused_ = true;  // until the system says otherwise: a window may never get the focus
+    bool minimised_ = false;
 
     const platform::Picture* picture_ = nullptr;
     bool picture_changed_ = false;  // since it was last presented

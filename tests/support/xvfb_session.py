@@ -49,6 +49,10 @@ class Image:
         if len(data) < self._start + self.height * self._bytes_per_line:
             raise AssertionError("xwd image cut short")
 
+    def pixels(self):
+        """The image's pixels as bytes, to tell whether two grabs differ."""
+        return self._data[self._start:]
+
     def at(self, x, y):
         (value,) = struct.unpack_from(self._order, self._data, self._start + y * self._bytes_per_line + x * 4)
         red, green, blue = ((value & mask) >> shift for mask, shift in self._masks)

@@ -10,6 +10,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import time
 import unittest
 
 from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, LIGHT_GREY, WIDTH, box_at, expect_end, paused,
@@ -223,6 +224,51 @@ class FullScreenOnALaptop(WithWindowManager):
         wait_for("the menu filling the screen's height",
                  lambda: (image := self.x.grab(self.window)) and (image.width, image.height) == (1366, 768)
                  and all(image.at(x, y) == colour for x, y, colour in edges))
+
+
+class AwayFromTheWindow(GameInWindow):
+    """Another window takes the focus in play: the game stands still inside the wait it is in."""
+
+    AWAY_S = 1.5
+
+    def before_game(self):
+        self.trace = os.path.join(self.x.config.name, "trace.jsonl")
+        self.ARGS = ("--trace", self.trace, "--trace-clock", "real")
+
+    def test_play_stands_still_in_one_long_wait_while_another_window_has_the_focus(self):
+        self.wait_for_menu()
+        self.x.focus(self.window)
+        self.x.keys("Return")
+        self.wait_for_picture("play", lambda v: v.at(0, 0) == BLUE and box_at(v, 409))
+        other = subprocess.Popen(["xlogo"], env=self.x.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(stop, other)
+        logo = wait_for("the other window", lambda: self.x.find_window("xlogo", other.pid))
+        self.x.focus(logo)
+        time.sleep(self.AWAY_S)  # the absence under test, not a wait for an outcome
+        frozen = self.x.grab(self.window).pixels()
+        self.x.focus(self.window)
+        # The game goes on where it was: the ball moves again.
+        wait_for("play going on", lambda: self.x.grab(self.window).pixels() != frozen)
+        self.game.send_signal(signal.SIGTERM)
+        self.expect_end(1)
+
+        calls = read_trace(self.trace)
+        gaps = sorted(((after["t"] - before["t"], index) for index, (before, after) in
+                       enumerate(zip(calls, calls[1:]))), reverse=True)
+        (longest, at), (second, _) = gaps[0], gaps[1]
+        self.assertGreater(longest, self.AWAY_S * 1000 * 0.9)
+        self.assertLess(second, 500, "more than one long wait")
+        # The same calls as ever: the long one is a frame's delay of 10 ms, and play goes on
+        # with its frame after it.
+        self.assertEqual((calls[at]["op"], calls[at]["args"]), ("delay", [10]))
+        frame_ops = [call["op"] for call in calls[at + 1:at + 40]]
+        self.assertIn("fillellipse", frame_ops)
+        self.assertIn("kbhit", frame_ops)
+
+
+def read_trace(path):
+    with open(path) as file:
+        return [json.loads(line) for line in file]
 
 
 class Play(GameInWindow):

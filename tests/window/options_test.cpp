@@ -22,10 +22,12 @@ TEST(Options, NoneGivenLeavesEverySettingAsSaved) {
     EXPECT_FALSE(options.fit);
     EXPECT_FALSE(options.mute);
     EXPECT_FALSE(options.volume);
+    EXPECT_FALSE(options.freeze_when_away);
 }
 
 TEST(Options, EachOptionSetsItsSetting) {
-    const auto parsed = parse({"--fullscreen", "--scale", "3", "--fit", "whole", "--mute", "--volume=40"});
+    const auto parsed =
+        parse({"--fullscreen", "--scale", "3", "--fit", "whole", "--mute", "--volume=40", "--no-freeze"});
     ASSERT_TRUE(std::holds_alternative<Options>(parsed));
     const Options& options = std::get<Options>(parsed);
     EXPECT_EQ(options.fullscreen, true);
@@ -33,6 +35,7 @@ TEST(Options, EachOptionSetsItsSetting) {
     EXPECT_EQ(options.fit, Fit::whole);
     EXPECT_EQ(options.mute, true);
     EXPECT_EQ(options.volume, 40);
+    EXPECT_EQ(options.freeze_when_away, false);
     EXPECT_EQ(std::get<Options>(parse({"--fit=sharp"})).fit, Fit::sharp);
     EXPECT_EQ(std::get<Options>(parse({"--window"})).fullscreen, false);
     EXPECT_EQ(std::get<Options>(parse({"--volume", "0"})).volume, 0);

@@ -18,7 +18,8 @@ void write_file(const std::string& path, const std::string& text) {
 }
 
 const Settings changed{
-    .fullscreen = true, .window_width = 1366, .window_height = 700, .fit = Fit::whole, .volume = 35, .mute = true};
+    .fullscreen = true, .window_width = 1366, .window_height = 700, .fit = Fit::whole, .volume = 35, .mute = true,
+    .freeze_when_away = false};
 
 TEST(SettingsFile, HoldsWhatWasSavedAndLeftOutKeysKeepTheirDefaults) {
     std::string why;
