@@ -9,7 +9,7 @@ void delay(int ms) {
     // The wait is measured from the call's start. Recorded before the wait, so that a run which
     // ends inside it still shows the call.
     const std::int64_t begun = m.host->now_us();
-    trace(trace_begin(), "delay", {ms});
+    trace_call("delay", {ms});
     m.host->pump_keys(m.keys);
     m.host->show(m.picture);
     m.host->wait_until(begun + std::int64_t{ms} * 1000, m.keys);

@@ -43,8 +43,8 @@ void attach(Host& host, Tracer* tracer = nullptr);
 // The attached machine. Calling a game operation before attach is a programming error.
 Machine& machine();
 
-// The two pieces of the record, for the operations that need more than the helpers below: delay
-// waits from its own start, printf records as many values as its format has.
+// The two pieces of the record, for the one operation that needs more than the helpers below:
+// printf records as many values as its format has.
 
 // When a call begins, for its trace record; 0 when nobody listens, so the clock is not read.
 inline std::int64_t trace_begin() {
