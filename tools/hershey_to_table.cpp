@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/output_file.h"
+
 namespace {
 
 constexpr int first_code = 32;
@@ -144,10 +146,12 @@ int main(int argc, char** argv) {
     }
     const std::string output_path = argv[2];
     const std::size_t slash = input_path.find_last_of('/');
-    std::ofstream out(output_path);
-    out << table(glyphs, slash == std::string::npos ? input_path : input_path.substr(slash + 1));
-    if (!out) {
-        std::cerr << "hershey_to_table: cannot write " << output_path << "\n";
+    try {
+        platform::OutputFile out(output_path, "table");
+        out.write(table(glyphs, slash == std::string::npos ? input_path : input_path.substr(slash + 1)));
+        out.finish();
+    } catch (const platform::OutputError& failure) {
+        std::cerr << "hershey_to_table: " << failure.what() << "\n";
         return 1;
     }
     return 0;
