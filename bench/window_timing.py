@@ -11,7 +11,13 @@ times are real ones (--trace-clock real); it prints:
   - the process's processor share (all its threads) while the menu waits for a key and while
     play runs.
 
-Usage: bench/window_timing.py PATH/TO/quorbinex [--keep-trace FILE]
+With --screen WxH the X screen has that size (default 1600x1200); with --fullscreen the game
+starts in full screen under openbox (a small window manager that grants it), the picture
+scaled as --fit says (default sharp): 1366x768 is the laptop whose whole factors would leave
+37.5 % of the screen black.
+
+Usage: bench/window_timing.py PATH/TO/quorbinex [--screen WxH] [--fullscreen [--fit whole|sharp]]
+                              [--keep-trace FILE]
 A benchmark, not a test: it prints figures and judges nothing."""
 
 import argparse
@@ -75,14 +81,26 @@ def cpu_share(pid, started, from_ms, to_ms):
     return (cpu_ticks(pid) - ticks) / CLOCK_TICKS / (time.monotonic() - begun)
 
 
-def start_xvfb():
+def start_xvfb(screen):
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24",
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{screen}x24",
                                "-nolisten", "tcp"], pass_fds=(write_end,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as reader:
         return server, ":" + reader.readline().strip()
+
+
+def start_window_manager(env):
+    manager = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 30
+    while "window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                            capture_output=True, text=True).stdout:
+        if time.monotonic() > deadline:
+            raise SystemExit("openbox did not start")
+        time.sleep(0.1)
+    return manager
 
 
 def percentile(sorted_values, fraction):
@@ -121,25 +139,38 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("program")
     parser.add_argument("--keep-trace")
+    parser.add_argument("--screen", default="1600x1200")
+    parser.add_argument("--fullscreen", action="store_true")
+    parser.add_argument("--fit", choices=("whole", "sharp"), default="sharp")
     args = parser.parse_args()
 
-    server, display = start_xvfb()
+    server, display = start_xvfb(args.screen)
+    manager = None
     try:
         with tempfile.TemporaryDirectory() as scratch:
             trace = args.keep_trace or os.path.join(scratch, "trace.jsonl")
             play_end_ms = ENTER_AT_MS + round(PLAY_FRAMES * FRAME_MS)
-            env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+            # Settings of its own: the run's options must not become the user's.
+            env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", XDG_CONFIG_HOME=scratch)
+            screen_options = []
+            if args.fullscreen:
+                manager = start_window_manager(env)
+                screen_options = ["--fullscreen", "--fit", args.fit]
             started = time.monotonic()
             replay = os.path.join(scratch, "replay.txt")
             with open(replay, "w") as out:
                 out.write(key_script(play_end_ms))
-            run = subprocess.Popen([args.program, "--replay", replay, "--trace", trace, "--trace-clock", "real"],
-                                   env=env)
+            run = subprocess.Popen([args.program, "--replay", replay, "--trace", trace, "--trace-clock", "real",
+                                    *screen_options], env=env)
             menu_cpu = cpu_share(run.pid, started, MENU_AT_MS + 500, ENTER_AT_MS - 500)
             play_cpu = cpu_share(run.pid, started, ENTER_AT_MS + 1000, play_end_ms - 1000)
-            print(f"quorbinex: status {run.wait()}")
+            print(f"quorbinex on {args.screen}" + (f", full screen, fit {args.fit}" if args.fullscreen else "") +
+                  f": status {run.wait()}")
             report(trace, menu_cpu, play_cpu)
     finally:
+        if manager:
+            manager.terminate()
+            manager.wait()
         server.terminate()
         server.wait()
     return 0
