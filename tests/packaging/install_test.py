@@ -17,7 +17,7 @@ import unittest
 BUILD = ""
 CPACK = ""
 
-TOOLS = ("desktop-file-validate", "appstreamcli", "mandoc", "dpkg-deb", "dpkg-shlibdeps", "lintian", "file")
+TOOLS = ("desktop-file-validate", "appstreamcli", "mandoc", "dpkg-deb", "dpkg-shlibdeps", "lintian", "file", "apt-get")
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 # The test's build installs the programs in bin/; the package's build (CMakePresets.json,
@@ -95,6 +95,11 @@ class Package(unittest.TestCase):
             for path in ("./usr/share/applications/quorbinex.desktop", "./usr/share/doc/quorbinex/copyright",
                          "./usr/share/man/man6/quorbinex.6.gz", "./usr/share/icons/hicolor/256x256/apps/quorbinex.png"):
                 self.assertIn(path, contents)
+            # What apt-get install ./x.deb would do: every dependency found, nothing removed.
+            apt = run("apt-get", "install", "--simulate", "--no-install-recommends", deb)
+            self.assertEqual(apt.returncode, 0, apt.stdout + apt.stderr)
+            self.assertRegex(apt.stdout, r"(?m)^Inst quorbinex ")
+            self.assertNotRegex(apt.stdout, r"(?m)^Remv ")
             lintian = run("lintian", "--suppress-tags", ",".join(TAGS_OF_THE_TEST_BUILD), deb)
             errors = [line for line in lintian.stdout.splitlines() if line.startswith("E:")]
             self.assertEqual(errors, [], lintian.stdout)
