@@ -186,6 +186,12 @@ void OutputFile::flush() {
     write_all(pending);
 }
 
+void OutputFile::truncate(std::uint64_t size) {
+    buffer_.clear();
+    if (ftruncate(fd_, static_cast<off_t>(size)) != 0) fail_errno();
+    if (lseek(fd_, static_cast<off_t>(size), SEEK_SET) < 0) fail_errno();
+}
+
 void OutputFile::write_all(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t done = ::write(fd_, bytes.data(), bytes.size());

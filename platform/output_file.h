@@ -42,6 +42,11 @@ public:
     // trace followed with tail -f) ends on a whole line when the writer writes whole lines.
     void flush();
 
+    // Cuts what is written back to its first `size` bytes, so that a writer whose write failed
+    // half-way can keep the file to its whole records. Only where seekable() (the temporary
+    // file, never a stream); what is not yet flushed is dropped. Throws OutputError.
+    void truncate(std::uint64_t size);
+
     // Puts the file in place: flushed, on disk and renamed over the target, or for a stream
     // flushed and closed. Throws OutputError; the target is then as it was (a stream: as far
     // as it was written).

@@ -12,9 +12,18 @@ void RunOutputs::File::write(std::string_view bytes) {
     if (!failure_.empty()) return;
     try {
         file_.write(bytes);
-        if (line_by_line_) file_.flush();
+        if (line_by_line_) {
+            file_.flush();
+            whole_bytes_ += bytes.size();
+        }
     } catch (const platform::OutputError& error) {
         failure_ = error.what();
+        if (!line_by_line_ || !file_.seekable()) return;
+        try {
+            file_.truncate(whole_bytes_);
+        } catch (const platform::OutputError&) {
+            // The first failure is the one to tell.
+        }
     }
 }
 

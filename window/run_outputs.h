@@ -41,7 +41,7 @@ private:
     class File final : public platform::Output {
     public:
         // `line_by_line`: each write goes to the system at once, so that the file on disk
-        // always ends on a whole line.
+        // always ends on a whole line, even after a write that failed half-way.
         File(const std::string& path, std::string kind, bool line_by_line);
         void write(std::string_view bytes) override;
         bool seekable() const override { return false; }
@@ -52,6 +52,7 @@ private:
         platform::OutputFile file_;
         std::string kind_;
         bool line_by_line_;
+        std::uint64_t whole_bytes_ = 0;  // written and flushed, line by line
         std::string failure_;
     };
 

@@ -69,6 +69,17 @@ TEST_F(OutputFileTest, ReplacingAFileKeepsItsPermissionsAndTheLinksToIt) {
     EXPECT_EQ(fs::status(path("real")).permissions(), fs::perms(0640));
 }
 
+TEST_F(OutputFileTest, ATruncatedFileKeepsItsFirstBytesAndGoesOnFromThere) {
+    OutputFile file(path("r.txt"), "replay");
+    file.write("+10 a\n+20 b");
+    file.flush();
+    file.write("unflushed");
+    file.truncate(6);
+    file.write("+30 c\n");
+    file.finish();
+    EXPECT_EQ(read_file(path("r.txt")), "+10 a\n+30 c\n");
+}
+
 TEST_F(OutputFileTest, HeadersAreWrittenAgainOnlyInRegularFiles) {
     OutputFile file(path("s.wav"), "sound");
     ASSERT_TRUE(file.seekable());

@@ -8,6 +8,7 @@ xdotool or xwd is missing. The one wait on the picture is for the game over scre
 key may come early, since the game takes keys in the order they were typed."""
 
 import os
+import resource
 import re
 import shutil
 import signal
@@ -17,7 +18,7 @@ import tempfile
 import time
 import unittest
 
-from game_window import LIGHT_GREY, start_game, stop
+from game_window import LIGHT_GREY, start_game, stop, wait_for_window
 from xvfb_session import READY_TIMEOUT_S, XvfbSession, missing_tools, wait_for
 
 PROGRAM = ""
@@ -125,6 +126,35 @@ class Replays(unittest.TestCase):
                              capture_output=True, text=True)
         self.assertEqual(run.stdout.strip(), f"end: time limit at {end.group(1)} ms", run.stderr)
         self.assertTrue(read(live) == read(replayed), "the live trace and the replay's differ")
+
+    def test_a_full_disk_costs_the_keys_after_it_and_leaves_a_valid_replay(self):
+        replay = self.path("replay.txt")
+
+        def small_files():
+            # A file may grow to 300 bytes: the replay's head and a few lines. The signal the
+            # kernel sends for a larger one is ignored, so that the write fails as on a full disk.
+            resource.setrlimit(resource.RLIMIT_FSIZE, (300, 300))
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+
+        game = subprocess.Popen([PROGRAM, "--window", "--scale", "1", "--record", replay], env=self.x.env,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, preexec_fn=small_files)
+        self.addCleanup(stop, game)
+        self.x.focus(wait_for_window(self.x, game))
+        self.x.keys(*["a"] * 40)               # more lines than the file can hold
+        self.x.keys("Down", "Down", "Return")  # EXIT, once the loading screen is over
+        _, err = game.communicate(timeout=READY_TIMEOUT_S)
+        self.assertEqual(game.returncode, 1, err)
+        self.assertIn("File too large: the replay holds what came before", err)
+        text = read(replay).decode()
+        self.assertLessEqual(len(text), 300, text)
+        self.assertTrue(text.endswith("\n"), text)
+        # The keys from the first line that did not fit on are lost, EXIT's Return among them.
+        self.assertNotIn("enter", presses_in(text))
+        self.assertNotIn("# end:", text)
+        # Still a replay: the simulator plays what it holds, up to the menu's wait for a key.
+        run = subprocess.run([SIM, "--keys-file", replay], capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertRegex(run.stdout, r"end: waiting for a key at \d+ ms\n$")
 
     def test_a_replay_watched_in_the_window_makes_the_simulators_calls(self):
         # Written by hand: START, the box down twice, Esc, and EXIT.
