@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "window/video_drivers.h"
+#include "window/window_icon.h"
 
 namespace window {
 
@@ -78,6 +79,7 @@ bool Video::open(SDL_Point size, bool fullscreen, Fit fit) {
         return false;
     }
     opened_size_ = size;
+    set_window_icon(window_);
     SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
     if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
     // Black until the game's first picture.

@@ -52,6 +52,10 @@ class Menu(GameInWindow):
         self.assertEqual((view.image.width, view.image.height), (2 * WIDTH, 2 * HEIGHT))
         self.assertEqual(view.factor, 2)
 
+    def test_the_window_has_the_game_s_ball_for_its_icon(self):
+        icon = self.x.run("xprop", "-id", self.window, "_NET_WM_ICON")
+        self.assertIn("Icon (64 x 64)", icon)
+
     def test_the_menu_shows_its_colours_where_they_belong(self):
         view = self.wait_for_menu()
         border = [(1, 1), (638, 1), (1, 478), (638, 478), (319, 1), (319, 478), (1, 239), (638, 239)]
