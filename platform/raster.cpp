@@ -11,7 +11,9 @@ void vertical_span(Picture& picture, Coord x, Coord y0, Coord y1, std::uint8_t c
     y0 = std::max<Coord>(y0, 0);
     y1 = std::min(y1, last_y);
     const auto value = static_cast<std::uint8_t>(colour & 0x0F);
-    for (Coord y = y0; y <= y1; ++y) picture.row(static_cast<int>(y))[static_cast<std::size_t>(x)] = value;
+    // Down the column from row to row, one row's width at a time.
+    std::uint8_t* pixel = picture.row(static_cast<int>(y0)).data() + x;
+    for (Coord y = y0; y <= y1; ++y, pixel += screen_width) *pixel = value;
 }
 
 void rectangle(Picture& picture, Coord x0, Coord y0, Coord x1, Coord y1, std::uint8_t colour) {
