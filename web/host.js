@@ -303,6 +303,7 @@
     },
     startAudio,
     refit,
+    trace: () => traceParts.join(''),
   };
 
   // ---- A replay to watch instead of playing: ?replay=URL, or a file dropped on the page, which
@@ -339,6 +340,14 @@
     });
   }
 
+  // The call trace, asked for with ?trace: the tests compare it with the simulator's.
+  const traceWanted = new URLSearchParams(location.search).has('trace');
+  const traceParts = [];
+
+  function traced(text) {
+    traceParts.push(text);
+  }
+
   function replayRefused(why) {
     fail(`The replay cannot be watched: ${why}`);
   }
@@ -367,7 +376,7 @@
   window.Module = {
     page: {
       requestPaint, now, sleepUntil, keyArrived, takeKeys, wakeAudio, ended, never, timing, replayGiven,
-      replayRefused,
+      replayRefused, traceWanted, traced,
     },
     onRuntimeInitialized() {
       runtimeReady = true;

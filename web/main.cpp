@@ -12,6 +12,8 @@
 #include "platform/changed_areas.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
+#include "platform/output.h"
+#include "platform/trace_writer.h"
 #include "web/page.h"
 #include "web/web_host.h"
 
@@ -26,6 +28,14 @@ web::WebHost& host() {
 static_assert(sizeof(platform::Area) == 4 * sizeof(std::int32_t) &&
               std::is_standard_layout_v<platform::Area>);
 std::span<const platform::Area> painted;
+
+// The trace goes to the page a line at a time.
+class PageTrace final : public platform::Output {
+public:
+    void write(std::string_view bytes) override { web::page::traced(bytes); }
+    bool seekable() const override { return false; }
+    void write_at(std::uint64_t, std::string_view) override {}
+};
 
 }  // namespace
 
@@ -64,7 +74,9 @@ int main() {
         }
         host().watch(std::move(checked.script), *replay);
     }
-    platform::attach(host());
+    static PageTrace trace_out;
+    static platform::TraceWriter tracer(trace_out);
+    platform::attach(host(), web::page::trace_wanted() ? &tracer : nullptr);
     game::reset_state();
     game::main();
 }

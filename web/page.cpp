@@ -14,6 +14,10 @@ EM_JS(int, js_take_keys, (int* codes, int capacity), { return Module.page.takeKe
 EM_JS(int, js_wake_audio, (), { return Module.page.wakeAudio(); });
 EM_JS(void, js_ended, (int status), { Module.page.ended(status); });
 EM_ASYNC_JS(void, js_park, (), { await Module.page.never(); });
+EM_JS(int, js_trace_wanted, (), { return Module.page.traceWanted ? 1 : 0; });
+EM_JS(void, js_traced, (const char* bytes, int size), {
+  Module.page.traced(new TextDecoder().decode(Module.HEAPU8.subarray(bytes, bytes + size)));
+});
 EM_ASYNC_JS(int, js_replay_given, (char* bytes, int capacity), { return await Module.page.replayGiven(bytes, capacity); });
 EM_JS(void, js_replay_refused, (const char* why, int size), {
   Module.page.replayRefused(new TextDecoder().decode(Module.HEAPU8.subarray(why, why + size)));
@@ -38,6 +42,9 @@ std::optional<std::string> replay_given() {
     if (size > 0) js_replay_given(text.data(), size);
     return text;
 }
+
+bool trace_wanted() { return js_trace_wanted() != 0; }
+void traced(std::string_view bytes) { js_traced(bytes.data(), static_cast<int>(bytes.size())); }
 
 void replay_refused(const std::string& why) { js_replay_refused(why.data(), static_cast<int>(why.size())); }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace web::page {
 
@@ -36,6 +37,13 @@ std::optional<std::string> replay_given();
 
 // The replay given cannot be watched, for `why`: the page says so.
 void replay_refused(const std::string& why);
+
+// Whether the page was asked for the call trace (?trace), which tests compare with the
+// simulator's.
+bool trace_wanted();
+
+// One piece of the trace, for the page to keep.
+void traced(std::string_view bytes);
 
 // Yields to the browser for good.
 void park();

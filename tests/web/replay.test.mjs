@@ -1,7 +1,7 @@
 // A game played live on the web page, typed by Playwright at real times (keys during the loading
 // screen, a flood, the box moving, the overlay, pause, Esc, a game lost, an arrow ending the game
-// over screen, CREDITS, EXIT), saved with the page's "Save replay" link and replayed by the
-// simulator, which ends the same way at the same time on the game's clock. A replay saved in
+// over screen, CREDITS, EXIT), traced (?trace), saved with the page's "Save replay" link and
+// replayed by the simulator: its trace is the page's, byte for byte. A replay saved in
 // the middle of the game is one too. Then replays watched on the page: given by ?replay=URL,
 // dropped on it, stopped by a key, and a bad one refused with its line.
 import assert from 'node:assert/strict';
@@ -30,8 +30,27 @@ async function saveReplay(page, link, path) {
   return readFileSync(path, 'utf8');
 }
 
-function simulate(replay) {
-  const out = execFileSync(process.env.QUORBINEX_SIM, ['--keys-file', replay], { encoding: 'utf8' });
+// A trace with each run of getmaxx and getmaxy records in one order. The page is compiled by
+// clang and the simulator by GCC, and C++ leaves it to the compiler in which order a call's
+// arguments are worked out: rectangle(1, 1, getmaxx() - 1, getmaxy() - 1) asks for the two sizes
+// either way. Those two calls change nothing; every other record, and every byte of each, must
+// be the same.
+function inOneOrder(trace) {
+  const lines = [];
+  let queries = [];
+  for (const line of trace.split('\n')) {
+    if (/^\{"t":[\d.]+,"op":"getmax[xy]",/.test(line)) {
+      queries.push(line);
+      continue;
+    }
+    lines.push(...queries.sort(), line);
+    queries = [];
+  }
+  return [...lines, ...queries.sort()].join('\n');
+}
+
+function simulate(replay, ...options) {
+  const out = execFileSync(process.env.QUORBINEX_SIM, ['--keys-file', replay, ...options], { encoding: 'utf8' });
   return out.trim().split('\n').at(-1);
 }
 
@@ -52,10 +71,10 @@ describe('the page\'s replays', () => {
     if (work) rmSync(work, { recursive: true, force: true });
   });
 
-  it('a game played live is replayed by the simulator to the same end', async () => {
+  it('a game played live and the simulator\'s replay of it trace the same', async () => {
     const { page, errors } = await openPage(browser);
     const context = page.context();
-    await page.goto(site.url);
+    await page.goto(`${site.url}?trace`);
     await sleep(1000);
     await press(page, 'a');                          // during the loading screen
     await waitForColours(page, selectionFrame(0, colours.cyan), menuTimeoutMs);
@@ -97,7 +116,14 @@ describe('the page\'s replays', () => {
     const replay = await saveReplay(page, page.locator('#ended .save-replay'), join(work, 'replay.txt'));
     const end = replay.match(/\n# end: (exit 1 at \d+ ms)\n$/);
     assert.ok(end, replay);
-    assert.equal(simulate(join(work, 'replay.txt')), `end: ${end[1]}`);
+    const replayed = join(work, 'sim.jsonl');
+    assert.equal(simulate(join(work, 'replay.txt'), '--trace', replayed), `end: ${end[1]}`);
+    const live = await page.evaluate(() => QuorbinexPage.trace());
+    for (const call of ['"GAME OVER"', '"PAUSED"', '"debugging mode "', '"...zorvik"', '"op":"exit"']) {
+      assert.ok(live.includes(call), `the live trace has no ${call}`);
+    }
+    assert.ok(live.length > 1e6, `a trace of ${live.length} bytes only`);
+    assert.ok(inOneOrder(live) === inOneOrder(readFileSync(replayed, 'utf8')), 'the live trace and the replay\'s differ');
     assert.ok(replay.startsWith(middle.slice(0, middle.lastIndexOf('\n', middle.length - 2) + 1)),
               'the replay at the end goes on from the one saved in the middle');
     assert.deepEqual(errors, []);
