@@ -6,7 +6,11 @@ grim, as an unprivileged user when run as root.
 Usage: PYTHONPATH=tests/support wayland_test.py PATH/TO/quorbinex. Exits 77 (skipped) when sway,
 swaymsg, wtype or grim is missing. Every wait polls the window's picture or the game's end."""
 
+import json
+import os
+import signal
 import sys
+import time
 import unittest
 
 from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, WIDTH, box_at, expect_end, paused, shows_menu,
@@ -20,12 +24,13 @@ class GameOnWayland(unittest.TestCase):
     """One quorbinex on a sway of its own for each test."""
 
     env_changes = {}
+    ARGS = ()  # the game's command line
 
     def setUp(self):
         self.desktop = SwaySession()
         self.addCleanup(self.desktop.close)
         self.before_game()
-        self.game, self.window = start_game(self.desktop, PROGRAM, **self.env_changes)
+        self.game, self.window = start_game(self.desktop, PROGRAM, *self.ARGS, **self.env_changes)
         self.addCleanup(stop, self.game)
 
     def before_game(self):
@@ -104,6 +109,33 @@ class Window(GameOnWayland):
                              (size[0] // 2, bottom)]:
                     if 0 <= x < size[0] and 0 <= y < size[1]:
                         self.assertEqual(view.image.at(x, y), BLACK, f"bar at {(x, y)}")
+
+
+class AwayOnAnotherWorkspace(GameOnWayland):
+    """sway shows another workspace in play: the game stands still inside the wait it is in."""
+
+    AWAY_S = 1.5
+
+    def before_game(self):
+        super().before_game()
+        self.trace = os.path.join(self.desktop.runtime, "trace.jsonl")
+        self.ARGS = ("--trace", self.trace, "--trace-clock", "real")
+
+    def test_play_stands_still_in_one_wait_while_the_window_is_away(self):
+        self.wait_for_menu()
+        self.desktop.keys("Return")
+        self.wait_for_picture("play", lambda v: v.at(0, 0) == BLUE and box_at(v, 409))
+        self.desktop.swaymsg("workspace 2")
+        time.sleep(self.AWAY_S)  # the absence under test, not a wait for an outcome
+        self.desktop.swaymsg("workspace 1")
+        self.wait_for_picture("play again", lambda v: v.at(0, 0) == BLUE)
+        self.game.send_signal(signal.SIGTERM)
+        self.expect_end(1)
+        with open(self.trace) as file:
+            calls = [json.loads(line) for line in file]
+        before, after = max(zip(calls, calls[1:]), key=lambda pair: pair[1]["t"] - pair[0]["t"])
+        self.assertGreater(after["t"] - before["t"], self.AWAY_S * 1000 * 0.9)
+        self.assertEqual(before["op"], "delay")
 
 
 class KeyHeldAsTheKeyboardComes(GameOnWayland):
