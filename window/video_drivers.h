@@ -11,7 +11,7 @@
 namespace window {
 
 struct DisplayEnvironment {
-    std::optional<std::string> sdl_videodriver, wayland_display, xdg_runtime_dir;
+    std::optional<std::string> sdl_videodriver, display, wayland_display, xdg_runtime_dir;
 };
 
 DisplayEnvironment display_environment();
