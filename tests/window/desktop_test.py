@@ -42,6 +42,14 @@ class GameInWindow(unittest.TestCase):
     def wait_for_menu(self):
         return self.wait_for_picture("the menu", shows_menu)
 
+    def choose_exit(self):
+        """Down, Down, Enter in the menu: EXIT, status 1."""
+        self.x.focus(self.window)
+        self.x.keys("Down")
+        self.wait_for_picture("CREDITS selected", lambda v: v.at(269, 289) == CYAN)
+        self.x.keys("Down", "Return")
+        self.expect_end(1)
+
     def expect_end(self, status):
         expect_end(self, self.game, status)
 
@@ -90,11 +98,7 @@ class Menu(GameInWindow):
 
     def test_down_down_enter_chooses_exit_and_ends_with_status_1(self):
         self.wait_for_menu()
-        self.x.focus(self.window)
-        self.x.keys("Down")
-        self.wait_for_picture("CREDITS selected", lambda v: v.at(269, 289) == CYAN)
-        self.x.keys("Down", "Return")
-        self.expect_end(1)
+        self.choose_exit()
 
     def test_sigterm_in_the_menu_ends_with_status_1(self):
         self.wait_for_menu()
@@ -114,12 +118,6 @@ class Settings(GameInWindow):
             with open(self.x.settings_file, "w") as file:
                 file.write(self.SETTINGS)
 
-    def choose_exit(self):
-        self.x.focus(self.window)
-        self.x.keys("Down")
-        self.wait_for_picture("CREDITS selected", lambda v: v.at(269, 289) == CYAN)
-        self.x.keys("Down", "Return")
-        self.expect_end(1)
 
 
 class SettingsRemembered(Settings):
