@@ -4,7 +4,7 @@ pictures of its screens."""
 
 import subprocess
 
-from xvfb_session import READY_TIMEOUT_S, wait_for
+from xvfb_session import READY_TIMEOUT_S, wait_for, wait_while_running
 
 BLACK = 0x000000
 BLUE = 0x0000AA
@@ -62,13 +62,8 @@ def stop(process):
 def wait_for_window(session, process):
     """The window of that process, and no other: a game that has just ended may still have its
     window on the server. A process that ends first fails the wait at once, with what it said."""
-    def window_unless_ended():
-        if process.poll() is not None:
-            _, err = process.communicate()
-            raise AssertionError(f"the game ended with status {process.returncode} before its window "
-                                 f"opened: {err!r}")
-        return session.find_window(TITLE, process.pid)
-    return wait_for(f"the {TITLE} window of process {process.pid}", window_unless_ended)
+    return wait_while_running(f"the {TITLE} window of process {process.pid}", process,
+                              lambda: session.find_window(TITLE, process.pid))
 
 
 def start_game(session, program, *args, **env_changes):

@@ -33,6 +33,18 @@ def wait_for(what, condition, timeout_s=READY_TIMEOUT_S):
         time.sleep(POLL_INTERVAL_S)
 
 
+def wait_while_running(what, process, condition, timeout_s=READY_TIMEOUT_S):
+    """As wait_for, but a process that ends first fails the wait at once, with its status and
+    what it said, instead of leaving the wait to time out."""
+    def unless_ended():
+        if process.poll() is not None:
+            _, err = process.communicate()
+            raise AssertionError(f"waiting for {what}: the process ended with status {process.returncode}: "
+                                 f"{err!r}")
+        return condition()
+    return wait_for(what, unless_ended, timeout_s)
+
+
 class Image:
     """A screenshot in xwd's format on a 24-bit TrueColor screen; pixels read as 0xRRGGBB."""
 

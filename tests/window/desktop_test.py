@@ -14,9 +14,9 @@ import time
 import unittest
 
 from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, LIGHT_GREY, WIDTH, box_at, expect_end, paused,
-                         shows_menu, start_game, stop, wait_for_picture)
+                         shows_menu, start_game, stop, wait_for_picture, wait_for_window)
 from png_reader import Png
-from xvfb_session import XvfbSession, missing_tools, wait_for
+from xvfb_session import XvfbSession, missing_tools, wait_for, wait_while_running
 
 PROGRAM = ""
 
@@ -132,7 +132,7 @@ class SettingsRemembered(Settings):
             self.assertEqual(json.load(file)["window_width"], 800)
         again = self.x.start(PROGRAM)
         self.addCleanup(stop, again)
-        window = wait_for("the second window", lambda: self.x.find_window("QUORBINEX", again.pid))
+        window = wait_for_window(self.x, again)
         image = wait_for("its picture", lambda: self.x.grab(window))
         self.assertEqual((image.width, image.height), (800, 600))
 
@@ -189,10 +189,10 @@ class WithWindowManager(GameInWindow):
         if shutil.which("openbox") is None or shutil.which("xprop") is None:
             self.skipTest("openbox or xprop is missing")
         manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.x.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+                                   stderr=subprocess.PIPE, text=True)
         self.addCleanup(stop, manager)
-        wait_for("the window manager",
-                 lambda: "window id" in self.x.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+        wait_while_running("the window manager", manager,
+                           lambda: "window id" in self.x.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
 
 
 class FullScreen(WithWindowManager):
@@ -242,9 +242,10 @@ class AwayFromTheWindow(GameInWindow):
         self.x.focus(self.window)
         self.x.keys("Return")
         self.wait_for_picture("play", lambda v: v.at(0, 0) == BLUE and box_at(v, 409))
-        other = subprocess.Popen(["xlogo"], env=self.x.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        other = subprocess.Popen(["xlogo"], env=self.x.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                 text=True)
         self.addCleanup(stop, other)
-        logo = wait_for("the other window", lambda: self.x.find_window("xlogo", other.pid))
+        logo = wait_while_running("the other window", other, lambda: self.x.find_window("xlogo", other.pid))
         self.x.focus(logo)
         time.sleep(self.AWAY_S)  # the absence under test, not a wait for an outcome
         frozen = self.x.grab(self.window).pixels()
