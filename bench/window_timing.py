@@ -83,8 +83,9 @@ def cpu_share(pid, started, from_ms, to_ms):
 
 def start_xvfb(screen):
     read_end, write_end = os.pipe()
+    # -noreset: a server that resets when its last client leaves turns away one that comes then.
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{screen}x24",
-                               "-nolisten", "tcp"], pass_fds=(write_end,),
+                               "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as reader:

@@ -76,8 +76,10 @@ class XvfbSession:
 
     def __init__(self, screen="1600x1200x24"):
         read_end, write_end = os.pipe()
+        # -noreset: by default the server resets itself whenever its last client leaves, and a
+        # client that connects meanwhile (the next game, the next grab) is turned away.
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as reader:
