@@ -256,8 +256,11 @@ class AwayFromTheWindow(GameInWindow):
         self.expect_end(1)
 
         calls = read_trace(self.trace)
+        # From the first frame of play on: before it the loading screen's and the menu's waits
+        # are long by nature (the menu's as long as the test takes to type Return).
+        play = next(index for index, call in enumerate(calls) if call["op"] == "kbhit")
         gaps = sorted(((after["t"] - before["t"], index) for index, (before, after) in
-                       enumerate(zip(calls, calls[1:]))), reverse=True)
+                       enumerate(zip(calls, calls[1:])) if index >= play), reverse=True)
         (longest, at), (second, _) = gaps[0], gaps[1]
         self.assertGreater(longest, self.AWAY_S * 1000 * 0.9)
         self.assertLess(second, 500, "more than one long wait")
