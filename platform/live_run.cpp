@@ -8,10 +8,6 @@ namespace {
 constexpr std::int64_t us_per_ms = 1000;
 }
 
-std::int64_t LiveRun::real_wait_us(std::int64_t until_us) const {
-    return std::max<std::int64_t>(0, until_us - now_us_);
-}
-
 void LiveRun::look(KeyQueue& queue) {
     // A replay types every key due at the first look at its time; a later look at the same
     // time must not let in what that one did not.

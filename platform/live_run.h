@@ -36,9 +36,6 @@ public:
     // Where the host puts keys as they are typed. A keyboard types 0 only before a scan code.
     KeyQueue& arrivals() { return arrivals_; }
 
-    // How long, in real time, the game's wait until `until_us` is to last from now.
-    std::int64_t real_wait_us(std::int64_t until_us) const;
-
     // The host looks at the keys without waiting (kbhit, and every call that takes keys).
     void look(KeyQueue& queue);
     // The game waited until `until_us`; the keys that came meanwhile are let in.

@@ -42,6 +42,10 @@ std::int64_t WebHost::real_us() const {
     return static_cast<std::int64_t>((page::now_ms() - origin_ms_) * 1000.0);
 }
 
+double WebHost::real_deadline_ms(std::int64_t from_us, std::int64_t until_us) {
+    return origin_ms_ + static_cast<double>(pace_.deadline_us(from_us, until_us, real_us())) / 1000.0;
+}
+
 std::int64_t WebHost::wall_seconds() { return epoch_seconds_ + run_.now_us() / us_per_second; }
 
 void WebHost::take_keys() {
@@ -78,7 +82,7 @@ void WebHost::watch(platform::KeyScript script, std::string text) {
 
 void WebHost::pass_until(std::int64_t until_us) {
     constexpr double slice_ms = 50;
-    const double deadline_ms = page::now_ms() + static_cast<double>(until_us - watched_us_) / 1000.0;
+    const double deadline_ms = real_deadline_ms(watched_us_, until_us);
     while (page::now_ms() < deadline_ms) {
         page::sleep_until(std::min(deadline_ms, page::now_ms() + slice_ms));
         stop_watching_if_typed();
@@ -92,10 +96,10 @@ void WebHost::stop_watching_if_typed() {
 }
 
 // The deadline goes to the page as a time on its own clock, so the page and this loop agree on
-// when it has come, and a wait that begins late ends on time all the same.
+// when it has come, and a wait that begins late ends on time all the same (platform/real_pace.h).
 void WebHost::wait_until(std::int64_t until_us, platform::KeyQueue& queue) {
     if (player_) return player_->wait_until(until_us, queue);
-    const double deadline_ms = page::now_ms() + static_cast<double>(run_.real_wait_us(until_us)) / 1000.0;
+    const double deadline_ms = real_deadline_ms(run_.now_us(), until_us);
     while (page::now_ms() < deadline_ms) page::sleep_until(deadline_ms);
     take_keys();
     run_.waited_until(until_us, queue);

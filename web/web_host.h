@@ -15,6 +15,7 @@
 #include "platform/host.h"
 #include "platform/key_script.h"
 #include "platform/live_run.h"
+#include "platform/real_pace.h"
 #include "platform/replay_recording.h"
 #include "platform/script_player.h"
 #include "platform/speaker_stream.h"
@@ -56,6 +57,8 @@ public:
 private:
     // The page's clock, for the sound, which plays in real time.
     std::int64_t real_us() const;
+    // When a wait from `from_us` until `until_us` on the game's clock ends, on the page's clock.
+    double real_deadline_ms(std::int64_t from_us, std::int64_t until_us);
     // Moves the keys the page has into the run's arrivals.
     void take_keys();
     // While watching: waits in real time, a little at a time so that a key typed stops it soon.
@@ -69,6 +72,7 @@ private:
     std::optional<platform::ScriptPlayer> player_;
     std::optional<std::string> watched_;
     std::int64_t watched_us_ = 0;
+    platform::RealPace pace_;
     const platform::Picture* shown_ = nullptr;
     CanvasPixels canvas_;
     int tone_hz_ = 0;

@@ -48,7 +48,7 @@ void ReplayHost::wait_for_key(platform::KeyQueue& queue) {
 }
 
 void ReplayHost::pass_until(std::int64_t until_us) {
-    window_.wait(clock_.now_us() + (until_us - now_us_), &watcher_keys_, true);
+    window_.wait(pace_.deadline_us(now_us_, until_us, clock_.now_us()), &watcher_keys_, true);
     stop_if_asked();
     now_us_ = until_us;
 }

@@ -10,6 +10,7 @@
 #include "platform/host.h"
 #include "platform/key_queue.h"
 #include "platform/key_script.h"
+#include "platform/real_pace.h"
 #include "platform/script_player.h"
 #include "window/monotonic_clock.h"
 #include "window/run_outputs.h"
@@ -48,6 +49,7 @@ private:
     std::int64_t epoch_seconds_;
     bool trace_real_time_;
     std::int64_t now_us_ = 0;
+    platform::RealPace pace_;
     platform::KeyQueue watcher_keys_;
     platform::ScriptPlayer player_;
     std::string display_error_;

@@ -45,7 +45,7 @@ void SdlHost::pump_keys(platform::KeyQueue& queue) {
 }
 
 void SdlHost::wait_until(std::int64_t until_us, platform::KeyQueue& queue) {
-    window_.wait(clock_.now_us() + run_.real_wait_us(until_us), &run_.arrivals(), false);
+    window_.wait(pace_.deadline_us(run_.now_us(), until_us, clock_.now_us()), &run_.arrivals(), false);
     end_if_closed();
     run_.waited_until(until_us, queue);
 }

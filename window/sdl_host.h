@@ -12,6 +12,7 @@
 
 #include "platform/host.h"
 #include "platform/live_run.h"
+#include "platform/real_pace.h"
 #include "window/monotonic_clock.h"
 #include "window/run_outputs.h"
 #include "window/window.h"
@@ -49,6 +50,7 @@ private:
     std::optional<std::string> settings_path_;
     RunOutputs& outputs_;
     platform::LiveRun run_;
+    platform::RealPace pace_;
     std::int64_t epoch_seconds_;
     bool trace_real_time_;
     std::string display_error_;

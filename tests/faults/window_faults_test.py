@@ -187,8 +187,9 @@ class Faults(unittest.TestCase):
         polls = [call["t"] for call in calls if call["op"] == "kbhit"]
         periods = [b - a for a, b in zip(polls, polls[1:])]
         self.assertGreater(len(periods), 200)
-        # Every frame waits its 10 ms (the trace counts whole ms), none much longer.
-        self.assertGreaterEqual(min(periods), 9)
+        # The frames keep their 10 ms together: one woken late is made up by the next, by a frame
+        # at most (the trace counts whole ms); none is much longer.
+        self.assertGreaterEqual(polls[-1] - polls[0], 10 * len(periods) - 11)
         self.assertLess(max(periods), 1000)
 
 

@@ -37,11 +37,9 @@ protected:
 
 TEST_F(LiveRunTest, TheClockMovesOnlyByWhatTheGameWaitsFor) {
     EXPECT_EQ(run.now_us(), 0);
-    EXPECT_EQ(run.real_wait_us(10'000), 10'000);
     run.waited_until(10'000, queue);
     run.waited_until(10'000, queue);  // delay(0)
     EXPECT_EQ(run.now_us(), 10'000);
-    EXPECT_EQ(run.real_wait_us(5'000), 0);
     // A wait for a key lasts what it lasted, in whole ms up, and at least one.
     const std::pair<std::int64_t, std::int64_t> waits[] = {{0, 11'000}, {1, 12'000}, {999, 13'000},
                                                            {1000, 14'000}, {1001, 16'000}, {2'500'400, 2'517'000}};
