@@ -6,7 +6,8 @@ while the game plays.
 
 Usage: PYTHONPATH=tests/support window_faults_test.py PATH/TO/quorbinex PATH/TO/close_request
 Exits 77 (skipped) when Xvfb, xdotool or xwd is missing; the clock test skips itself without
-libfaketime (Debian's faketime)."""
+libfaketime (Debian's faketime) and where QUORBINEX_SANITIZED=1 says the program is built with
+AddressSanitizer."""
 
 import glob
 import json
@@ -136,6 +137,11 @@ class Faults(unittest.TestCase):
     def test_the_wall_clock_jumping_during_play_neither_stalls_nor_races_the_game(self):
         if not FAKETIME_LIBRARY:
             self.skipTest("libfaketime is missing")
+        # AddressSanitizer's runtime wraps the same clock and wait calls that libfaketime does, and
+        # supports no other library interposed ahead of it: together they once left the game hung
+        # before its window opened. The plain build runs this test.
+        if os.environ.get("QUORBINEX_SANITIZED") == "1":
+            self.skipTest("libfaketime cannot be preloaded into a build with AddressSanitizer")
         work = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, work)
         offset_file = os.path.join(work, "offset")
@@ -152,10 +158,8 @@ class Faults(unittest.TestCase):
             os.replace(offset_file + ".new", offset_file)
 
         set_offset(0)
-        # In a build with AddressSanitizer its runtime would insist on coming first.
-        asan_options = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
         env = dict(self.x.env, LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME_TIMESTAMP_FILE=offset_file,
-                   FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1", ASAN_OPTIONS=asan_options)
+                   FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1")
         # The clock the game's process sees does move with the file.
         set_offset(JUMP_S)
         seen = int(subprocess.run(["date", "+%s"], env=env, capture_output=True, text=True).stdout)

@@ -2,6 +2,7 @@
 grab its picture, type keys. Only Xvfb, xdotool and xwd are needed; the picture is read from
 xwd's own format, so nothing else has to be installed."""
 
+import glob
 import os
 import shutil
 import struct
@@ -35,14 +36,42 @@ def wait_for(what, condition, timeout_s=READY_TIMEOUT_S):
 
 def wait_while_running(what, process, condition, timeout_s=READY_TIMEOUT_S):
     """As wait_for, but a process that ends first fails the wait at once, with its status and
-    what it said, instead of leaving the wait to time out."""
+    what it said, instead of leaving the wait to time out; one that never gets there fails with
+    where each of its threads is stuck."""
     def unless_ended():
         if process.poll() is not None:
             _, err = process.communicate()
             raise AssertionError(f"waiting for {what}: the process ended with status {process.returncode}: "
                                  f"{err!r}")
         return condition()
-    return wait_for(what, unless_ended, timeout_s)
+    try:
+        return wait_for(what, unless_ended, timeout_s)
+    except AssertionError as timed_out:
+        if process.poll() is not None:
+            raise
+        raise AssertionError(f"{timed_out}\n{where_threads_are(process.pid)}") from None
+
+
+def where_threads_are(pid):
+    """What each thread of a live process is waiting in, from the kernel, and its stack from gdb
+    where gdb is installed: a hang met once on a busy machine is seldom met again."""
+    lines = [f"the threads of process {pid}:"]
+    for task in sorted(glob.glob(f"/proc/{pid}/task/*")):
+        def read(name):
+            try:
+                with open(os.path.join(task, name)) as field:
+                    return field.read().strip()
+            except OSError:
+                return "?"
+        lines.append(f"  {os.path.basename(task)} {read('comm')}: waiting in {read('wchan') or 'nothing'}")
+    if shutil.which("gdb"):
+        try:
+            stacks = subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply all bt"],
+                                    capture_output=True, text=True, timeout=60).stdout
+            lines += [line for line in stacks.splitlines() if line.startswith(("Thread ", "#"))]
+        except subprocess.TimeoutExpired:
+            lines.append("  (gdb did not answer within 60 s)")
+    return "\n".join(lines)
 
 
 class Image:
