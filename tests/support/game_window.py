@@ -53,6 +53,19 @@ def paused(view):
     return view.at(269, 229) == LIGHT_GREY and view.at(369, 249) == LIGHT_GREY
 
 
+def check_the_box_moves_up(test, type_keys):
+    """START, then six steps up. Each step is taken while the game stands in its pause screen,
+    so that a slow machine cannot let the ball end the game between the keys and the pictures.
+    `test.wait_for_picture(what, condition)` reads the window however its desktop is grabbed."""
+    type_keys("Return", "p")
+    view = test.wait_for_picture("the pause with the box at its start", lambda v: paused(v) and box_at(v, 409))
+    test.assertEqual(view.at(0, 0), BLUE)  # play's border
+    # The first Up ends the pause; six steps of 12 later, p pauses again.
+    type_keys(*["Up"] * 6, "p")
+    view = test.wait_for_picture("the pause with the box six steps up",
+                                 lambda v: paused(v) and box_at(v, 409 - 6 * 12))
+    test.assertFalse(box_at(view, 409))
+
 def stop(process):
     if process.poll() is None:
         process.kill()

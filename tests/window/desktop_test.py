@@ -13,8 +13,8 @@ import sys
 import time
 import unittest
 
-from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, LIGHT_GREY, WIDTH, box_at, expect_end, paused,
-                         shows_menu, start_game, stop, wait_for_picture, wait_for_window)
+from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, LIGHT_GREY, WIDTH, box_at, check_the_box_moves_up,
+                         expect_end, shows_menu, start_game, stop, wait_for_picture, wait_for_window)
 from png_reader import Png
 from xvfb_session import XvfbSession, missing_tools, wait_for, wait_while_running
 
@@ -279,18 +279,9 @@ def read_trace(path):
 
 class Play(GameInWindow):
     def test_the_box_moves_up_with_the_up_arrow(self):
-        # Each step is taken while the game stands in its pause screen, so that a slow machine
-        # cannot let the ball end the game between the keys and the pictures.
         self.wait_for_menu()
         self.x.focus(self.window)
-        self.x.keys("Return", "p")
-        view = self.wait_for_picture("the pause with the box at its start", lambda v: paused(v) and box_at(v, 409))
-        self.assertEqual(view.at(0, 0), BLUE)  # play's border
-        # The first Up ends the pause; six steps of 12 later, p pauses again.
-        self.x.keys(*["Up"] * 6, "p")
-        view = self.wait_for_picture("the pause with the box six steps up",
-                                     lambda v: paused(v) and box_at(v, 409 - 6 * 12))
-        self.assertFalse(box_at(view, 409))
+        check_the_box_moves_up(self, self.x.keys)
         self.game.send_signal(signal.SIGTERM)
         self.expect_end(1)
 

@@ -13,8 +13,8 @@ import sys
 import time
 import unittest
 
-from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, WIDTH, box_at, expect_end, paused, shows_menu,
-                         start_game, stop, wait_for_picture)
+from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, WIDTH, box_at, check_the_box_moves_up, expect_end,
+                         shows_menu, start_game, stop, wait_for_picture)
 from sway_session import OUTPUT_HEIGHT, OUTPUT_WIDTH, SwaySession, missing_tools
 
 PROGRAM = ""
@@ -74,16 +74,8 @@ class MenuWithWaylandChosen(Menu):
 
 class Play(GameOnWayland):
     def test_the_box_moves_up_with_the_up_arrow_and_closing_the_window_ends_with_status_1(self):
-        # Each step is taken in the pause screen, so that a slow machine cannot let the ball end
-        # the game between the keys and the pictures.
         self.wait_for_menu()
-        self.desktop.keys("Return", "p")
-        view = self.wait_for_picture("the pause with the box at its start", lambda v: paused(v) and box_at(v, 409))
-        self.assertEqual(view.at(0, 0), BLUE)  # play's border
-        self.desktop.keys(*["Up"] * 6, "p")
-        view = self.wait_for_picture("the pause with the box six steps up",
-                                     lambda v: paused(v) and box_at(v, 409 - 6 * 12))
-        self.assertFalse(box_at(view, 409))
+        check_the_box_moves_up(self, self.desktop.keys)
         self.desktop.command(self.window, "kill")
         self.expect_end(1)
 
