@@ -1,9 +1,12 @@
 #include "window/settings_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "tests/support/temp_dir.h"
@@ -83,13 +86,27 @@ TEST_F(SettingsFileOnDisk, AnUnusableFileGivesTheDefaultsAndOneWarningNamingIt) 
     }
 }
 
+// Root reads any file, so a run as root (as CI runs) reads it as nobody.
+void give_up_root() {
+    constexpr uid_t nobody = 65534;
+    if (geteuid() != 0) return;
+    if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
+        setresuid(nobody, nobody, nobody) != 0)
+        std::_Exit(2);
+}
+
 TEST_F(SettingsFileOnDisk, AnUnreadableFileGivesTheDefaultsAndAWarning) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
     write_file(path("locked.json"), format_settings(changed));
     chmod(path("locked.json").c_str(), 0);
-    const LoadedSettings loaded = load_settings(path("locked.json"));
-    EXPECT_EQ(loaded.settings, Settings{});
-    EXPECT_NE(loaded.warning, "");
+    // In a child process of its own, since it may give up root.
+    EXPECT_EXIT(
+        {
+            give_up_root();
+            const LoadedSettings loaded = load_settings(path("locked.json"));
+            std::fprintf(stderr, "%s\n", loaded.warning.c_str());
+            std::_Exit(loaded.settings == Settings{} ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "locked\\.json");
 }
 
 TEST_F(SettingsFileOnDisk, ChangesAreSavedIntoFoldersMadeForThem) {
