@@ -143,7 +143,8 @@ class XvfbSession:
         """The window of that title; with `pid`, only that process's, so that a game that has
         just ended, whose window the server may not have destroyed yet, is never taken for the
         next one."""
-        owner = ("--pid", str(pid)) if pid is not None else ()
+        # --all: xdotool takes a window that meets any one of the conditions by default.
+        owner = ("--all", "--pid", str(pid)) if pid is not None else ()
         ids = self.run("xdotool", "search", *owner, "--name", f"^{title}$").split()
         return ids[0] if ids else None
 

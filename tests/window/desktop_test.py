@@ -245,7 +245,8 @@ class AwayFromTheWindow(GameInWindow):
         other = subprocess.Popen(["xlogo"], env=self.x.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                  text=True)
         self.addCleanup(stop, other)
-        logo = wait_while_running("the other window", other, lambda: self.x.find_window("xlogo", other.pid))
+        # By its name alone: xlogo does not say which process it is (no _NET_WM_PID).
+        logo = wait_while_running("the other window", other, lambda: self.x.find_window("xlogo"))
         self.x.focus(logo)
         time.sleep(self.AWAY_S)  # the absence under test, not a wait for an outcome
         frozen = self.x.grab(self.window).pixels()
