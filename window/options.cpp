@@ -27,6 +27,12 @@ void declare(CLI::App& app, Options& options) {
            "sharp (the default): fill the height where whole factors leave a quarter black")
         ->type_name("whole|sharp")
         ->check(CLI::IsMember(fit_names).description(""));
+    app.add_option_function<std::string>(
+           "--renderer", [&](const std::string& renderer) { options.renderer = renderer_names.at(renderer); },
+           "auto (the default): the graphics card scales the picture where there is a real one, else the "
+           "processor; gpu: SDL's renderer even where it draws in software; cpu: the processor")
+        ->type_name("auto|gpu|cpu")
+        ->check(CLI::IsMember(renderer_names).description(""));
     app.add_flag_callback("--mute", [&] { options.mute = true; }, "no sound");
     app.add_flag_callback("--no-freeze", [&] { options.freeze_when_away = false; },
                           "keep playing while the window has no focus or is minimised");

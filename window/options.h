@@ -2,6 +2,7 @@
 // help text; what is not given stays unset, so that the saved settings hold for it.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -12,10 +13,19 @@ namespace window {
 // to the full height where whole factors would leave much of it black (scaling.h).
 enum class Fit { whole, sharp };
 
+// What draws the scaled picture: SDL's renderer on a graphics card found to be a real one
+// (automatic), SDL's renderer whatever draws for it (gpu), or the processor (cpu).
+enum class Renderer { automatic, gpu, cpu };
+
+// The renderer's names on the command line and in the settings file.
+inline const std::map<std::string, Renderer> renderer_names{
+    {"auto", Renderer::automatic}, {"gpu", Renderer::gpu}, {"cpu", Renderer::cpu}};
+
 struct Options {
     std::optional<bool> fullscreen;
     std::optional<int> scale;  // the window's size, in picture sizes
     std::optional<Fit> fit;
+    std::optional<Renderer> renderer;
     std::optional<bool> mute;
     std::optional<int> volume;               // 0 to 100
     std::optional<bool> freeze_when_away;

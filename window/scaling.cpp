@@ -29,8 +29,10 @@ SDL_Rect picture_rect(int width, int height, Fit fit) {
     return centred(width, height, width, static_cast<int>(std::lround(width * screen_height / double(screen_width))));
 }
 
+int enlargement_factor(int in_size, int out_size) { return std::max(1, (out_size + in_size - 1) / in_size); }
+
 std::vector<Tap> sharp_taps(int in_size, int out_size) {
-    const int factor = std::max(1, (out_size + in_size - 1) / in_size);
+    const int factor = enlargement_factor(in_size, out_size);
     const int enlarged = in_size * factor;
     std::vector<Tap> taps(static_cast<std::size_t>(out_size));
     for (int out = 0; out < out_size; ++out) {

@@ -27,6 +27,10 @@ struct Tap {
     bool operator==(const Tap&) const = default;
 };
 
+// The whole factor the picture is first enlarged by, along one axis, to show `in_size` pixels in
+// `out_size`: the one just above, so that the smooth scaling after it only shrinks.
+int enlargement_factor(int in_size, int out_size);
+
 // The taps of the `out_size` output pixels that show `in_size` source pixels. A whole factor
 // gives each output pixel one source pixel.
 std::vector<Tap> sharp_taps(int in_size, int out_size);

@@ -11,6 +11,7 @@ Settings with_options(Settings saved, const Options& options) {
         saved.window_height = platform::screen_height * *options.scale;
     }
     if (options.fit) saved.fit = *options.fit;
+    if (options.renderer) saved.renderer = *options.renderer;
     if (options.mute) saved.mute = *options.mute;
     if (options.freeze_when_away) saved.freeze_when_away = *options.freeze_when_away;
     if (options.volume) saved.volume = *options.volume;

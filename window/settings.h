@@ -11,6 +11,7 @@ struct Settings {
     int window_width = 0;  // 0: chosen from the desktop's size at start
     int window_height = 0;
     Fit fit = Fit::sharp;
+    Renderer renderer = Renderer::automatic;
     int volume = 100;  // 0 to 100
     bool mute = false;
     // The game stands still while its window has no focus or is minimised.

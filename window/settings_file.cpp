@@ -31,6 +31,12 @@ std::optional<std::string> variable(const char* name) {
     return value;
 }
 
+std::string name_of(Renderer renderer) {
+    for (const auto& [name, named] : renderer_names)
+        if (named == renderer) return name;
+    return "auto";
+}
+
 struct Reader {
     const json& object;
     std::string& why;
@@ -61,6 +67,17 @@ struct Reader {
         return fail("fit", "\"whole\" or \"sharp\"");
     }
 
+    bool renderer(Renderer& out) {
+        if (!object.contains("renderer")) return true;
+        const json& value = object["renderer"];
+        if (value.is_string())
+            if (const auto named = renderer_names.find(value.get<std::string>()); named != renderer_names.end()) {
+                out = named->second;
+                return true;
+            }
+        return fail("renderer", "\"auto\", \"gpu\" or \"cpu\"");
+    }
+
     bool fail(const char* key, const std::string& expected) {
         why = std::string("\"") + key + "\" is not " + expected;
         return false;
@@ -81,6 +98,7 @@ std::string format_settings(const Settings& settings) {
         {"window_width", settings.window_width},
         {"window_height", settings.window_height},
         {"fit", settings.fit == Fit::whole ? "whole" : "sharp"},
+        {"renderer", name_of(settings.renderer)},
         {"volume", settings.volume},
         {"mute", settings.mute},
         {"freeze_when_away", settings.freeze_when_away},
@@ -94,8 +112,8 @@ std::optional<Settings> parse_settings(std::string_view text, std::string& why) 
         why = "not a JSON object";
         return std::nullopt;
     }
-    static const std::set<std::string> known{"fullscreen", "window_width", "window_height", "fit", "volume", "mute",
-                                              "freeze_when_away"};
+    static const std::set<std::string> known{"fullscreen", "window_width", "window_height", "fit", "renderer", "volume",
+                                              "mute", "freeze_when_away"};
     for (const auto& item : object.items())
         if (!known.contains(item.key())) {
             why = "unknown setting \"" + item.key() + "\" (from a newer version?)";
@@ -106,7 +124,7 @@ std::optional<Settings> parse_settings(std::string_view text, std::string& why) 
     if (!read.boolean("fullscreen", settings.fullscreen) ||
         !read.integer("window_width", 0, largest_window_side, settings.window_width) ||
         !read.integer("window_height", 0, largest_window_side, settings.window_height) ||
-        !read.fit(settings.fit) || !read.integer("volume", 0, 100, settings.volume) || !read.boolean("mute", settings.mute) ||
+        !read.fit(settings.fit) || !read.renderer(settings.renderer) || !read.integer("volume", 0, 100, settings.volume) || !read.boolean("mute", settings.mute) ||
         !read.boolean("freeze_when_away", settings.freeze_when_away))
         return std::nullopt;
     // A size is both sides or neither, and never smaller than the picture.

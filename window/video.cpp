@@ -6,6 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/changed_areas.h"
+#include "window/renderer_backend.h"
+#include "window/surface_backend.h"
 #include "window/video_drivers.h"
 #include "window/window_icon.h"
 
@@ -16,19 +19,11 @@ namespace {
 using platform::screen_height;
 using platform::screen_width;
 
+constexpr const char* title = "QUORBINEX";
 constexpr std::int64_t fallback_refresh_hz = 60;
 
 // Room left for the title bar and the frame when the window opens at twice the size.
 constexpr int decoration_allowance = 64;
-
-// `a` with `weight` 256ths of `b`, channel by channel, both opaque ARGB.
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, int weight) {
-    if (weight == 0 || a == b) return a;
-    const auto w = static_cast<std::uint32_t>(weight);
-    const std::uint32_t red_blue = ((a & 0xFF00FFu) * (256 - w) + (b & 0xFF00FFu) * w) >> 8 & 0xFF00FFu;
-    const std::uint32_t green = ((a & 0x00FF00u) * (256 - w) + (b & 0x00FF00u) * w) >> 8 & 0x00FF00u;
-    return 0xFF000000u | red_blue | green;
-}
 
 }  // namespace
 
@@ -40,12 +35,12 @@ SDL_Point initial_window_size(const SDL_Rect& usable_desktop) {
 }
 
 Video::~Video() {
+    backend_.reset();
     if (window_) SDL_DestroyWindow(window_);
     if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Video::open(SDL_Point size, bool fullscreen, Fit fit) {
-    fit_ = fit;
+bool Video::start_video() {
     const DisplayEnvironment environment = display_environment();
     std::vector<std::string_view> compiled;
     for (int index = 0; index < SDL_GetNumVideoDrivers(); ++index) compiled.emplace_back(SDL_GetVideoDriver(index));
@@ -66,17 +61,29 @@ bool Video::open(SDL_Point size, bool fullscreen, Fit fit) {
     // time, and on a machine without a graphics card render it in software as well.
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return true;
+}
+
+SDL_Window* Video::create_window(const char* name, SDL_Point size, bool fullscreen, std::uint32_t flags) {
+    return SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                            SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | flags);
+}
+
+bool Video::open(SDL_Point size, bool fullscreen, Fit fit, Renderer renderer) {
+    if (!start_video()) return false;
     requested_size_ = windowed_size_ = size;
     if (size.x <= 0 || size.y <= 0) {
         SDL_Rect desktop{0, 0, screen_width, screen_height};
         SDL_GetDisplayUsableBounds(0, &desktop);
         size = initial_window_size(desktop);
     }
-    window_ = SDL_CreateWindow("QUORBINEX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                               SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-    if (!window_ || !SDL_GetWindowSurface(window_)) {
-        error_ = SDL_GetError();
-        return false;
+    if (renderer == Renderer::cpu || !open_with_renderer(size, fullscreen, fit, renderer)) {
+        window_ = create_window(title, size, fullscreen, 0);
+        if (!window_ || !SDL_GetWindowSurface(window_)) {
+            error_ = SDL_GetError();
+            return false;
+        }
+        backend_ = std::make_unique<SurfaceBackend>(window_, fit);
     }
     opened_size_ = size;
     set_window_icon(window_);
@@ -89,91 +96,36 @@ bool Video::open(SDL_Point size, bool fullscreen, Fit fit) {
     return true;
 }
 
+bool Video::open_with_renderer(SDL_Point size, bool fullscreen, Fit fit, Renderer renderer) {
+    // Hidden and untitled until the renderer is taken: making one may make the window anew
+    // (with OpenGL), and a window given up for the processor's path is never seen, not even in
+    // a list of the desktop's windows. High DPI: a scaled desktop (Wayland's) gives the
+    // renderer all of the screen's pixels.
+    SDL_Window* window = create_window("", size, fullscreen, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    std::string why = window ? "" : SDL_GetError();
+    auto backend = window ? RendererBackend::make(window, fit, why) : nullptr;
+    if (backend && use_renderer(renderer, backend->facts())) {
+        window_ = window;
+        backend_ = std::move(backend);
+        SDL_SetWindowTitle(window_, title);
+        SDL_ShowWindow(window_);
+        return true;
+    }
+    backend.reset();
+    if (window) SDL_DestroyWindow(window);
+    if (renderer == Renderer::gpu) renderer_refused_ = why;
+    return false;
+}
+
 void Video::present(const platform::Picture& picture, bool everything) {
-    const std::vector<platform::Area> areas =
+    const std::vector<platform::Area> changed =
         everything ? std::vector{platform::whole_picture} : platform::changed_areas(shown_, picture);
-    if (areas.empty()) return;
+    if (changed.empty()) return;
     shown_ = picture;
-    draw(areas, everything);
+    backend_->draw(shown_, changed, everything);
 }
 
-void Video::repaint() { draw({platform::whole_picture}, true); }
-
-void Video::draw(const std::vector<platform::Area>& areas, bool clear_bars) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) return;
-    const SDL_Rect target = picture_rect(surface->w, surface->h, fit_);
-    if (!SDL_RectEquals(&target, &target_)) {
-        target_ = target;
-        column_taps_ = sharp_taps(screen_width, target.w);
-        row_taps_ = sharp_taps(screen_height, target.h);
-    }
-    if (clear_bars) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-
-    std::uint32_t colours[16];
-    for (std::size_t entry = 0; entry < 16; ++entry)
-        colours[entry] = 0xFF000000u | platform::standard_colours[shown_.palette[entry]];
-    // Rows are made in ARGB8888; XRGB8888 (most true-colour desktops) takes them as they are.
-    const bool native = surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
-                        surface->format->format == SDL_PIXELFORMAT_RGB888;
-
-    const SDL_Rect whole_surface{0, 0, surface->w, surface->h};
-    std::vector<SDL_Rect> updated;
-    for (const platform::Area& area : areas) {
-        SDL_Rect out = output_of(area, target);
-        SDL_Rect visible;
-        if (!SDL_IntersectRect(&out, &whole_surface, &visible)) continue;
-        scaled_row_.resize(static_cast<std::size_t>(visible.w));
-        const Tap* previous_row = nullptr;
-        for (int out_y = visible.y; out_y < visible.y + visible.h; ++out_y) {
-            const Tap& row = row_taps_[static_cast<std::size_t>(out_y - target.y)];
-            // Rows that show the same source rows the same way are the same.
-            if (!previous_row || !(*previous_row == row)) {
-                scale_row(row, visible.x - target.x, colours);
-                previous_row = &row;
-            }
-            auto* to = static_cast<std::uint8_t*>(surface->pixels) +
-                       static_cast<std::ptrdiff_t>(out_y) * surface->pitch +
-                       static_cast<std::ptrdiff_t>(visible.x) * surface->format->BytesPerPixel;
-            if (native)
-                std::memcpy(to, scaled_row_.data(), static_cast<std::size_t>(visible.w) * 4);
-            else
-                SDL_ConvertPixels(visible.w, 1, SDL_PIXELFORMAT_ARGB8888, scaled_row_.data(), visible.w * 4,
-                                  surface->format->format, to, surface->pitch);
-        }
-        updated.push_back(visible);
-    }
-    if (clear_bars) updated.assign(1, whole_surface);
-    if (!updated.empty())
-        SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
-}
-
-SDL_Rect Video::output_of(const platform::Area& area, const SDL_Rect& target) const {
-    // An output pixel shows the source pixels within one of its own position, so the output a
-    // source area changes reaches one source pixel beyond the area on each side.
-    const auto span = [](int from, int to, int in_size, int out_size) {
-        const int first = std::max(0, (from - 1) * out_size / in_size);
-        const int last = std::min(out_size, ((to + 1) * out_size + in_size - 1) / in_size);
-        return std::pair{first, last};
-    };
-    const auto [x0, x1] = span(area.x, area.x + area.width, screen_width, target.w);
-    const auto [y0, y1] = span(area.y, area.y + area.height, screen_height, target.h);
-    return {target.x + x0, target.y + y0, x1 - x0, y1 - y0};
-}
-
-void Video::scale_row(const Tap& row, int first_column, const std::uint32_t (&colours)[16]) {
-    const std::uint8_t* upper = shown_.row(row.first).data();
-    const std::uint8_t* lower = shown_.row(row.second).data();
-    for (std::size_t i = 0; i < scaled_row_.size(); ++i) {
-        const Tap& column = column_taps_[static_cast<std::size_t>(first_column) + i];
-        const std::uint32_t top = mix(colours[upper[column.first]], colours[upper[column.second]], column.second_weight);
-        scaled_row_[i] = row.second_weight == 0
-                             ? top
-                             : mix(top,
-                                   mix(colours[lower[column.first]], colours[lower[column.second]], column.second_weight),
-                                   row.second_weight);
-    }
-}
+void Video::repaint() { backend_->draw(shown_, {platform::whole_picture}, true); }
 
 void Video::toggle_fullscreen() {
     const bool was_fullscreen = fullscreen();

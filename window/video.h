@@ -1,19 +1,18 @@
 // The window and what it shows: the game's 640 by 480 picture, scaled as scaling.h says and
-// centred between black bars. Each present redraws only what changed since the last one,
-// straight into the window's own pixels, so that it costs little even where no graphics card
-// helps.
+// centred between black bars, by the graphics card where the player's choice and the machine
+// allow (renderer_choice.h), else on the processor.
 #pragma once
 
 #include <SDL_rect.h>
 #include <SDL_video.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/changed_areas.h"
 #include "platform/picture.h"
-#include "window/scaling.h"
+#include "window/picture_backend.h"
+#include "window/settings.h"
 
 namespace window {
 
@@ -28,10 +27,13 @@ public:
     ~Video();
 
     // Opens the window, `size` large (or as initial_window_size chooses when it is 0 by 0) and
-    // in full screen when `fullscreen`. False when there is no display to open it on; `error()`
-    // says why.
-    bool open(SDL_Point size, bool fullscreen, Fit fit);
+    // in full screen when `fullscreen`, the picture drawn as `renderer` asks. False when there
+    // is no display to open it on; `error()` says why.
+    bool open(SDL_Point size, bool fullscreen, Fit fit, Renderer renderer);
     const std::string& error() const { return error_; }
+    // Why the renderer the player asked for (gpu) could not be had, so that the processor draws;
+    // empty when nothing was refused.
+    const std::string& renderer_refused() const { return renderer_refused_; }
 
     // Puts `picture` on the display: what changed since the last one, or `everything` (after
     // the window was exposed or resized). Never waits for the display's refresh.
@@ -50,24 +52,20 @@ public:
     std::int64_t refresh_interval_us() const;
 
 private:
-    // Draws `areas` of `shown_` (picture coordinates) into the window and hands them over.
-    void draw(const std::vector<platform::Area>& areas, bool clear_bars);
-    // The part of the window that `area` of the picture, placed at `target`, shows in.
-    SDL_Rect output_of(const platform::Area& area, const SDL_Rect& target) const;
-    // Fills scaled_row_ with the output row `row` from output column `first_column` on.
-    void scale_row(const Tap& row, int first_column, const std::uint32_t (&colours)[16]);
+    bool start_video();
+    SDL_Window* create_window(const char* name, SDL_Point size, bool fullscreen, std::uint32_t flags);
+    // The window with SDL's renderer in it, where `renderer` takes the one SDL makes.
+    bool open_with_renderer(SDL_Point size, bool fullscreen, Fit fit, Renderer renderer);
 
     std::string error_;
+    std::string renderer_refused_;
     bool started_ = false;
     SDL_Window* window_ = nullptr;
+    std::unique_ptr<PictureBackend> backend_;  // goes before window_
     SDL_Point requested_size_{0, 0};
     SDL_Point opened_size_{0, 0};
     SDL_Point windowed_size_{0, 0};
     platform::Picture shown_;
-    Fit fit_ = Fit::sharp;
-    SDL_Rect target_{0, 0, 0, 0};  // where the picture is in the window, for these taps
-    std::vector<Tap> column_taps_, row_taps_;
-    std::vector<std::uint32_t> scaled_row_;
 };
 
 }  // namespace window

@@ -41,7 +41,12 @@ bool Window::open() {
     // end when it is due.
     prctl(PR_SET_TIMERSLACK, timer_slack_ns);
 #endif
-    if (!video_.open({settings_.window_width, settings_.window_height}, settings_.fullscreen, settings_.fit)) return false;
+    if (!video_.open({settings_.window_width, settings_.window_height}, settings_.fullscreen, settings_.fit,
+                     settings_.renderer))
+        return false;
+    if (!video_.renderer_refused().empty())
+        std::fprintf(stderr, "%s: no GPU renderer (%s): the processor draws the picture\n", program_.c_str(),
+                     video_.renderer_refused().c_str());
     if (!settings_.mute && !speaker_.open(settings_.volume))
         std::fprintf(stderr, "%s: no sound (%s): the game runs silent\n", program_.c_str(),
                      speaker_.error().c_str());

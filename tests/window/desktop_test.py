@@ -228,6 +228,32 @@ class FullScreenOnALaptop(WithWindowManager):
                  and all(image.at(x, y) == colour for x, y, colour in edges))
 
 
+class FullScreenOnALaptopThroughTheRenderer(WithWindowManager):
+    """SDL's renderer forced where it draws with Mesa's software rasteriser: the same sharp fit,
+    enlarged by 2 with nearest-neighbour, then scaled linearly by the renderer."""
+
+    SCREEN = "1366x768x24"
+    ARGS = ("--fullscreen", "--renderer", "gpu")
+
+    def test_the_picture_fills_the_height_with_sharp_pixels(self):
+        # As on the processor's path; the renderer's mixes may round the other way, so the
+        # mixed pixels are only required to lie between the two colours they mix.
+        pure = [(170, 384, BLACK), (171, 384, DARK_GREY), (173, 384, CYAN), (1192, 384, CYAN),
+                (1194, 384, DARK_GREY), (1195, 384, BLACK), (683, 2, CYAN), (683, 765, CYAN),
+                (683, 600, DARK_GREY), (0, 0, BLACK), (1365, 767, BLACK)]
+        image = wait_for("the menu filling the screen's height",
+                         lambda: (image := self.x.grab(self.window)) and (image.width, image.height) == (1366, 768)
+                         and all(image.at(x, y) == colour for x, y, colour in pure) and image)
+        for x in (172, 1193):
+            red, green, blue = (image.at(x, 384) >> shift & 0xFF for shift in (16, 8, 0))
+            self.assertTrue(0 < red < 0x55 and 0x55 < green < 0xAA and green == blue, hex(image.at(x, 384)))
+        self.game.send_signal(signal.SIGTERM)
+        self.expect_end(1)
+        # The renderer was made: nothing was said about drawing on the processor instead.
+        _, stderr = self.game.communicate()
+        self.assertEqual(stderr, "")
+
+
 class AwayFromTheWindow(GameInWindow):
     """Another window takes the focus in play: the game stands still inside the wait it is in."""
 

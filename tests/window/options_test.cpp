@@ -20,6 +20,7 @@ TEST(Options, NoneGivenLeavesEverySettingAsSaved) {
     EXPECT_FALSE(options.fullscreen);
     EXPECT_FALSE(options.scale);
     EXPECT_FALSE(options.fit);
+    EXPECT_FALSE(options.renderer);
     EXPECT_FALSE(options.mute);
     EXPECT_FALSE(options.volume);
     EXPECT_FALSE(options.freeze_when_away);
@@ -37,6 +38,9 @@ TEST(Options, EachOptionSetsItsSetting) {
     EXPECT_EQ(options.volume, 40);
     EXPECT_EQ(options.freeze_when_away, false);
     EXPECT_EQ(std::get<Options>(parse({"--fit=sharp"})).fit, Fit::sharp);
+    EXPECT_EQ(std::get<Options>(parse({"--renderer", "auto"})).renderer, Renderer::automatic);
+    EXPECT_EQ(std::get<Options>(parse({"--renderer", "gpu"})).renderer, Renderer::gpu);
+    EXPECT_EQ(std::get<Options>(parse({"--renderer=cpu"})).renderer, Renderer::cpu);
     EXPECT_EQ(std::get<Options>(parse({"--window"})).fullscreen, false);
     EXPECT_EQ(std::get<Options>(parse({"--volume", "0"})).volume, 0);
     EXPECT_EQ(std::get<Options>(parse({"--volume", "100"})).volume, 100);
@@ -76,6 +80,11 @@ const BadCase bad_cases[] = {
     {{"--fit", "stretch"}, "--fit"},
     {{"--fit", ""}, "--fit"},
     {{"--fit", "1"}, "--fit"},
+    {{"--renderer"}, "--renderer"},
+    {{"--renderer", ""}, "--renderer"},
+    {{"--renderer", "opengl"}, "--renderer"},
+    {{"--renderer", "GPU"}, "--renderer"},
+    {{"--renderer", "2"}, "--renderer"},
     {{"--volume", "-1"}, "--volume"},
     {{"--volume", "101"}, "--volume"},
     {{"--volume", "1.5"}, "--volume"},

@@ -21,8 +21,8 @@ void write_file(const std::string& path, const std::string& text) {
 }
 
 const Settings changed{
-    .fullscreen = true, .window_width = 1366, .window_height = 700, .fit = Fit::whole, .volume = 35, .mute = true,
-    .freeze_when_away = false};
+    .fullscreen = true, .window_width = 1366, .window_height = 700, .fit = Fit::whole,
+    .renderer = Renderer::cpu, .volume = 35, .mute = true, .freeze_when_away = false};
 
 TEST(SettingsFile, HoldsWhatWasSavedAndLeftOutKeysKeepTheirDefaults) {
     std::string why;
@@ -32,6 +32,7 @@ TEST(SettingsFile, HoldsWhatWasSavedAndLeftOutKeysKeepTheirDefaults) {
     ASSERT_TRUE(some);
     EXPECT_EQ(some->volume, 20);
     EXPECT_FALSE(some->fullscreen);
+    EXPECT_EQ(parse_settings(R"({"renderer": "gpu"})", why)->renderer, Renderer::gpu);
 }
 
 struct BadText {
@@ -48,6 +49,8 @@ const BadText bad_texts[] = {
     {"from a newer version", R"({"volume": 50, "shader": "crt"})", "\"shader\""},
     {"a string for a flag", R"({"fullscreen": "yes"})", "\"fullscreen\""},
     {"a fit there is not", R"({"fit": "stretch"})", "\"fit\""},
+    {"a renderer there is not", R"({"renderer": "vulkan"})", "\"renderer\""},
+    {"a renderer by number", R"({"renderer": 1})", "\"renderer\""},
     {"a volume too loud", R"({"volume": 101})", "\"volume\""},
     {"a negative volume", R"({"volume": -1})", "\"volume\""},
     {"a fractional volume", R"({"volume": 5.5})", "\"volume\""},
