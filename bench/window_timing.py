@@ -14,10 +14,11 @@ times are real ones (--trace-clock real); it prints:
 With --screen WxH the X screen has that size (default 1600x1200); with --fullscreen the game
 starts in full screen under openbox (a small window manager that grants it), the picture
 scaled as --fit says (default sharp): 1366x768 is the laptop whose whole factors would leave
-37.5 % of the screen black.
+37.5 % of the screen black. --renderer passes the program's option on (default: none given,
+auto): `gpu` measures SDL's renderer path even where Mesa's llvmpipe draws for it.
 
 Usage: bench/window_timing.py PATH/TO/quorbinex [--screen WxH] [--fullscreen [--fit whole|sharp]]
-                              [--keep-trace FILE]
+                              [--renderer auto|gpu|cpu] [--keep-trace FILE]
 A benchmark, not a test: it prints figures and judges nothing."""
 
 import argparse
@@ -143,6 +144,7 @@ def main():
     parser.add_argument("--screen", default="1600x1200")
     parser.add_argument("--fullscreen", action="store_true")
     parser.add_argument("--fit", choices=("whole", "sharp"), default="sharp")
+    parser.add_argument("--renderer", choices=("auto", "gpu", "cpu"))
     args = parser.parse_args()
 
     server, display = start_xvfb(args.screen)
@@ -157,6 +159,8 @@ def main():
             if args.fullscreen:
                 manager = start_window_manager(env)
                 screen_options = ["--fullscreen", "--fit", args.fit]
+            if args.renderer:
+                screen_options += ["--renderer", args.renderer]
             started = time.monotonic()
             replay = os.path.join(scratch, "replay.txt")
             with open(replay, "w") as out:
@@ -166,6 +170,7 @@ def main():
             menu_cpu = cpu_share(run.pid, started, MENU_AT_MS + 500, ENTER_AT_MS - 500)
             play_cpu = cpu_share(run.pid, started, ENTER_AT_MS + 1000, play_end_ms - 1000)
             print(f"quorbinex on {args.screen}" + (f", full screen, fit {args.fit}" if args.fullscreen else "") +
+                  (f", renderer {args.renderer}" if args.renderer else "") +
                   f": status {run.wait()}")
             report(trace, menu_cpu, play_cpu)
     finally:
