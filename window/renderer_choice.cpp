@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 namespace window {
 
@@ -30,6 +32,21 @@ bool is_software_rasteriser(std::string_view gl_renderer) {
     const std::string lower = lower_case(gl_renderer);
     return std::any_of(std::begin(software_rasterisers), std::end(software_rasterisers),
                        [&](std::string_view name) { return lower.find(name) != std::string::npos; });
+}
+
+bool has_graphics_device() {
+#if defined(__linux__)
+    std::error_code error;
+    const auto exists = [&](const char* path) { return std::filesystem::exists(path, error); };
+    return (exists("/dev/dri") && !std::filesystem::is_empty("/dev/dri", error)) || exists("/dev/nvidiactl") ||
+           exists("/dev/dxg");
+#else
+    return true;
+#endif
+}
+
+bool try_renderer(Renderer choice, bool graphics_device) {
+    return choice == Renderer::gpu || (choice == Renderer::automatic && graphics_device);
 }
 
 bool use_renderer(Renderer choice, const RendererFacts& facts) {

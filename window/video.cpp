@@ -8,6 +8,7 @@
 
 #include "platform/changed_areas.h"
 #include "window/renderer_backend.h"
+#include "window/renderer_choice.h"
 #include "window/surface_backend.h"
 #include "window/video_drivers.h"
 #include "window/window_icon.h"
@@ -77,7 +78,7 @@ bool Video::open(SDL_Point size, bool fullscreen, Fit fit, Renderer renderer) {
         SDL_GetDisplayUsableBounds(0, &desktop);
         size = initial_window_size(desktop);
     }
-    if (renderer == Renderer::cpu || !open_with_renderer(size, fullscreen, fit, renderer)) {
+    if (!try_renderer(renderer, has_graphics_device()) || !open_with_renderer(size, fullscreen, fit, renderer)) {
         window_ = create_window(title, size, fullscreen, 0);
         if (!window_ || !SDL_GetWindowSurface(window_)) {
             error_ = SDL_GetError();

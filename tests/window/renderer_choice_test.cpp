@@ -46,5 +46,20 @@ TEST(RendererChoice, GpuTakesAnyRendererAndCpuNone) {
     }
 }
 
+TEST(RendererChoice, AutoAsksForARendererOnlyWhereThereIsAGraphicsDevice) {
+    struct Row {
+        Renderer choice;
+        bool graphics_device;
+        bool asks;
+    };
+    for (const Row& row : {Row{Renderer::automatic, true, true}, Row{Renderer::automatic, false, false},
+                           Row{Renderer::gpu, true, true}, Row{Renderer::gpu, false, true},
+                           Row{Renderer::cpu, true, false}, Row{Renderer::cpu, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "choice " << static_cast<int>(row.choice) << ", graphics device "
+                                        << row.graphics_device);
+        EXPECT_EQ(try_renderer(row.choice, row.graphics_device), row.asks);
+    }
+}
+
 }  // namespace
 }  // namespace window
