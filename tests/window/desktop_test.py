@@ -254,6 +254,25 @@ class FullScreenOnALaptopThroughTheRenderer(WithWindowManager):
         self.assertEqual(stderr, "")
 
 
+class RendererRefused(GameInWindow):
+    """--renderer gpu where SDL can make no renderer: its only one, OpenGL, without an OpenGL library."""
+
+    ARGS = ("--renderer", "gpu")
+
+    def before_game(self):
+        self.x.env.update(SDL_RENDER_DRIVER="opengl",
+                          SDL_OPENGL_LIBRARY=os.path.join(self.x.config.name, "libGL.so.1"))
+
+    def test_one_warning_line_and_the_processor_draws_the_picture(self):
+        self.wait_for_menu()
+        self.game.send_signal(signal.SIGTERM)
+        self.expect_end(1)
+        _, stderr = self.game.communicate()
+        lines = stderr.splitlines()
+        self.assertEqual(len(lines), 1, lines)
+        self.assertRegex(lines[0], r"^quorbinex: no GPU renderer \(.+\): the processor draws the picture$")
+
+
 class AwayFromTheWindow(GameInWindow):
     """Another window takes the focus in play: the game stands still inside the wait it is in."""
 
