@@ -26,6 +26,11 @@ constexpr std::int64_t fallback_refresh_hz = 60;
 // Room left for the title bar and the frame when the window opens at twice the size.
 constexpr int decoration_allowance = 64;
 
+SDL_Window* create_window(const char* name, SDL_Point size, bool fullscreen, std::uint32_t flags) {
+    return SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                            SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | flags);
+}
+
 }  // namespace
 
 SDL_Point initial_window_size(const SDL_Rect& usable_desktop) {
@@ -63,11 +68,6 @@ bool Video::start_video() {
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return true;
-}
-
-SDL_Window* Video::create_window(const char* name, SDL_Point size, bool fullscreen, std::uint32_t flags) {
-    return SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                            SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | flags);
 }
 
 bool Video::open(SDL_Point size, bool fullscreen, Fit fit, Renderer renderer) {

@@ -53,7 +53,6 @@ public:
 
 private:
     bool start_video();
-    SDL_Window* create_window(const char* name, SDL_Point size, bool fullscreen, std::uint32_t flags);
     // The window with SDL's renderer in it, where `renderer` takes the one SDL makes.
     bool open_with_renderer(SDL_Point size, bool fullscreen, Fit fit, Renderer renderer);
 
