@@ -12,11 +12,11 @@
 #include "bench/returning_player.h"
 #include "game/game.h"
 #include "platform/key_queue.h"
-#include "platform/key_script.h"
-#include "platform/live_run.h"
+#include "platform/hosting/key_script.h"
+#include "platform/hosting/live_run.h"
 #include "platform/machine.h"
-#include "platform/output_file.h"
-#include "platform/replay_recording.h"
+#include "platform/hosting/output_file.h"
+#include "platform/hosting/replay_recording.h"
 #include "sim/headless_host.h"
 
 namespace {

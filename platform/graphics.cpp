@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "platform/machine.h"
-#include "platform/raster.h"
-#include "platform/shapes.h"
-#include "platform/text.h"
+#include "platform/drawing/raster.h"
+#include "platform/drawing/shapes.h"
+#include "platform/drawing/text.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/key_queue.h"
-#include "platform/picture.h"
+#include "platform/drawing/picture.h"
 
 namespace platform {
 

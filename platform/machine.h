@@ -10,9 +10,9 @@
 
 #include "platform/host.h"
 #include "platform/key_queue.h"
-#include "platform/picture.h"
-#include "platform/text.h"
-#include "platform/text_window.h"
+#include "platform/drawing/picture.h"
+#include "platform/drawing/text.h"
+#include "platform/drawing/text_window.h"
 #include "platform/trace.h"
 
 namespace platform {

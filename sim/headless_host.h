@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/key_script.h"
-#include "platform/run_limits.h"
-#include "platform/script_player.h"
+#include "platform/hosting/key_script.h"
+#include "platform/hosting/run_limits.h"
+#include "platform/hosting/script_player.h"
 
 namespace sim {
 

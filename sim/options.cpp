@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/number.h"
-#include "platform/quoted.h"
-#include "platform/run_limits.h"
+#include "platform/hosting/number.h"
+#include "platform/hosting/quoted.h"
+#include "platform/hosting/run_limits.h"
 #include "sim/error.h"
 
 namespace sim {

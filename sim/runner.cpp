@@ -5,11 +5,11 @@
 #include <memory>
 #include <optional>
 
-#include "platform/key_script.h"
-#include "platform/key_script_file.h"
+#include "platform/hosting/key_script.h"
+#include "platform/hosting/key_script_file.h"
 #include "platform/machine.h"
-#include "platform/output_file.h"
-#include "platform/trace_writer.h"
+#include "platform/hosting/output_file.h"
+#include "platform/hosting/trace_writer.h"
 #include "sim/error.h"
 #include "sim/shared_files.h"
 #include "sim/shot_schedule.h"

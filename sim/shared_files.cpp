@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/output_file.h"
-#include "platform/quoted.h"
+#include "platform/hosting/output_file.h"
+#include "platform/hosting/quoted.h"
 #include "sim/error.h"
 
 namespace sim {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/output_file.h"
-#include "platform/picture.h"
+#include "platform/hosting/output_file.h"
+#include "platform/drawing/picture.h"
 #include "sim/options.h"
 
 namespace sim {

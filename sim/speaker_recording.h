@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/output.h"
-#include "platform/synth.h"
+#include "platform/hosting/output.h"
+#include "platform/hosting/synth.h"
 #include "sim/wav_writer.h"
 
 namespace sim {

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <initializer_list>
 
-#include "platform/output_file.h"
+#include "platform/hosting/output_file.h"
 
 namespace sim {
 

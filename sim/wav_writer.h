@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-#include "platform/output.h"
+#include "platform/hosting/output.h"
 
 namespace sim {
 

@@ -9,11 +9,11 @@
 #include <type_traits>
 
 #include "game/game.h"
-#include "platform/changed_areas.h"
-#include "platform/key_script.h"
+#include "platform/hosting/changed_areas.h"
+#include "platform/hosting/key_script.h"
 #include "platform/machine.h"
-#include "platform/output.h"
-#include "platform/trace_writer.h"
+#include "platform/hosting/output.h"
+#include "platform/hosting/trace_writer.h"
 #include "web/page.h"
 #include "web/web_host.h"
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <utility>
 
-#include "platform/run_limits.h"
+#include "platform/hosting/run_limits.h"
 #include "web/page.h"
 
 namespace web {
@@ -96,7 +96,7 @@ void WebHost::stop_watching_if_typed() {
 }
 
 // The deadline goes to the page as a time on its own clock, so the page and this loop agree on
-// when it has come, and a wait that begins late ends on time all the same (platform/real_pace.h).
+// when it has come, and a wait that begins late ends on time all the same (platform/hosting/real_pace.h).
 void WebHost::wait_until(std::int64_t until_us, platform::KeyQueue& queue) {
     if (player_) return player_->wait_until(until_us, queue);
     const double deadline_ms = real_deadline_ms(run_.now_us(), until_us);

@@ -2,7 +2,7 @@
 // events, waits hand the thread back to the browser until they are over, and the speaker plays
 // through the page's audio once the browser lets it.
 //
-// The game's clock is the simulator's (platform/live_run.h) and the run is recorded as it goes,
+// The game's clock is the simulator's (platform/hosting/live_run.h) and the run is recorded as it goes,
 // so that the page can save a replay of it at any time; the waits take real time all the same.
 #pragma once
 
@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/key_script.h"
-#include "platform/live_run.h"
-#include "platform/real_pace.h"
-#include "platform/replay_recording.h"
-#include "platform/script_player.h"
-#include "platform/speaker_stream.h"
+#include "platform/hosting/key_script.h"
+#include "platform/hosting/live_run.h"
+#include "platform/hosting/real_pace.h"
+#include "platform/hosting/replay_recording.h"
+#include "platform/hosting/script_player.h"
+#include "platform/hosting/speaker_stream.h"
 #include "web/canvas_pixels.h"
 
 namespace web {

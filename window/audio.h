@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/speaker_stream.h"
+#include "platform/hosting/speaker_stream.h"
 #include "window/monotonic_clock.h"
 
 namespace window {

@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "game/game.h"
-#include "platform/key_script_file.h"
+#include "platform/hosting/key_script_file.h"
 #include "platform/machine.h"
 #include "window/options.h"
 #include "window/replay_host.h"

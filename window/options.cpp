@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/key_script_file.h"
+#include "platform/hosting/key_script_file.h"
 
 namespace window {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/run_limits.h"
+#include "platform/hosting/run_limits.h"
 #include "window/sdl_host.h"
 #include "window/stop_signals.h"
 

@@ -9,9 +9,9 @@
 
 #include "platform/host.h"
 #include "platform/key_queue.h"
-#include "platform/key_script.h"
-#include "platform/real_pace.h"
-#include "platform/script_player.h"
+#include "platform/hosting/key_script.h"
+#include "platform/hosting/real_pace.h"
+#include "platform/hosting/script_player.h"
 #include "window/monotonic_clock.h"
 #include "window/run_outputs.h"
 #include "window/window.h"

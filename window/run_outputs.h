@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/live_run.h"
-#include "platform/output_file.h"
-#include "platform/replay_recording.h"
-#include "platform/trace_writer.h"
+#include "platform/hosting/live_run.h"
+#include "platform/hosting/output_file.h"
+#include "platform/hosting/replay_recording.h"
+#include "platform/hosting/trace_writer.h"
 
 namespace window {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/picture.h"
+#include "platform/drawing/picture.h"
 
 namespace window {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/output_file.h"
-#include "platform/png_file.h"
+#include "platform/hosting/output_file.h"
+#include "platform/hosting/png_file.h"
 
 namespace window {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/picture.h"
+#include "platform/drawing/picture.h"
 
 namespace window {
 

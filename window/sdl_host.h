@@ -1,7 +1,7 @@
 // The host of the desktop program: the game in a window, keys from the keyboard, the speaker on
 // the sound card, real time. The process ends when the game ends it or the window is closed.
 //
-// The game's clock is the simulator's (platform/live_run.h), so that a replay of the run makes
+// The game's clock is the simulator's (platform/hosting/live_run.h), so that a replay of the run makes
 // the same calls at the same times; the waits take real time all the same.
 #pragma once
 
@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "platform/host.h"
-#include "platform/live_run.h"
-#include "platform/real_pace.h"
+#include "platform/hosting/live_run.h"
+#include "platform/hosting/real_pace.h"
 #include "window/monotonic_clock.h"
 #include "window/run_outputs.h"
 #include "window/window.h"

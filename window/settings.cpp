@@ -1,6 +1,6 @@
 #include "window/settings.h"
 
-#include "platform/picture.h"
+#include "platform/drawing/picture.h"
 
 namespace window {
 

@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/output_file.h"
-#include "platform/picture.h"
+#include "platform/hosting/output_file.h"
+#include "platform/drawing/picture.h"
 
 namespace window {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/changed_areas.h"
+#include "platform/hosting/changed_areas.h"
 #include "window/renderer_backend.h"
 #include "window/renderer_choice.h"
 #include "window/surface_backend.h"

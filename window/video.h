@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/picture.h"
+#include "platform/drawing/picture.h"
 #include "window/picture_backend.h"
 #include "window/settings.h"
 

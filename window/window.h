@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/key_queue.h"
-#include "platform/picture.h"
+#include "platform/drawing/picture.h"
 #include "window/audio.h"
 #include "window/monotonic_clock.h"
 #include "window/gamepads.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/drawing/text.h"
 #include "tests/game/call_outline.h"
 #include "tests/game/game_run.h"
 

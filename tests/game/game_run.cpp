@@ -7,9 +7,9 @@
 
 #include "game/game.h"
 #include "platform/graphics.h"
-#include "platform/key_script.h"
+#include "platform/hosting/key_script.h"
 #include "platform/machine.h"
-#include "platform/text_window.h"
+#include "platform/drawing/text_window.h"
 
 namespace game_test {
 

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/picture.h"
+#include "platform/drawing/picture.h"
 #include "sim/headless_host.h"
 #include "tests/support/copied_call.h"
 

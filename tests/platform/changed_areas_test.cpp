@@ -1,4 +1,4 @@
-#include "platform/changed_areas.h"
+#include "platform/hosting/changed_areas.h"
 
 #include <gtest/gtest.h>
 

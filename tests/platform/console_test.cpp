@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console_font.h"
+#include "platform/drawing/console_font.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "tests/platform/graphics_fixture.h"

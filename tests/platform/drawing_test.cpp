@@ -13,7 +13,7 @@
 
 #include "platform/graphics.h"
 #include "platform/machine.h"
-#include "platform/uint128.h"
+#include "platform/drawing/uint128.h"
 #include "tests/platform/graphics_fixture.h"
 #include "tests/platform/stub_host.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/shapes.h"
-#include "platform/text.h"
+#include "platform/drawing/shapes.h"
+#include "platform/drawing/text.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/live_run.h"
+#include "platform/hosting/live_run.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/key_queue.h"
-#include "platform/key_script.h"
-#include "platform/replay_recording.h"
+#include "platform/hosting/key_script.h"
+#include "platform/hosting/replay_recording.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/real_pace.h"
+#include "platform/hosting/real_pace.h"
 
 #include <gtest/gtest.h>
 

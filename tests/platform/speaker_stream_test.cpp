@@ -1,4 +1,4 @@
-#include "platform/speaker_stream.h"
+#include "platform/hosting/speaker_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/uint128.h"
+#include "platform/drawing/uint128.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_script_file.h"
+#include "platform/hosting/key_script_file.h"
 #include "sim/error.h"
 
 namespace sim {

@@ -9,7 +9,7 @@
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/speaker.h"
-#include "platform/trace_writer.h"
+#include "platform/hosting/trace_writer.h"
 #include "tests/sim/sim_test_support.h"
 #include "tests/support/memory_output.h"
 

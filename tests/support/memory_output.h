@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/output.h"
+#include "platform/hosting/output.h"
 
 namespace testing_support {
 

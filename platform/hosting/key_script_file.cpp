@@ -1,0 +1,51 @@
+#include "platform/hosting/key_script_file.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/hosting/quoted.h"
+
+namespace platform {
+
+namespace {
+
+std::string read_whole(const std::string& path) {
+    // C streams, because they tell a read that failed (a folder, say) from the end of the file.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    std::string text;
+    if (file) {
+        std::array<char, 4096> chunk;
+        while (const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), file.get())) {
+            text.append(chunk.data(), count);
+            if (text.size() > longest_key_script_bytes)
+                throw KeyScriptError("key script " + quoted(path) + " is longer than " +
+                                     std::to_string(longest_key_script_bytes / (1024 * 1024)) +
+                                     " MiB, the most a script may hold");
+        }
+    }
+    if (!file || std::ferror(file.get())) {
+        throw KeyScriptError("cannot read key script " + quoted(path) + ": " + std::strerror(errno));
+    }
+    return text;
+}
+
+}  // namespace
+
+KeyScript read_key_script_file(const std::string& path) {
+    const std::string text = read_whole(path);
+    // Most likely a recording that never got its first line; a script of no keys has a line.
+    if (text.empty())
+        throw KeyScriptError(quoted(path) +
+                             ": the file is empty (line 1); a script of no keys needs at least a line break");
+    try {
+        return parse_key_script(text);
+    } catch (const KeyScriptError& error) {
+        throw KeyScriptError(quoted(path) + ": " + error.what());
+    }
+}
+
+}  // namespace platform

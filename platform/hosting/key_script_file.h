@@ -1,0 +1,18 @@
+// A key script read from a file, for every program that replays one.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/hosting/key_script.h"
+
+namespace platform {
+
+// The longest script a file may hold, far beyond any session played or written by hand; a
+// longer one (or /dev/zero) is refused before it can take the memory.
+inline constexpr std::size_t longest_key_script_bytes = 64 * 1024 * 1024;
+
+// Throws KeyScriptError naming the file, and for a bad token its line.
+KeyScript read_key_script_file(const std::string& path);
+
+}  // namespace platform

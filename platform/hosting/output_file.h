@@ -1,0 +1,81 @@
+// A file the program writes is written whole or not at all, and a failure never costs the
+// user the file that was there.
+//
+// A regular file, or a path where nothing is yet, is written to a temporary file beside it,
+// renamed into place by finish() once every byte is on disk; an unfinished one removes only
+// that temporary file. Anything else (a pipe, a terminal, a device, "-" for standard output)
+// is written to as a stream and never removed, truncated or replaced.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/hosting/output.h"
+
+namespace platform {
+
+// A file that cannot be written. The message names the file and the system's reason.
+class OutputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class OutputFile final : public Output {
+public:
+    // `kind` names the file in messages: "cannot write KIND 'PATH': REASON". Opens it at once,
+    // so that a path that cannot be written fails before any work is done. Throws OutputError.
+    OutputFile(std::string path, std::string kind);
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile() override;
+
+    const std::string& path() const { return path_; }
+
+    void write(std::string_view bytes) override;
+    bool seekable() const override { return !temporary_.empty(); }
+    void write_at(std::uint64_t offset, std::string_view bytes) override;
+
+    // Hands everything written so far to the system, so that a stream read as it grows (a
+    // trace followed with tail -f) ends on a whole line when the writer writes whole lines.
+    void flush();
+
+    // Cuts what is written back to its first `size` bytes, so that a writer whose write failed
+    // half-way can keep the file to its whole records. Only where seekable() (the temporary
+    // file, never a stream); what is not yet flushed is dropped. Throws OutputError.
+    void truncate(std::uint64_t size);
+
+    // Puts the file in place: flushed, on disk and renamed over the target, or for a stream
+    // flushed and closed. Throws OutputError; the target is then as it was (a stream: as far
+    // as it was written).
+    void finish();
+
+private:
+    [[noreturn]] void fail(std::string_view reason) const;
+    [[noreturn]] void fail_errno() const;
+    void write_all(std::string_view bytes);
+    void discard() noexcept;
+    void forget_temporary() noexcept;
+
+    std::string path_;
+    std::string kind_;
+    std::string target_;     // where the temporary file is renamed to: the path, links followed
+    std::string temporary_;  // empty for a stream
+    std::atomic<const char*>* slot_ = nullptr;  // where remove_unfinished_outputs finds it
+    int fd_ = -1;
+    bool owns_fd_ = true;  // not standard output's
+    std::string buffer_;
+};
+
+// For the handler of a signal that ends the program: removes the temporary file of every
+// OutputFile not yet finished, with async-signal-safe calls only.
+void remove_unfinished_outputs() noexcept;
+
+// Whether two outputs would land on one file: the same path, or one file by device and inode
+// (a link, "./f" and "f"), or for paths not there yet the same name in one folder; "-" is
+// standard output's file. Two character devices (a terminal, /dev/null) never are.
+bool same_output(const std::string& a, const std::string& b);
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#include "platform/hosting/replay_recording.h"
+
+#include <ctime>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+std::string utc_date(std::int64_t seconds) {
+    const auto time = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    char text[32] = "an unknown date";
+    if (gmtime_r(&time, &parts)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts);
+    return text;
+}
+
+}  // namespace
+
+ReplayRecording::ReplayRecording(std::string_view program, std::int64_t epoch_seconds,
+                                 std::function<void(std::string_view line)> on_line)
+    : on_line_(std::move(on_line)) {
+    add("# QUORBINEX replay, recorded by " + std::string(program) + " on " + utc_date(epoch_seconds) + "\n");
+    add("# Replay it: quorbinex-sim --keys-file FILE   Watch it: quorbinex --replay FILE\n");
+    add("# +N: N ms later on the game's clock, which runs only while the game waits.\n");
+    add("epoch:" + std::to_string(epoch_seconds) + "\n");
+}
+
+void ReplayRecording::typed(std::int64_t at_ms, std::span<const ScriptedKey> keys) {
+    // Times from one line to the next keep a long replay small.
+    std::string line = "+" + std::to_string(at_ms - last_ms_);
+    last_ms_ = at_ms;
+    for (const ScriptedKey& key : keys) line += " " + key_script_token(key);
+    add(line + "\n");
+}
+
+void ReplayRecording::ended(std::string_view how) { add("# end: " + std::string(how) + "\n"); }
+
+void ReplayRecording::add(std::string line) {
+    text_ += line;
+    if (on_line_) on_line_(line);
+}
+
+}  // namespace platform

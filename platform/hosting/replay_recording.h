@@ -1,0 +1,39 @@
+// A replay as it is recorded: the key script of a live run, in the simulator's own format, so
+// that `quorbinex-sim --keys-file FILE` repeats the run and a person can read and edit it. It
+// grows a whole line at a time, and after each line it is a valid replay of the run so far.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/hosting/key_script.h"
+#include "platform/hosting/live_run.h"
+
+namespace platform {
+
+class ReplayRecording final : public KeyLog {
+public:
+    // `program` is the program and its version, for the first comment; `epoch_seconds` what
+    // time read at the start of the run. `on_line` receives each line as it is added.
+    ReplayRecording(std::string_view program, std::int64_t epoch_seconds,
+                    std::function<void(std::string_view line)> on_line = {});
+
+    void typed(std::int64_t at_ms, std::span<const ScriptedKey> keys) override;
+    // The run is over; a last comment says how (`how`: "exit 1 at 5230 ms", say).
+    void ended(std::string_view how);
+
+    // The replay so far.
+    const std::string& text() const { return text_; }
+
+private:
+    void add(std::string line);
+
+    std::string text_;
+    std::int64_t last_ms_ = 0;
+    std::function<void(std::string_view)> on_line_;
+};
+
+}  // namespace platform
