@@ -55,7 +55,7 @@ TEST(Play, FirstFrameBeepsAtBothWallsAndDrawsBallStatusAndBox) {
     // the ball filled cyan inside a blue outline, its shading six arcs from radius 20 in by 2
     const auto ball = std::find(calls.begin(), calls.end(), "fillellipse(24,24,20,20)");
     ASSERT_GE(ball - calls.begin(), 2);
-    ASSERT_GE(calls.end() - ball, 8);
+    ASSERT_GE(calls.end() - ball, 9);
     EXPECT_EQ(std::vector<std::string>(ball - 2, ball),
               (std::vector<std::string>{"setcolor(1)", "setfillstyle(1,3)"}));
     EXPECT_EQ(count("arc("), 6);
@@ -63,6 +63,7 @@ TEST(Play, FirstFrameBeepsAtBothWallsAndDrawsBallStatusAndBox) {
     EXPECT_EQ(ball[6], "arc(24,24,290,-20,10)");
     // the beeps last until the ball is drawn
     EXPECT_EQ(ball[7], "nosound()");
+    EXPECT_EQ(ball[8], "gotoxy(5,2)");  // the status line, in the second row
     EXPECT_EQ(first.prints,
               (std::vector<std::string>{"* QUORBINEX v1.2 *", "                                   SCORE:  0",
                                         "    SPEED: 1"}));
