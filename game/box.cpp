@@ -23,6 +23,8 @@ bool box() {
     switch (getch()) {
         case 27:
             return true;
+        // Up and Down come as 0 and then their scan codes, 72 and 80; the 0 falls through to
+        // default, and the scan code moves the box. H and P have the same codes, so they move it too.
         case 72:
             if (by >= 5) by = wrap(by - 12);
             break;

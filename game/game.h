@@ -7,7 +7,19 @@
 namespace game {
 
 // The thirteen game-state variables, 16-bit like the ints of the machine the game was written for.
-extern std::int16_t ch, r, d, i, spd, scr, by, sy, sx, y, x, midy, midx;
+extern std::int16_t ch;    // the menu's choice, taken mod 2 each pass: 1 START, 0 CREDITS, else EXIT
+extern std::int16_t r;     // the ball's radius
+extern std::int16_t d;     // the debugging overlay switch: 1 shows it
+extern std::int16_t i;     // the loop counter every screen shares (bar, rings, curtains, arcs, pause)
+extern std::int16_t spd;   // the ball's step in pixels each frame; the status line shows spd - 1
+extern std::int16_t scr;   // the score: 10 a return
+extern std::int16_t by;    // the box's top edge; the box is 60 pixels tall
+extern std::int16_t sy;    // the ball's vertical direction: 1 down, 0 up
+extern std::int16_t sx;    // the ball's horizontal direction: 1 right, 0 left
+extern std::int16_t y;     // the ball's centre, down
+extern std::int16_t x;     // the ball's centre, across
+extern std::int16_t midy;  // the middle row, getmaxy() / 2
+extern std::int16_t midx;  // the middle column, getmaxx() / 2
 
 // Stores `value` the way a 16-bit int would: wrapped around, never clamped.
 constexpr std::int16_t wrap(int value) { return static_cast<std::int16_t>(value); }

@@ -29,6 +29,7 @@ Screen menu() {
                 if (ch == 1) return Screen::ball;
                 if (ch == 0) return Screen::credit;
                 return Screen::exit;
+            // Up and Down: the 0 before each scan code only redraws the menu (H and P act alike).
             case 72:
                 ch = wrap(ch + 1);
                 break;

@@ -61,16 +61,13 @@ void initgraph(int* gdriver, int* gmode, const char* driver_path) {
 }
 
 // The screen's size is known before graphics start, so these never fail: the game asks for them
-// before its first drawing call.
-int getmaxx() {
-    trace_call("getmaxx", {}, screen_width - 1);
-    return screen_width - 1;
-}
+// before its first drawing call. They are left out of the trace: they always answer the same and
+// change nothing, and where the game asks for both among one call's arguments
+// (`rectangle(1, 1, getmaxx() - 1, getmaxy() - 1)`) C++ leaves their order to the compiler, so
+// recording them would make g++'s and clang's traces of one game differ.
+int getmaxx() { return screen_width - 1; }
 
-int getmaxy() {
-    trace_call("getmaxy", {}, screen_height - 1);
-    return screen_height - 1;
-}
+int getmaxy() { return screen_height - 1; }
 
 void setbkcolor(int colour) {
     trace_call("setbkcolor", {colour});

@@ -73,7 +73,7 @@ std::vector<std::size_t> GameRecord::find(std::string_view op) const {
 std::vector<std::string> GameRecord::drawing(std::size_t first, std::size_t last) const {
     std::vector<std::string> briefs;
     for (std::size_t k = first; k < last && k < calls.size(); ++k) {
-        if (calls[k].op != "getmaxx" && calls[k].op != "getmaxy") briefs.push_back(calls[k].brief());
+        briefs.push_back(calls[k].brief());
     }
     return briefs;
 }

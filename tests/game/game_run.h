@@ -49,7 +49,7 @@ struct GameRecord {
 
     // Indices of the calls of `op`, in call order.
     std::vector<std::size_t> find(std::string_view op) const;
-    // The calls in [first, last) without the screen-size queries, as brief() writes them.
+    // The calls in [first, last), as brief() writes them.
     std::vector<std::string> drawing(std::size_t first, std::size_t last) const;
     const platform::Picture& snap_at(std::size_t call) const;
 };

@@ -1,6 +1,7 @@
 // The game-over screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,37 @@ TEST_F(GameOver, RingsThenBandThenTheWordsThenAKey) {
     };
     const std::vector<std::string> drawn = run->drawing(start, key + 1);
     EXPECT_EQ(outline_mismatch(drawn, outline), "");
-    EXPECT_EQ(drawn.size(), 1 + 2 * 135 + 1 + 2 * 100 + 5u);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "getch()=32"), 1);  // the outline ends with the screen
     // the rings 2.025 s, the band 1.5 s, 0.4 s: the key, pressed long before, shortens nothing
     EXPECT_EQ(run->calls[key].t_ms() - run->calls[start].t_ms(), 3925);
     EXPECT_EQ(run->calls.at(key + 1).brief(), "cleardevice()");  // the menu
+}
+
+// Every corner of the screen lies within 400 pixels of the centre (319,239): the rings stop at
+// the first that misses the screen altogether, the band before it reaches the border.
+TEST_F(GameOver, RingsGrowPastTheCornersAndTheBandStaysInsideTheBorder) {
+    std::vector<int> radii, half_widths;
+    for (std::size_t k = start; k < key; ++k) {
+        const Call& call = run->calls[k];
+        if (call.op == "circle") radii.push_back(call.num(2));
+        if (call.op == "fillellipse") half_widths.push_back(call.num(2));
+    }
+    ASSERT_GE(radii.size(), 2u);
+    ASSERT_FALSE(half_widths.empty());
+    for (std::size_t k = 1; k < radii.size(); ++k) EXPECT_EQ(radii[k] - radii[k - 1], 3);
+    const auto reaches_screen = [](int radius) {
+        const int corners[][2] = {{0, 0}, {639, 0}, {0, 479}, {639, 479}};
+        for (const auto& corner : corners) {
+            const int dx = corner[0] - 319, dy = corner[1] - 239;
+            if (dx * dx + dy * dy >= radius * radius) return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(reaches_screen(radii.back()));
+    EXPECT_TRUE(reaches_screen(radii[radii.size() - 2]));
+    for (std::size_t k = 1; k < half_widths.size(); ++k) EXPECT_EQ(half_widths[k] - half_widths[k - 1], 3);
+    EXPECT_GT(319 - half_widths.back(), 0);
+    EXPECT_LT(319 + half_widths.back(), 639);
 }
 
 TEST_F(GameOver, DrawsOverPlaysLastPicture) {

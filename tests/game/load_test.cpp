@@ -34,10 +34,11 @@ TEST_F(LoadingRun, StartUpTakesTheScreenGeometryAndWaitsInTheMenu) {
     EXPECT_EQ(game::midy, 239);
     EXPECT_EQ(game::by, 409);
     EXPECT_EQ(game::ch, 1);  // the menu's first pass reduced 3
-    ASSERT_GE(run->calls.size(), 5u);
+    ASSERT_GE(run->calls.size(), 3u);
     EXPECT_EQ(run->calls[0].op, "initgraph");
     EXPECT_NE(run->calls[0].brief().find("c:\\gfx"), std::string::npos) << run->calls[0].brief();
-    EXPECT_EQ(run->drawing(1, 5), (std::vector<std::string>{"setbkcolor(8)"}));
+    // the geometry is read without a trace, then the background before the loading screen's colour
+    EXPECT_EQ(run->drawing(1, 3), (std::vector<std::string>{"setbkcolor(8)", "setcolor(3)"}));
     EXPECT_EQ(run->end->reason, sim::EndReason::waiting_for_key);
     EXPECT_EQ(run->end->at_us, 5'300'000);
 }

@@ -45,7 +45,7 @@ public:
 
 private:
     static bool is_before_ball(const Call& call) {
-        return call.op == "getmaxx" || call.op == "sound" || call.op == "nosound" || call.op == "delay";
+        return call.op == "sound" || call.op == "nosound" || call.op == "delay";
     }
 
     void take_before_ball(Frame& frame) {

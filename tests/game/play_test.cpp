@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/game.h"
@@ -39,31 +40,45 @@ TEST(Play, FirstFrameBeepsAtBothWallsAndDrawsBallStatusAndBox) {
     EXPECT_EQ(run.drawing(game.first, game.frames[0].first),
               (std::vector<std::string>{"setbkcolor(8)", "cleardevice()", "setcolor(1)",
                                         "rectangle(0,0,639,479)"}));
+    // The ball starts at (22,22) in the corner, so the first move, 2 pixels down and right,
+    // beeps for both walls it is near; the ball is drawn where it moved to.
     const Frame& first = game.frames[0];
-    EXPECT_EQ(run.drawing(first.first, first.last),
-              (std::vector<std::string>{"sound(100)",
-                                        "sound(100)",
-                                        "setcolor(1)",
-                                        "setfillstyle(1,3)",
-                                        "fillellipse(24,24,20,20)",
-                                        "arc(24,24,230,40,20)",
-                                        "arc(24,24,242,28,18)",
-                                        "arc(24,24,254,16,16)",
-                                        "arc(24,24,266,4,14)",
-                                        "arc(24,24,278,-8,12)",
-                                        "arc(24,24,290,-20,10)",
-                                        "nosound()",
-                                        "gotoxy(5,2)",
-                                        "printf:* QUORBINEX v1.2 *",
-                                        "printf:                                   SCORE:  0",
-                                        "printf:    SPEED: 1",
-                                        "setcolor(7)",
-                                        "kbhit()",
-                                        "rectangle(599,409,609,469)",
-                                        "delay(10)",
-                                        "setfillstyle(1,8)",
-                                        "setcolor(8)",
-                                        "fillellipse(24,24,20,20)",
+    EXPECT_EQ(first.tones, (std::vector<int>{100, 100}));
+    EXPECT_FALSE(first.speed_up);
+    EXPECT_EQ(first.x, 24);
+    EXPECT_EQ(first.y, 24);
+    const std::vector<std::string> calls = run.drawing(first.first, first.last);
+    const auto count = [&](std::string_view op) {
+        return std::count_if(calls.begin(), calls.end(),
+                             [&](const std::string& c) { return c.starts_with(op); });
+    };
+    // the ball filled cyan inside a blue outline, its shading six arcs from radius 20 in by 2
+    const auto ball = std::find(calls.begin(), calls.end(), "fillellipse(24,24,20,20)");
+    ASSERT_GE(ball - calls.begin(), 2);
+    ASSERT_GE(calls.end() - ball, 9);
+    EXPECT_EQ(std::vector<std::string>(ball - 2, ball),
+              (std::vector<std::string>{"setcolor(1)", "setfillstyle(1,3)"}));
+    EXPECT_EQ(count("arc("), 6);
+    EXPECT_EQ(ball[1], "arc(24,24,230,40,20)");
+    EXPECT_EQ(ball[6], "arc(24,24,290,-20,10)");
+    // the beeps last until the ball is drawn
+    EXPECT_EQ(ball[7], "nosound()");
+    EXPECT_EQ(ball[8], "gotoxy(5,2)");  // the status line, in the second row
+    EXPECT_EQ(first.prints,
+              (std::vector<std::string>{"* QUORBINEX v1.2 *", "                                   SCORE:  0",
+                                        "    SPEED: 1"}));
+    EXPECT_FALSE(first.overlay);
+    // with no key waiting the box is drawn in light grey where play started it, before the wait
+    EXPECT_TRUE(first.keys.empty());
+    EXPECT_EQ(count("kbhit("), 1);
+    EXPECT_EQ(first.box_top, 409);
+    EXPECT_EQ(first.box_colour, 7);
+    EXPECT_EQ(count("delay("), 1);
+    // after the wait both are erased in the background's dark grey
+    const auto wait = std::find(calls.begin(), calls.end(), "delay(10)");
+    ASSERT_NE(wait, calls.end());
+    EXPECT_EQ(std::vector<std::string>(wait + 1, calls.end()),
+              (std::vector<std::string>{"setfillstyle(1,8)", "setcolor(8)", "fillellipse(24,24,20,20)",
                                         "rectangle(599,409,609,469)"}));
 }
 

@@ -217,15 +217,16 @@ TEST(Initgraph, EveryCallThatNeedsTheDeviceFailsUntilGraphicsOpen) {
     }
 }
 
-TEST_F(Drawing, QueriesReturnTheScreenSizeAndAreTraced) {
+// Their order within one call's arguments is the compiler's choice, so a trace that held them
+// would differ between compilers.
+TEST_F(Drawing, QueriesReturnTheScreenSizeAndStayOutOfTheTrace) {
     EXPECT_EQ(getmaxx(), 639);
     EXPECT_EQ(getmaxy(), 479);
-    ASSERT_EQ(tracer_.calls.size(), 2u);
-    EXPECT_EQ(tracer_.calls[0].op, "getmaxx");
-    EXPECT_TRUE(tracer_.calls[0].args.empty());
-    EXPECT_EQ(tracer_.calls[0].ret, 639);
-    EXPECT_EQ(tracer_.calls[1].op, "getmaxy");
-    EXPECT_EQ(tracer_.calls[1].ret, 479);
+    rectangle(1, 1, getmaxx() - 1, getmaxy() - 1);
+    ASSERT_EQ(tracer_.calls.size(), 1u);
+    EXPECT_EQ(tracer_.calls[0].op, "rectangle");
+    using Arg = std::variant<int, std::string>;
+    EXPECT_EQ(tracer_.calls[0].args, (std::vector<Arg>{1, 1, 638, 478}));
 }
 
 TEST_F(Drawing, EveryOperationIsTracedWithItsArgumentsInTheGamesOrder) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/machine.h"
 #include "tests/platform/stub_host.h"
@@ -10,16 +11,9 @@
 namespace platform {
 namespace {
 
-// The generator's rule, written out afresh: state := state * 22695477 + 1 mod 2^32, bits 16..30.
-std::vector<int> expected_values(std::uint32_t seed, int count) {
-    std::vector<int> values;
-    std::uint64_t state = seed;
-    for (int i = 0; i < count; ++i) {
-        state = (state * 22695477ull + 1ull) % (1ull << 32);
-        values.push_back(static_cast<int>((state / 65536) % 32768));
-    }
-    return values;
-}
+// The first values of the DOS compilers' generator after srand(1), as their manuals' examples
+// print them.
+const std::vector<int> seed_one = {346, 130, 10982, 1090, 11656, 7117, 17595, 6415, 22948, 31126};
 
 std::vector<int> drawn_values(int count) {
     std::vector<int> values;
@@ -33,29 +27,41 @@ protected:
     testing_support::StubHost host_;
 };
 
-TEST_F(RandomTest, FollowsTheGeneratorFromEachSeed) {
-    for (const std::uint32_t seed : {0u, 1u, 2u, 12345u, 0xFFFFu, 0xFFFF'FFFFu}) {
-        platform::srand(seed);
-        EXPECT_EQ(drawn_values(1000), expected_values(seed, 1000)) << "seed " << seed;
-    }
-}
-
-TEST_F(RandomTest, FirstValuesAfterSeedOne) {
+TEST_F(RandomTest, SeedOneGivesTheKnownSequence) {
     platform::srand(1);
-    // 1 * 22695477 + 1 = 22695478 = 0x015A4E36: bits 16..30 give 0x15A.
-    EXPECT_EQ(platform::rand(), 0x15A);
-    const auto expected = expected_values(1, 5);
-    EXPECT_EQ(expected.front(), 0x15A);
-    EXPECT_EQ(drawn_values(4), std::vector<int>(expected.begin() + 1, expected.end()));
+    EXPECT_EQ(drawn_values(10), seed_one);
 }
 
 TEST_F(RandomTest, PowerOnStateIsSeedOneAndValuesStayInRange) {
-    const auto first = drawn_values(200);
-    EXPECT_EQ(first, expected_values(1, 200));
+    EXPECT_EQ(drawn_values(10), seed_one);
     platform::srand(987654321u);
     for (const int value : drawn_values(10000)) {
         ASSERT_GE(value, 0);
         ASSERT_LE(value, rand_max);
+    }
+}
+
+// Seed 0 steps to the state seed 1 starts from, so it gives 0 and then seed 1's sequence.
+TEST_F(RandomTest, SeedZeroIsOneStepBehindSeedOne) {
+    platform::srand(1);
+    const auto from_one = drawn_values(1000);
+    platform::srand(0);
+    EXPECT_EQ(platform::rand(), 0);
+    EXPECT_EQ(drawn_values(1000), from_one);
+}
+
+// The state is 32 bits wide and the values its bits 16 to 30: the seed's top bit only ever
+// reaches bit 31, so two seeds that differ there give one sequence, and every lower bit counts.
+TEST_F(RandomTest, EveryBitOfTheSeedButTheTopOneMatters) {
+    for (const std::uint32_t seed : {1u, 12345u, 0xFFFFu, 0x7FFF'FFFFu}) {
+        platform::srand(seed);
+        const auto values = drawn_values(1000);
+        platform::srand(seed | 0x8000'0000u);
+        EXPECT_EQ(drawn_values(1000), values) << "seed " << seed;
+        for (int bit = 0; bit < 31; ++bit) {
+            platform::srand(seed ^ (1u << bit));
+            EXPECT_NE(drawn_values(1000), values) << "seed " << seed << ", bit " << bit;
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-// The web page's figures, printed for the README: the size of its files, how soon the first
+// The web page's figures, printed for bench/README.md: the size of its files, how soon the first
 // picture comes on localhost (cold, and offline from the service worker's cache), how long the
 // loading screen lasts against its 5.3 s of waits and how long play's frames take (also with the
 // processor slowed four times, a phone-class one), how exactly the waits keep their length, and

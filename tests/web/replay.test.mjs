@@ -30,25 +30,6 @@ async function saveReplay(page, link, path) {
   return readFileSync(path, 'utf8');
 }
 
-// A trace with each run of getmaxx and getmaxy records in one order. The page is compiled by
-// clang and the simulator by GCC, and C++ leaves it to the compiler in which order a call's
-// arguments are worked out: rectangle(1, 1, getmaxx() - 1, getmaxy() - 1) asks for the two sizes
-// either way. Those two calls change nothing; every other record, and every byte of each, must
-// be the same.
-function inOneOrder(trace) {
-  const lines = [];
-  let queries = [];
-  for (const line of trace.split('\n')) {
-    if (/^\{"t":[\d.]+,"op":"getmax[xy]",/.test(line)) {
-      queries.push(line);
-      continue;
-    }
-    lines.push(...queries.sort(), line);
-    queries = [];
-  }
-  return [...lines, ...queries.sort()].join('\n');
-}
-
 function simulate(replay, ...options) {
   const out = execFileSync(process.env.QUORBINEX_SIM, ['--keys-file', replay, ...options], { encoding: 'utf8' });
   return out.trim().split('\n').at(-1);
@@ -123,7 +104,7 @@ describe('the page\'s replays', () => {
       assert.ok(live.includes(call), `the live trace has no ${call}`);
     }
     assert.ok(live.length > 1e6, `a trace of ${live.length} bytes only`);
-    assert.ok(inOneOrder(live) === inOneOrder(readFileSync(replayed, 'utf8')), 'the live trace and the replay\'s differ');
+    assert.ok(live === readFileSync(replayed, 'utf8'), 'the live trace and the replay\'s differ');
     assert.ok(replay.startsWith(middle.slice(0, middle.lastIndexOf('\n', middle.length - 2) + 1)),
               'the replay at the end goes on from the one saved in the middle');
     assert.deepEqual(errors, []);
