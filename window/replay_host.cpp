@@ -42,7 +42,7 @@ void ReplayHost::wait_for_key(platform::KeyQueue& queue) {
     } catch (const platform::RunEnd&) {
         // The replay is over; the game would wait for the player now.
         outputs_.finish("the replay's keys ran out " + at_ms(now_us_));
-        window_.wait(Window::forever, &watcher_keys_, true);
+        window_.wait(EventLoop::forever, &watcher_keys_, true);
         end_process(closed_status);
     }
 }

@@ -14,7 +14,7 @@
 #include "platform/hosting/script_player.h"
 #include "window/monotonic_clock.h"
 #include "window/run_outputs.h"
-#include "window/window.h"
+#include "window/event_loop.h"
 
 namespace window {
 
@@ -44,7 +44,7 @@ private:
     [[noreturn]] void stop(std::string_view how);
 
     MonotonicClock clock_;
-    Window window_;
+    EventLoop window_;
     RunOutputs& outputs_;
     std::int64_t epoch_seconds_;
     bool trace_real_time_;

@@ -55,7 +55,7 @@ void SdlHost::wait_for_key(platform::KeyQueue& queue) {
     if (!queue.empty()) return;
     const std::int64_t begun = clock_.now_us();
     // Keys that came too late for the last look need no wait, only the clock's next move.
-    if (run_.arrivals().empty()) window_.wait(Window::forever, &run_.arrivals(), true);
+    if (run_.arrivals().empty()) window_.wait(EventLoop::forever, &run_.arrivals(), true);
     end_if_closed();
     run_.waited_for_key(clock_.now_us() - begun, queue);
 }

@@ -15,7 +15,7 @@
 #include "platform/hosting/real_pace.h"
 #include "window/monotonic_clock.h"
 #include "window/run_outputs.h"
-#include "window/window.h"
+#include "window/event_loop.h"
 
 namespace window {
 
@@ -45,7 +45,7 @@ private:
     [[noreturn]] void finish(int status);
 
     MonotonicClock clock_;
-    Window window_;
+    EventLoop window_;
     Settings saved_;
     std::optional<std::string> settings_path_;
     RunOutputs& outputs_;
