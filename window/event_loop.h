@@ -20,9 +20,6 @@
 
 namespace window {
 
-// What closing the window, or asking the process to stop, ends it with: the status of EXIT.
-inline constexpr int closed_status = 1;
-
 class EventLoop {
 public:
     static constexpr std::int64_t forever = std::numeric_limits<std::int64_t>::max();

@@ -39,7 +39,7 @@ TEST_F(LoadingRun, StartUpTakesTheScreenGeometryAndWaitsInTheMenu) {
     EXPECT_NE(run->calls[0].brief().find("c:\\gfx"), std::string::npos) << run->calls[0].brief();
     EXPECT_EQ(run->drawing(1, 5), (std::vector<std::string>{"setbkcolor(8)"}));
     EXPECT_EQ(run->end->reason, sim::EndReason::waiting_for_key);
-    EXPECT_EQ(run->end->at_us, 5'300'000);
+    EXPECT_EQ(platform::whole_ms(run->end->at), 5'300);
 }
 
 TEST_F(LoadingRun, DrawsBorderTitleWordAndFrameBeforeTheBar) {
