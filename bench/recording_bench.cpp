@@ -11,17 +11,17 @@
 
 #include "bench/returning_player.h"
 #include "game/game.h"
-#include "platform/key_queue.h"
 #include "platform/hosting/key_script.h"
 #include "platform/hosting/live_run.h"
-#include "platform/machine.h"
 #include "platform/hosting/output_file.h"
 #include "platform/hosting/replay_recording.h"
+#include "platform/key_queue.h"
+#include "platform/machine.h"
 #include "sim/headless_host.h"
 
 namespace {
 
-constexpr std::int64_t frame_us = 10'000;
+constexpr platform::microseconds frame_length{10'000};
 
 std::string scratch_path() { return "/tmp/quorbinex-recording-bench-" + std::to_string(getpid()); }
 
@@ -40,7 +40,7 @@ void BM_recording_per_frame(benchmark::State& state) {
         if (frame % 10 == 0) run.arrivals().push_extended(72);
         run.look(queue);
         run.look(queue);
-        run.waited_until(run.now_us() + frame_us, queue);
+        run.waited_until(run.now() + frame_length, queue);
         while (queue.pop()) {
         }
         ++frame;
@@ -51,53 +51,56 @@ void BM_recording_per_frame(benchmark::State& state) {
 BENCHMARK(BM_recording_per_frame)->Name("recording/per frame")->Unit(benchmark::kMicrosecond);
 
 // The returning player (bench/returning_player.h), its keys typed live: they come in through
-// the live host's admission and go on record. It presses a key at most every `key_interval_us`:
+// the live host's admission and go on record. It presses a key at most every `key_interval`:
 // 0 is a key nearly every frame, which no hand keeps up for ten minutes; 100 ms is a held
 // arrow's auto-repeat, about.
 class RecordedPlayer final : public platform::Host {
 public:
-    RecordedPlayer(std::int64_t until_us, std::int64_t key_interval_us)
-        : until_us_(until_us), key_interval_us_(key_interval_us) {}
+    RecordedPlayer(platform::GameTime until, platform::microseconds key_interval)
+        : until_(until), key_interval_(key_interval) {}
 
     bool open_display() override { return true; }
     void show(const platform::Picture&) override {}
-    std::int64_t now_us() override { return run_.now_us(); }
-    std::int64_t wall_seconds() override { return run_.now_us() / 1'000'000; }
+    platform::GameTime now() override { return run_.now(); }
+    platform::WallTime wall_time() override { return platform::wall_time(platform::WallTime{}, run_.now()); }
     void pump_keys(platform::KeyQueue& queue) override {
-        if (run_.now_us() >= last_key_us_ + key_interval_us_) {
+        if (run_.now() >= last_key_ + key_interval_) {
             player_.pump_keys(run_.arrivals());
-            if (!run_.arrivals().empty()) last_key_us_ = run_.now_us();
+            if (!run_.arrivals().empty()) last_key_ = run_.now();
         }
         run_.look(queue);
     }
-    void wait_until(std::int64_t until_us, platform::KeyQueue& queue) override {
-        if (until_us > until_us_) throw bench::EnoughFrames{};
-        run_.waited_until(until_us, queue);
+    void wait_until(platform::GameTime until, platform::KeyQueue& queue) override {
+        if (until > until_) throw bench::EnoughFrames{};
+        run_.waited_until(until, queue);
     }
     void wait_for_key(platform::KeyQueue& queue) override {
         pump_keys(queue);
         if (!queue.empty()) return;
         player_.wait_for_key(run_.arrivals());
         // A player takes a moment to press Enter.
-        run_.waited_for_key(reaction_us, queue);
+        run_.waited_for_key(reaction, queue);
     }
     void speaker(int) override {}
-    [[noreturn]] void end(int) override { throw bench::ProgramEnded(); }
+    [[noreturn]] void end(int status) override {
+        throw platform::RunEnd{platform::EndReason::exit, status, run_.now()};
+    }
 
     const std::string& replay() const { return replay_.text(); }
 
 private:
-    static constexpr std::int64_t reaction_us = 400'000;
-    std::int64_t until_us_;
-    std::int64_t key_interval_us_;
-    std::int64_t last_key_us_ = 0;
+    static constexpr platform::microseconds reaction{400'000};
+    platform::GameTime until_;
+    platform::microseconds key_interval_;
+    platform::GameTime last_key_{};
     bench::ReturningPlayer player_{std::int64_t{1} << 40};
     platform::ReplayRecording replay_{"bench", 0};
     platform::LiveRun run_{&replay_};
 };
 
 std::string ten_minute_replay(std::int64_t key_interval_ms) {
-    RecordedPlayer player(10 * 60 * 1'000'000LL, key_interval_ms * 1000);
+    RecordedPlayer player(platform::GameTime{std::chrono::minutes{10}},
+                          platform::milliseconds{key_interval_ms});
     platform::attach(player);
     game::reset_state();
     try {
@@ -121,7 +124,7 @@ void BM_ten_minute_replay(benchmark::State& state) {
         try {
             game::main();
         } catch (const sim::RunEnd& end) {
-            end_ms = end.at_us / 1000;
+            end_ms = platform::whole_ms(end.at);
         }
     }
     state.counters["replay KB"] = static_cast<double>(replay.size()) / 1000.0;

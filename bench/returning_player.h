@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "bench/virtual_host.h"
 #include "game/game.h"
+#include "platform/hosting/idle_host.h"
 
 namespace bench {
 
 // Thrown when the wanted number of frames has been played.
 struct EnoughFrames {};
 
-class ReturningPlayer final : public VirtualHost {
+class ReturningPlayer final : public platform::IdleHost {
 public:
     explicit ReturningPlayer(std::int64_t frames_wanted) : frames_wanted_(frames_wanted) {}
 

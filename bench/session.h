@@ -2,8 +2,8 @@
 // waits are free.
 #pragma once
 
-#include "bench/virtual_host.h"
 #include "platform/graphics.h"
+#include "platform/hosting/idle_host.h"
 #include "platform/machine.h"
 
 namespace bench {
@@ -21,7 +21,7 @@ public:
     Session& operator=(const Session&) = delete;
 
 private:
-    VirtualHost host_;
+    platform::IdleHost host_;
 };
 
 }  // namespace bench

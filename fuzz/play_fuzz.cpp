@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const sim::RunEnd& end) {
         // EXIT is the only way the game ends itself, always with status 1.
         check(end.reason != sim::EndReason::exit || end.status == 1);
-        check(end.at_us <= run_limit_ms * 1000);
+        check(end.at <= platform::at_ms(run_limit_ms));
     }
     const platform::Machine& machine = platform::machine();
     check(machine.keys.size() <= platform::KeyQueue::capacity);

@@ -45,7 +45,7 @@ void trace(FuzzedDataProvider& input) {
     if (input.ConsumeBool()) ret = input.ConsumeIntegral<int>();
     const std::string text = input.ConsumeRandomLengthString(60);
     const platform::TraceCall call{
-        input.ConsumeIntegral<std::int64_t>(), op, args, ret,
+        platform::TraceTime{platform::microseconds{input.ConsumeIntegral<std::int64_t>()}}, op, args, ret,
         input.ConsumeBool() ? std::optional<std::string_view>(text) : std::nullopt};
     testing_support::MemoryOutput out(false);
     platform::TraceWriter(out).record(call);

@@ -47,16 +47,16 @@ Machine& machine();
 // printf records as many values as its format has.
 
 // When a call begins, for its trace record; 0 when nobody listens, so the clock is not read.
-inline std::int64_t trace_begin() {
+inline TraceTime trace_begin() {
     Machine& m = machine();
-    return m.tracer ? m.host->trace_clock_us() : 0;
+    return m.tracer ? m.host->trace_time() : TraceTime{};
 }
 
-inline void trace(std::int64_t begun_us, std::string_view op, std::initializer_list<TraceValue> args,
+inline void trace(TraceTime begun, std::string_view op, std::initializer_list<TraceValue> args,
                   std::optional<int> ret = std::nullopt,
                   std::optional<std::string_view> text = std::nullopt) {
     Machine& m = machine();
-    if (m.tracer) m.tracer->record({begun_us, op, {args.begin(), args.size()}, ret, text});
+    if (m.tracer) m.tracer->record({begun, op, {args.begin(), args.size()}, ret, text});
 }
 
 // How an operation of the game's reports itself: through one of these two, which take the time
@@ -72,7 +72,7 @@ inline void trace_call(std::string_view op, std::initializer_list<TraceValue> ar
 // what it returns is the operation's result, traced as the int the game receives.
 template <class Body>
 auto trace_result(std::string_view op, std::initializer_list<TraceValue> args, Body&& body) {
-    const std::int64_t begun = trace_begin();
+    const TraceTime begun = trace_begin();
     const auto result = body();
     trace(begun, op, args, static_cast<int>(result));
     return result;

@@ -8,12 +8,14 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/clocks.h"
+
 namespace platform {
 
 using TraceValue = std::variant<int, std::string_view>;
 
 struct TraceCall {
-    std::int64_t t_us;                     // the host's clock when the call began
+    TraceTime at;                          // the trace's clock when the call began
     std::string_view op;                   // the operation's name as the game calls it
     std::span<const TraceValue> args;      // its arguments in the game's order
     std::optional<int> ret;                // its result, where it has one

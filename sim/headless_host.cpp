@@ -1,37 +1,41 @@
 #include "sim/headless_host.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sim {
 
 namespace {
-constexpr std::int64_t us_per_ms = 1000;
-constexpr std::int64_t us_per_second = 1'000'000;
+
+std::int64_t us_of(platform::RealTime at) { return at.time_since_epoch().count(); }
+
+platform::RunSettings run_settings(HostSettings settings) {
+    platform::RunSettings run;
+    run.replay = std::move(settings.keys);
+    run.limit = settings.limit();
+    run.epoch = platform::WallTime{std::chrono::seconds{settings.epoch_seconds}};
+    return run;
+}
+
 }  // namespace
 
-std::int64_t HostSettings::limit_us() const {
-    return std::clamp<std::int64_t>(until_ms, 0, platform::longest_run_ms) * us_per_ms;
+platform::GameTime HostSettings::limit() const {
+    return platform::at_ms(std::clamp<std::int64_t>(until_ms, 0, platform::longest_run_ms));
+}
+
+// Nobody watches, so no key ends a sleep: the run never sleeps without a deadline here.
+void HeadlessDevice::sleep_until(platform::RealTime deadline, platform::KeyQueue&, bool) {
+    if (deadline <= now_) return;
+    if (observer_ && shown_) observer_->waited(us_of(now_), us_of(deadline), *shown_);
+    now_ = deadline;
+}
+
+void HeadlessDevice::sound(int hz) {
+    if (observer_) observer_->speaker(us_of(now_), hz);
 }
 
 HeadlessHost::HeadlessHost(HostSettings settings, HostObserver* observer)
-    : settings_(std::move(settings)),
-      observer_(observer),
-      player_(std::move(settings_.keys), settings_.limit_us(), *this) {}
-
-std::int64_t HeadlessHost::wall_seconds() { return settings_.epoch_seconds + clock_us_ / us_per_second; }
-
-void HeadlessHost::speaker(int hz) {
-    if (observer_) observer_->speaker(clock_us_, hz);
-}
-
-void HeadlessHost::pass_until(std::int64_t until_us) {
-    if (until_us <= clock_us_) return;
-    if (observer_ && shown_) observer_->waited(clock_us_, until_us, *shown_);
-    clock_us_ = until_us;
-}
-
-std::unique_ptr<platform::Host> make_headless_host(HostSettings settings, HostObserver* observer) {
-    return std::make_unique<HeadlessHost>(std::move(settings), observer);
-}
+    : detail::HeadlessDeviceHolder{HeadlessDevice(settings.has_display, observer)},
+      platform::Run(device, run_settings(std::move(settings))) {}
 
 }  // namespace sim

@@ -1,23 +1,22 @@
-// The host with no display and no keyboard: a virtual clock that moves only while the game
+// The run with no display and no keyboard: a virtual clock that moves only while the game
 // waits, and keys from a script. Drawing takes no virtual time, so a run goes as fast as the
 // machine allows and repeats exactly.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/hosting/device.h"
 #include "platform/hosting/key_script.h"
+#include "platform/hosting/run.h"
 #include "platform/hosting/run_limits.h"
-#include "platform/hosting/script_player.h"
 
 namespace sim {
 
 using platform::EndReason;
 using platform::RunEnd;
 
-// What the run's recorders (pictures, sound) learn from the host.
+// What the run's recorders (pictures, sound) learn from the device.
 class HostObserver {
 public:
     virtual ~HostObserver() = default;
@@ -31,40 +30,46 @@ struct HostSettings {
     std::vector<platform::ScriptedKey> keys;
     // The run ends when a wait would take the clock past this.
     std::int64_t until_ms = platform::longest_run_ms;
-    // The same, in us, within 0 and the longest run.
-    std::int64_t limit_us() const;
+    // The same on the game's clock, within 0 and the longest run.
+    platform::GameTime limit() const;
     // What the wall clock reads at the start of the run.
     std::int64_t epoch_seconds = 0;
     bool has_display = true;
 };
 
-class HeadlessHost final : public platform::Host, private platform::ScriptClock {
+// The device: its real time is the game's clock, and sleeping only moves it. The end of the
+// run goes to whoever started it, as a thrown RunEnd.
+class HeadlessDevice final : public platform::Device {
 public:
-    explicit HeadlessHost(HostSettings settings, HostObserver* observer = nullptr);
+    HeadlessDevice(bool has_display, HostObserver* observer)
+        : has_display_(has_display), observer_(observer) {}
 
-    bool open_display() override { return settings_.has_display; }
+    bool open_display() override { return has_display_; }
     void show(const platform::Picture& picture) override { shown_ = &picture; }
-    std::int64_t now_us() override { return clock_us_; }
-    std::int64_t wall_seconds() override;
-    void pump_keys(platform::KeyQueue& queue) override { player_.pump_keys(queue); }
-    void wait_until(std::int64_t until_us, platform::KeyQueue& queue) override {
-        player_.wait_until(until_us, queue);
-    }
-    void wait_for_key(platform::KeyQueue& queue) override { player_.wait_for_key(queue); }
-    void speaker(int hz) override;
-    [[noreturn]] void end(int status) override { player_.end(status); }
+    platform::RealTime now() override { return now_; }
+    void sleep_until(platform::RealTime deadline, platform::KeyQueue& typed, bool until_key) override;
+    void take_keys(platform::KeyQueue&) override {}
+    void sound(int hz) override;
+    [[noreturn]] void end(const RunEnd& end) override { throw end; }
 
 private:
-    // The clock jumps: waiting takes no time.
-    void pass_until(std::int64_t until_us) override;
-
-    HostSettings settings_;
+    bool has_display_;
     HostObserver* observer_;
-    std::int64_t clock_us_ = 0;
+    platform::RealTime now_{};
     const platform::Picture* shown_ = nullptr;
-    platform::ScriptPlayer player_;
 };
 
-std::unique_ptr<platform::Host> make_headless_host(HostSettings settings, HostObserver* observer);
+namespace detail {
+// Made before the run that uses it.
+struct HeadlessDeviceHolder {
+    HeadlessDevice device;
+};
+}  // namespace detail
+
+// The run on the headless device, played from the settings' script.
+class HeadlessHost final : private detail::HeadlessDeviceHolder, public platform::Run {
+public:
+    explicit HeadlessHost(HostSettings settings, HostObserver* observer = nullptr);
+};
 
 }  // namespace sim

@@ -2,14 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <optional>
 
 #include "platform/hosting/key_script.h"
 #include "platform/hosting/key_script_file.h"
-#include "platform/machine.h"
 #include "platform/hosting/output_file.h"
 #include "platform/hosting/trace_writer.h"
+#include "platform/machine.h"
 #include "sim/error.h"
 #include "sim/shared_files.h"
 #include "sim/shot_schedule.h"
@@ -65,20 +64,9 @@ std::string_view step;
 
 }  // namespace
 
-std::string end_line(const Outcome& outcome) {
-    const std::string at = " at " + std::to_string(outcome.at_us / 1000) + " ms";
-    switch (outcome.reason) {
-        case EndReason::exit:
-            return "end: exit " + std::to_string(outcome.status) + at;
-        case EndReason::waiting_for_key:
-            return "end: waiting for a key" + at;
-        case EndReason::time_limit:
-            return "end: time limit" + at;
-    }
-    return "end: unknown" + at;
-}
+std::string end_line(const RunEnd& end) { return "end: " + platform::told(end); }
 
-Outcome run(const Options& options, const GameEntry& game) {
+RunEnd run(const Options& options, const GameEntry& game) {
     step = "reading the key script";
     platform::KeyScript script;
     try {
@@ -95,19 +83,19 @@ Outcome run(const Options& options, const GameEntry& game) {
 
     step = "opening the outputs";
     Recorders recorders(options);
-    const std::unique_ptr<platform::Host> host = make_headless_host(std::move(settings), &recorders);
-    platform::attach(*host, recorders.tracer());
-    Outcome outcome{EndReason::exit, 0, 0};
+    HeadlessHost host(std::move(settings), &recorders);
+    platform::attach(host, recorders.tracer());
+    std::optional<RunEnd> end;
     step = "running the game";
     try {
         game();
-        outcome.at_us = host->now_us();
-    } catch (const RunEnd& end) {
-        outcome = {end.reason, end.status, end.at_us};
+        host.end(0);
+    } catch (const RunEnd& ended) {
+        end = ended;
     }
     step = "writing the outputs";
-    recorders.finish(outcome.at_us, platform::machine().picture);
-    return outcome;
+    recorders.finish(end->at.time_since_epoch().count(), platform::machine().picture);
+    return *end;
 }
 
 int run_program(std::span<const std::string_view> args, const GameEntry& game, std::ostream& out,

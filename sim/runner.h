@@ -17,19 +17,13 @@ namespace sim {
 // The game's entry, called once the machine is attached to the host.
 using GameEntry = std::function<void()>;
 
-struct Outcome {
-    EndReason reason;
-    int status;  // for EndReason::exit
-    std::int64_t at_us;
-};
-
 // The last line the simulator prints, without its line break.
-std::string end_line(const Outcome& outcome);
+std::string end_line(const RunEnd& end);
 
 // Runs `game` on the headless host to its end and writes the files the options ask for. A game that
 // returns ends as exit 0, as returning from a C main would. Throws sim::Error for a bad script
 // or file.
-Outcome run(const Options& options, const GameEntry& game);
+RunEnd run(const Options& options, const GameEntry& game);
 
 // The status of an internal error (memory ran out, say), as sysexits has it: never EXIT's 1,
 // a mistake's 2, or 255, which the game gives when graphics fail.

@@ -11,9 +11,9 @@
 #include "game/game.h"
 #include "platform/hosting/changed_areas.h"
 #include "platform/hosting/key_script.h"
-#include "platform/machine.h"
 #include "platform/hosting/output.h"
 #include "platform/hosting/trace_writer.h"
+#include "platform/machine.h"
 #include "web/page.h"
 #include "web/web_host.h"
 
@@ -44,22 +44,22 @@ extern "C" {
 // At a display frame: how many areas of the canvas changed, which the page then finds at
 // web_painted_areas() and takes from web_canvas_pixels().
 EMSCRIPTEN_KEEPALIVE int web_paint() {
-    painted = host().paint();
+    painted = host().device().paint();
     return static_cast<int>(painted.size());
 }
 
 EMSCRIPTEN_KEEPALIVE const platform::Area* web_painted_areas() { return painted.data(); }
 
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* web_canvas_pixels() { return host().canvas_pixels(); }
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* web_canvas_pixels() { return host().device().canvas_pixels(); }
 
-EMSCRIPTEN_KEEPALIVE void web_audio_start(int sample_rate) { host().start_audio(sample_rate); }
+EMSCRIPTEN_KEEPALIVE void web_audio_start(int sample_rate) { host().device().start_audio(sample_rate); }
 
 // The replay of the run so far, a key script of ASCII text ending in a NUL.
 EMSCRIPTEN_KEEPALIVE const char* web_replay() { return host().replay().c_str(); }
 
 // Null when no audio has started.
 EMSCRIPTEN_KEEPALIVE const std::int16_t* web_audio_render(int count) {
-    return host().render_audio(static_cast<std::size_t>(count > 0 ? count : 0)).data();
+    return host().device().render_audio(static_cast<std::size_t>(count > 0 ? count : 0)).data();
 }
 }
 
@@ -76,7 +76,7 @@ int main() {
     }
     static PageTrace trace_out;
     static platform::TraceWriter tracer(trace_out);
-    platform::attach(host(), web::page::trace_wanted() ? &tracer : nullptr);
+    platform::attach(host().run(), web::page::trace_wanted() ? &tracer : nullptr);
     game::reset_state();
     game::main();
 }

@@ -5,51 +5,73 @@
 #include <chrono>
 #include <utility>
 
-#include "platform/hosting/run_limits.h"
 #include "web/page.h"
 
 namespace web {
 
 namespace {
 
-constexpr std::int64_t us_per_second = 1'000'000;
-
-std::int64_t wall_clock_seconds() {
-    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
+// The page's keys, watched by the player; `time` starts at the wall clock's present.
+platform::RunSettings page_run_settings() {
+    platform::RunSettings settings;
+    settings.epoch = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    settings.watched = true;
+    return settings;
 }
 
 }  // namespace
 
-WebHost::WebHost()
-    : origin_ms_(page::now_ms()),
-      epoch_seconds_(wall_clock_seconds()),
-      replay_("the QUORBINEX page " QUORBINEX_VERSION, epoch_seconds_) {}
+WebDevice::WebDevice() : origin_ms_(page::now_ms()) {}
 
 // Painting waits for the page's next display frame: a run of short waits then converts what
 // changed once a frame, however often the game shows it.
-void WebHost::show(const platform::Picture& picture) {
+void WebDevice::show(const platform::Picture& picture) {
     shown_ = &picture;
     page::request_paint();
 }
 
-std::span<const platform::Area> WebHost::paint() {
+std::span<const platform::Area> WebDevice::paint() {
     if (!shown_) return {};
     return canvas_.update(*shown_);
 }
 
-std::int64_t WebHost::real_us() const {
+std::int64_t WebDevice::real_us() const {
     return static_cast<std::int64_t>((page::now_ms() - origin_ms_) * 1000.0);
 }
 
-double WebHost::real_deadline_ms(std::int64_t from_us, std::int64_t until_us) {
-    return origin_ms_ + static_cast<double>(pace_.deadline_us(from_us, until_us, real_us())) / 1000.0;
+platform::RealTime WebDevice::now() { return platform::RealTime{platform::microseconds{real_us()}}; }
+
+double WebDevice::page_ms(platform::RealTime at) const {
+    return origin_ms_ + static_cast<double>(at.time_since_epoch().count()) / 1000.0;
 }
 
-std::int64_t WebHost::wall_seconds() { return epoch_seconds_ + run_.now_us() / us_per_second; }
+// The deadline goes to the page as a time on its own clock, so the page and this loop agree on
+// when it has come, and a wait that begins late ends on time all the same
+// (platform/hosting/real_pace.h). A wait that a key may end sleeps a little at a time, so that
+// the key ends it soon.
+void WebDevice::sleep_until(platform::RealTime deadline, platform::KeyQueue& typed, bool until_key) {
+    if (deadline == no_deadline) {
+        while (typed.empty()) {
+            page::wait_for_key();
+            take_keys(typed);
+        }
+        return;
+    }
+    const double deadline_ms = page_ms(deadline);
+    if (!until_key) {
+        while (page::now_ms() < deadline_ms) page::sleep_until(deadline_ms);
+        take_keys(typed);
+        return;
+    }
+    constexpr double slice_ms = 50;
+    while (page::now_ms() < deadline_ms) {
+        page::sleep_until(std::min(deadline_ms, page::now_ms() + slice_ms));
+        take_keys(typed);
+        if (!typed.empty()) return;
+    }
+}
 
-void WebHost::take_keys() {
-    platform::KeyQueue& queue = run_.arrivals();
+void WebDevice::take_keys(platform::KeyQueue& typed) {
     constexpr int batch = 64;
     constexpr int extended = 256;
     std::array<int, batch> codes{};
@@ -59,89 +81,27 @@ void WebHost::take_keys() {
         for (int k = 0; k < taken; ++k) {
             const int code = codes[static_cast<std::size_t>(k)];
             if (code >= extended) {
-                queue.push_extended(static_cast<std::uint8_t>(code - extended));
+                typed.push_extended(static_cast<std::uint8_t>(code - extended));
             } else {
-                queue.push(static_cast<std::uint8_t>(code));
+                typed.push(static_cast<std::uint8_t>(code));
             }
         }
     } while (taken == batch);
 }
 
-void WebHost::pump_keys(platform::KeyQueue& queue) {
-    take_keys();
-    if (player_) return player_->pump_keys(queue);
-    run_.look(queue);
-}
-
-void WebHost::watch(platform::KeyScript script, std::string text) {
-    if (script.epoch_seconds) epoch_seconds_ = *script.epoch_seconds;
-    watched_ = std::move(text);
-    player_.emplace(std::move(script.keys), platform::longest_run_ms * 1000,
-                    static_cast<platform::ScriptClock&>(*this));
-}
-
-void WebHost::pass_until(std::int64_t until_us) {
-    constexpr double slice_ms = 50;
-    const double deadline_ms = real_deadline_ms(watched_us_, until_us);
-    while (page::now_ms() < deadline_ms) {
-        page::sleep_until(std::min(deadline_ms, page::now_ms() + slice_ms));
-        stop_watching_if_typed();
-    }
-    watched_us_ = until_us;
-}
-
-void WebHost::stop_watching_if_typed() {
-    take_keys();
-    if (!run_.arrivals().empty()) end(1);
-}
-
-// The deadline goes to the page as a time on its own clock, so the page and this loop agree on
-// when it has come, and a wait that begins late ends on time all the same (platform/hosting/real_pace.h).
-void WebHost::wait_until(std::int64_t until_us, platform::KeyQueue& queue) {
-    if (player_) return player_->wait_until(until_us, queue);
-    const double deadline_ms = real_deadline_ms(run_.now_us(), until_us);
-    while (page::now_ms() < deadline_ms) page::sleep_until(deadline_ms);
-    take_keys();
-    run_.waited_until(until_us, queue);
-}
-
-void WebHost::wait_for_key(platform::KeyQueue& queue) {
-    if (player_) {
-        player_->pump_keys(queue);
-        if (queue.empty() && !player_->keys_left()) {
-            // The replay has no key left: its last picture stays until one is typed.
-            while (run_.arrivals().empty()) {
-                page::wait_for_key();
-                take_keys();
-            }
-            end(1);
-        }
-        return player_->wait_for_key(queue);
-    }
-    pump_keys(queue);
-    if (!queue.empty()) return;
-    const std::int64_t begun = real_us();
-    // Keys that came too late for the last look need no wait, only the clock's next move.
-    while (run_.arrivals().empty()) {
-        page::wait_for_key();
-        take_keys();
-    }
-    run_.waited_for_key(real_us() - begun, queue);
-}
-
-void WebHost::speaker(int hz) {
+void WebDevice::sound(int hz) {
     tone_hz_ = hz;
     if (!speaker_) return;
     if (hz != 0 && page::wake_audio()) speaker_->restart(real_us());
     speaker_->set_tone(real_us(), hz);
 }
 
-void WebHost::start_audio(int sample_rate) {
+void WebDevice::start_audio(int sample_rate) {
     speaker_.emplace(sample_rate, real_us());
     if (tone_hz_ != 0) speaker_->set_tone(real_us(), tone_hz_);
 }
 
-std::span<const std::int16_t> WebHost::render_audio(std::size_t count) {
+std::span<const std::int16_t> WebDevice::render_audio(std::size_t count) {
     if (!speaker_) return {};
     audio_.resize(count);
     speaker_->render(audio_, real_us());
@@ -150,13 +110,29 @@ std::span<const std::int16_t> WebHost::render_audio(std::size_t count) {
 
 // The last picture stays on the page; the game's stack stays parked in its final wait, since
 // nothing is to run after it.
-void WebHost::end(int status) {
-    if (!player_)
-        replay_.ended("exit " + std::to_string(status) + " at " + std::to_string(run_.now_us() / 1000) +
-                      " ms");
+void WebDevice::end(const platform::RunEnd& end) {
     if (shown_) page::request_paint();
-    page::ended(status);
+    page::ended(end.status);
     for (;;) page::park();
+}
+
+WebHost::PageRecord::PageRecord(platform::WallTime epoch)
+    : replay("the QUORBINEX page " QUORBINEX_VERSION, epoch.time_since_epoch().count()) {}
+
+void WebHost::PageRecord::finish(const platform::RunEnd& end) noexcept { replay.ended(platform::told(end)); }
+
+WebHost::WebHost() : settings_(page_run_settings()), record_(settings_.epoch) {}
+
+void WebHost::watch(platform::KeyScript script, std::string text) {
+    if (script.epoch_seconds)
+        settings_.epoch = platform::WallTime{std::chrono::seconds{*script.epoch_seconds}};
+    settings_.replay = std::move(script.keys);
+    watched_ = std::move(text);
+}
+
+platform::Run& WebHost::run() {
+    if (!run_) run_.emplace(device_, settings_, &record_);
+    return *run_;
 }
 
 }  // namespace web

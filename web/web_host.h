@@ -1,9 +1,8 @@
 // The host in a web page: the picture goes to the page's canvas, keys come from its keyboard
 // events, waits hand the thread back to the browser until they are over, and the speaker plays
-// through the page's audio once the browser lets it.
-//
-// The game's clock is the simulator's (platform/hosting/live_run.h) and the run is recorded as it goes,
-// so that the page can save a replay of it at any time; the waits take real time all the same.
+// through the page's audio once the browser lets it. The run over this device is the one every
+// program makes (platform/hosting/run.h), recorded as it goes, so that the page can save a
+// replay of it at any time.
 #pragma once
 
 #include <cstdint>
@@ -12,30 +11,26 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/hosting/device.h"
 #include "platform/hosting/key_script.h"
-#include "platform/hosting/live_run.h"
-#include "platform/hosting/real_pace.h"
 #include "platform/hosting/replay_recording.h"
-#include "platform/hosting/script_player.h"
+#include "platform/hosting/run.h"
 #include "platform/hosting/speaker_stream.h"
 #include "web/canvas_pixels.h"
 
 namespace web {
 
-class WebHost final : public platform::Host, private platform::ScriptClock {
+class WebDevice final : public platform::Device {
 public:
-    WebHost();
+    WebDevice();
 
     bool open_display() override { return true; }
     void show(const platform::Picture& picture) override;
-    std::int64_t now_us() override { return player_ ? watched_us_ : run_.now_us(); }
-    std::int64_t wall_seconds() override;
-    void pump_keys(platform::KeyQueue& queue) override;
-    void wait_until(std::int64_t until_us, platform::KeyQueue& queue) override;
-    void wait_for_key(platform::KeyQueue& queue) override;
-    void speaker(int hz) override;
-    [[noreturn]] void end(int status) override;
+    platform::RealTime now() override;
+    void sleep_until(platform::RealTime deadline, platform::KeyQueue& typed, bool until_key) override;
+    void take_keys(platform::KeyQueue& typed) override;
+    void sound(int hz) override;
+    [[noreturn]] void end(const platform::RunEnd& end) override;
 
     // For the page's display frame: brings the canvas's pixels up to the picture last shown and
     // returns the areas the page is to put on its canvas; none before the first picture.
@@ -47,37 +42,51 @@ public:
     void start_audio(int sample_rate);
     std::span<const std::int16_t> render_audio(std::size_t count);
 
-    // The replay of the run so far; while watching one, that one.
-    const std::string& replay() const { return watched_ ? *watched_ : replay_.text(); }
-
-    // From the start the game plays `script`, the replay in `text`, at its times in real time,
-    // instead of the page's keys; any key typed stops watching and ends the game as EXIT does.
-    void watch(platform::KeyScript script, std::string text);
-
 private:
-    // The page's clock, for the sound, which plays in real time.
+    // The page's clock in microseconds since the run began, for the waits and the sound.
     std::int64_t real_us() const;
-    // When a wait from `from_us` until `until_us` on the game's clock ends, on the page's clock.
-    double real_deadline_ms(std::int64_t from_us, std::int64_t until_us);
-    // Moves the keys the page has into the run's arrivals.
-    void take_keys();
-    // While watching: waits in real time, a little at a time so that a key typed stops it soon.
-    void pass_until(std::int64_t until_us) override;
-    void stop_watching_if_typed();
+    // `at` on the page's own clock.
+    double page_ms(platform::RealTime at) const;
 
     double origin_ms_;
-    std::int64_t epoch_seconds_;
-    platform::ReplayRecording replay_;
-    platform::LiveRun run_{&replay_};
-    std::optional<platform::ScriptPlayer> player_;
-    std::optional<std::string> watched_;
-    std::int64_t watched_us_ = 0;
-    platform::RealPace pace_;
     const platform::Picture* shown_ = nullptr;
     CanvasPixels canvas_;
     int tone_hz_ = 0;
     std::optional<platform::SpeakerStream> speaker_;
     std::vector<std::int16_t> audio_;
+};
+
+class WebHost {
+public:
+    WebHost();
+
+    // From the start the game plays `script`, the replay in `text`, at its times in real time,
+    // instead of the page's keys; any key typed stops watching and ends the game as EXIT does.
+    // Only before run().
+    void watch(platform::KeyScript script, std::string text);
+
+    // The run, made at the first call.
+    platform::Run& run();
+
+    WebDevice& device() { return device_; }
+
+    // The replay of the run so far; while watching one, that one.
+    const std::string& replay() const { return watched_ ? *watched_ : record_.replay.text(); }
+
+private:
+    // The replay recorded in memory, for the page to save.
+    struct PageRecord final : platform::RunRecord {
+        explicit PageRecord(platform::WallTime epoch);
+        platform::KeyLog* key_log() override { return &replay; }
+        void finish(const platform::RunEnd& end) noexcept override;
+        platform::ReplayRecording replay;
+    };
+
+    WebDevice device_;
+    platform::RunSettings settings_;
+    PageRecord record_;
+    std::optional<std::string> watched_;
+    std::optional<platform::Run> run_;
 };
 
 }  // namespace web

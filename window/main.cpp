@@ -5,16 +5,18 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "game/game.h"
 #include "platform/hosting/key_script_file.h"
+#include "platform/hosting/run.h"
+#include "platform/hosting/shared_files.h"
 #include "platform/machine.h"
 #include "window/options.h"
-#include "window/replay_host.h"
 #include "window/run_outputs.h"
-#include "window/sdl_host.h"
 #include "window/settings.h"
 #include "window/settings_file.h"
+#include "window/window_device.h"
 
 namespace {
 
@@ -29,6 +31,16 @@ std::int64_t wall_clock_seconds() {
     const std::string line = "quorbinex: " + what + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::exit(window::usage_status);
+}
+
+// Whether two of the files the options name are one, as the simulator refuses them.
+std::optional<std::string> shared_file(const window::Options& options) {
+    using platform::option_file;
+    std::vector<platform::NamedFile> files;
+    if (options.replay_path) files.push_back(option_file("--replay", *options.replay_path));
+    if (options.record_path) files.push_back(option_file("--record", *options.record_path));
+    if (options.trace_path) files.push_back(option_file("--trace", *options.trace_path));
+    return platform::shared_file(files);
 }
 
 }  // namespace
@@ -46,6 +58,7 @@ int main(int argc, char** argv) {
     if (!saved.warning.empty()) std::fprintf(stderr, "quorbinex: %s\n", saved.warning.c_str());
     const window::Settings settings = window::with_options(saved.settings, options);
     const std::int64_t epoch_seconds = wall_clock_seconds();
+    if (const auto shared = shared_file(options)) refuse(*shared);
 
     std::optional<platform::KeyScript> replay;
     std::unique_ptr<window::RunOutputs> outputs;
@@ -61,16 +74,23 @@ int main(int argc, char** argv) {
     }
 
     // Watching a replay changes no setting for the next game.
-    std::unique_ptr<platform::Host> host;
-    if (replay)
-        host = std::make_unique<window::ReplayHost>(settings, std::move(*replay), *outputs, epoch_seconds,
-                                                    options.trace_real_time);
-    else
-        host = std::make_unique<window::SdlHost>(settings, saved.settings, settings_path, *outputs, epoch_seconds,
-                                                 options.trace_real_time);
-    platform::attach(*host, outputs->tracer());
+    platform::RunSettings run_settings;
+    run_settings.epoch = platform::WallTime{std::chrono::seconds{epoch_seconds}};
+    run_settings.trace_real_time = options.trace_real_time;
+    run_settings.watched = true;
+    std::optional<window::RememberedSettings> remembered;
+    if (replay) {
+        if (replay->epoch_seconds)
+            run_settings.epoch = platform::WallTime{std::chrono::seconds{*replay->epoch_seconds}};
+        run_settings.replay = std::move(replay->keys);
+    } else {
+        remembered = window::RememberedSettings{saved.settings, settings_path};
+    }
+    window::WindowDevice device(settings, std::move(remembered));
+    platform::Run run(device, std::move(run_settings), outputs.get());
+    platform::attach(run, outputs->tracer());
     game::reset_state();
     game::main();
     // The game ends only through EXIT; a return ends as returning from a C main would.
-    host->end(0);
+    run.end(0);
 }

@@ -49,11 +49,9 @@ RunOutputs::RunOutputs(const OutputPaths& paths, std::string_view program, std::
     }
 }
 
-void RunOutputs::finish(std::string_view how) noexcept {
-    if (finished_) return;
-    finished_ = true;
+void RunOutputs::finish(const platform::RunEnd& end) noexcept {
     if (replay_) {
-        replay_->ended(how);
+        replay_->ended(platform::told(end));
         replay_file_->finish();
     }
     if (trace_file_) trace_file_->finish();

@@ -13,6 +13,7 @@
 #include "platform/hosting/live_run.h"
 #include "platform/hosting/output_file.h"
 #include "platform/hosting/replay_recording.h"
+#include "platform/hosting/run.h"
 #include "platform/hosting/trace_writer.h"
 
 namespace window {
@@ -22,19 +23,17 @@ struct OutputPaths {
     std::optional<std::string> trace;
 };
 
-class RunOutputs {
+class RunOutputs final : public platform::RunRecord {
 public:
     // `program` with its version heads the replay; `epoch_seconds` is what time reads at the
     // start. Throws platform::OutputError.
     RunOutputs(const OutputPaths& paths, std::string_view program, std::int64_t epoch_seconds);
 
     platform::Tracer* tracer() { return tracer_ ? &*tracer_ : nullptr; }
-    // Where the keys let into the game go; null when nothing is recorded.
-    platform::KeyLog* key_log() { return replay_ ? &*replay_ : nullptr; }
+    platform::KeyLog* key_log() override { return replay_ ? &*replay_ : nullptr; }
 
-    // The run is over (`how`: "exit 1 at 5230 ms", say): every file is put in place, and what
-    // could not be written is said on standard error. Only the first call counts.
-    void finish(std::string_view how) noexcept;
+    // Every file is put in place, and what could not be written is said on standard error.
+    void finish(const platform::RunEnd& end) noexcept override;
 
 private:
     // A file that stops at its first failure and keeps the reason for the end.
@@ -60,7 +59,6 @@ private:
     std::optional<platform::ReplayRecording> replay_;
     std::optional<File> trace_file_;
     std::optional<platform::TraceWriter> tracer_;
-    bool finished_ = false;
 };
 
 }  // namespace window

@@ -4,15 +4,11 @@
 
 namespace platform {
 
-namespace {
-constexpr std::int64_t us_per_ms = 1000;
-}
-
 void LiveRun::look(KeyQueue& queue) {
     // A replay types every key due at the first look at its time; a later look at the same
     // time must not let in what that one did not.
-    if (looked_at_us_ == now_us_) return;
-    looked_at_us_ = now_us_;
+    if (looked_at_ == now_) return;
+    looked_at_ = now_;
     if (arrivals_.empty()) return;
     admitted_.clear();
     while (const auto first = arrivals_.pop()) {
@@ -27,19 +23,18 @@ void LiveRun::look(KeyQueue& queue) {
         if (last && last->code == code && last->extended == extended)
             ++last->presses;
         else
-            admitted_.push_back({now_us_ / us_per_ms, code, extended, 1});
+            admitted_.push_back({whole_ms(now_), code, extended, 1});
     }
-    if (log_) log_->typed(now_us_ / us_per_ms, admitted_);
+    if (log_) log_->typed(whole_ms(now_), admitted_);
 }
 
-void LiveRun::waited_until(std::int64_t until_us, KeyQueue& queue) {
-    now_us_ = std::max(now_us_, until_us);
+void LiveRun::waited_until(GameTime until, KeyQueue& queue) {
+    now_ = std::max(now_, until);
     look(queue);
 }
 
-void LiveRun::waited_for_key(std::int64_t real_us, KeyQueue& queue) {
-    const std::int64_t ms = std::max<std::int64_t>(1, (real_us + us_per_ms - 1) / us_per_ms);
-    now_us_ += ms * us_per_ms;
+void LiveRun::waited_for_key(microseconds real_wait, KeyQueue& queue) {
+    now_ += std::max(milliseconds{1}, std::chrono::ceil<milliseconds>(real_wait));
     look(queue);
 }
 

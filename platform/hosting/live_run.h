@@ -1,6 +1,6 @@
 // A run played live and kept so that the simulator can repeat it exactly.
 //
-// Beside real time the host keeps the simulator's clock, which moves only while the game waits,
+// Beside real time the run keeps the simulator's clock, which moves only while the game waits,
 // and by what the game waits for: drawing takes it no time. A key typed live is let into the
 // game's queue only at a call where a replay of the run would type it too, and stamped with
 // that clock: at the first look at the keys since the clock last moved. A key that comes later
@@ -13,8 +13,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/key_queue.h"
+#include "platform/clocks.h"
 #include "platform/hosting/key_script.h"
+#include "platform/key_queue.h"
 
 namespace platform {
 
@@ -30,23 +31,23 @@ class LiveRun {
 public:
     explicit LiveRun(KeyLog* log = nullptr) : log_(log) {}
 
-    // The simulator's clock, in whole milliseconds.
-    std::int64_t now_us() const { return now_us_; }
+    // The game's clock, in whole milliseconds.
+    GameTime now() const { return now_; }
 
     // Where the host puts keys as they are typed. A keyboard types 0 only before a scan code.
     KeyQueue& arrivals() { return arrivals_; }
 
     // The host looks at the keys without waiting (kbhit, and every call that takes keys).
     void look(KeyQueue& queue);
-    // The game waited until `until_us`; the keys that came meanwhile are let in.
-    void waited_until(std::int64_t until_us, KeyQueue& queue);
-    // The game waited for a key for `real_us`: the clock moves on by as much, in whole
-    // milliseconds and at least one, and the keys that came are let in.
-    void waited_for_key(std::int64_t real_us, KeyQueue& queue);
+    // The game waited until `until`; the keys that came meanwhile are let in.
+    void waited_until(GameTime until, KeyQueue& queue);
+    // The game waited for a key for `real_wait` of real time: the clock moves on by as much, in
+    // whole milliseconds and at least one, and the keys that came are let in.
+    void waited_for_key(microseconds real_wait, KeyQueue& queue);
 
 private:
-    std::int64_t now_us_ = 0;
-    std::optional<std::int64_t> looked_at_us_;
+    GameTime now_{};
+    std::optional<GameTime> looked_at_;
     KeyQueue arrivals_;
     std::vector<ScriptedKey> admitted_;
     KeyLog* log_;

@@ -4,11 +4,11 @@
 
 namespace platform {
 
-std::int64_t RealPace::deadline_us(std::int64_t from_us, std::int64_t until_us, std::int64_t real_now_us) {
-    const std::int64_t anchored_now_us = real_now_us - from_us;
-    if (!origin_us_ || anchored_now_us - *origin_us_ > slack_us || *origin_us_ - anchored_now_us > slack_us)
-        origin_us_ = anchored_now_us;
-    return std::max(real_now_us, *origin_us_ + until_us);
+RealTime RealPace::deadline(GameTime from, GameTime until, RealTime real_now) {
+    const RealTime anchored_now = real_now - from.time_since_epoch();
+    if (!origin_ || anchored_now - *origin_ > slack || *origin_ - anchored_now > slack)
+        origin_ = anchored_now;
+    return std::max(real_now, *origin_ + until.time_since_epoch());
 }
 
 }  // namespace platform

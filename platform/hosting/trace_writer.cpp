@@ -24,10 +24,11 @@ std::string latin1_to_utf8(std::string_view bytes) {
 void TraceWriter::record(const TraceCall& call) {
     // Ordered, so that every line reads t, op, args, ret, text.
     nlohmann::ordered_json line;
-    if (call.t_us % 1000 == 0) {
-        line["t"] = call.t_us / 1000;
+    const std::int64_t at_us = call.at.time_since_epoch().count();
+    if (at_us % 1000 == 0) {
+        line["t"] = at_us / 1000;
     } else {
-        line["t"] = static_cast<double>(call.t_us) / 1000.0;
+        line["t"] = static_cast<double>(at_us) / 1000.0;
     }
     line["op"] = latin1_to_utf8(call.op);
     if (!call.args.empty()) {

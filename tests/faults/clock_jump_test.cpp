@@ -17,16 +17,16 @@ class JumpingWallClockHost final : public platform::Host {
 public:
     bool open_display() override { return true; }
     void show(const platform::Picture&) override {}
-    std::int64_t now_us() override { return monotonic_us; }
-    std::int64_t wall_seconds() override {
+    platform::GameTime now() override { return platform::GameTime{platform::microseconds{monotonic_us}}; }
+    platform::WallTime wall_time() override {
         // An hour forward, then two back, then forward again...
         wall += jumps[reads++ % jumps.size()];
-        return wall;
+        return platform::WallTime{std::chrono::seconds{wall}};
     }
     void pump_keys(platform::KeyQueue&) override {}
-    void wait_until(std::int64_t until_us, platform::KeyQueue&) override {
-        waits_until.push_back(until_us);
-        monotonic_us = until_us;
+    void wait_until(platform::GameTime until, platform::KeyQueue&) override {
+        monotonic_us = until.time_since_epoch().count();
+        waits_until.push_back(monotonic_us);
     }
     void wait_for_key(platform::KeyQueue&) override { throw std::logic_error("no key comes"); }
     void speaker(int) override {}

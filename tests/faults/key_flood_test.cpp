@@ -31,7 +31,7 @@ std::string distinct_codes_script() {
 }
 
 struct FloodRun {
-    sim::Outcome outcome;
+    sim::RunEnd outcome;
     std::size_t queued_at_first_poll;
     std::vector<int> codes;
 };
@@ -60,7 +60,7 @@ TEST_P(KeyFlood, TheOldestCodesUpToTheBoundComeOutInOrderAndTheRestAreDropped) {
     ASSERT_EQ(run.codes.size(), bound);
     for (std::size_t n = 0; n < bound; ++n) ASSERT_EQ(run.codes[n], GetParam().code_at(n)) << "code " << n;
     EXPECT_EQ(run.outcome.reason, sim::EndReason::waiting_for_key);
-    EXPECT_EQ(run.outcome.at_us, 0);
+    EXPECT_EQ(platform::whole_ms(run.outcome.at), 0);
 }
 
 void PrintTo(const FloodCase& flood, std::ostream* out) { *out << flood.name; }

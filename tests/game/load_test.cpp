@@ -40,7 +40,7 @@ TEST_F(LoadingRun, StartUpTakesTheScreenGeometryAndWaitsInTheMenu) {
     // the geometry is read without a trace, then the background before the loading screen's colour
     EXPECT_EQ(run->drawing(1, 3), (std::vector<std::string>{"setbkcolor(8)", "setcolor(3)"}));
     EXPECT_EQ(run->end->reason, sim::EndReason::waiting_for_key);
-    EXPECT_EQ(run->end->at_us, 5'300'000);
+    EXPECT_EQ(platform::whole_ms(run->end->at), 5'300);
 }
 
 TEST_F(LoadingRun, DrawsBorderTitleWordAndFrameBeforeTheBar) {

@@ -96,7 +96,7 @@ TEST(Menu, ExitEndsTheProgramWithStatusOneAtOnce) {
     const GameRecord run = run_game("down down enter");
     EXPECT_EQ(run.end->reason, sim::EndReason::exit);
     EXPECT_EQ(run.end->status, 1);
-    EXPECT_EQ(run.end->at_us, 5'300'000);
+    EXPECT_EQ(platform::whole_ms(run.end->at), 5'300);
     ASSERT_GE(run.calls.size(), 2u);
     EXPECT_EQ(run.calls[run.calls.size() - 2].brief(), "getch()=13");
     EXPECT_EQ(run.calls.back().brief(), "exit(1)");

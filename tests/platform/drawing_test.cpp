@@ -15,14 +15,13 @@
 #include "platform/machine.h"
 #include "platform/drawing/uint128.h"
 #include "tests/platform/graphics_fixture.h"
-#include "tests/platform/stub_host.h"
+#include "platform/hosting/idle_host.h"
+#include "tests/platform/recording_tracer.h"
 
 namespace platform {
 namespace {
 
-using testing_support::ProgramEnded;
 using testing_support::RecordingTracer;
-using testing_support::StubHost;
 
 using Pixel = std::pair<int, int>;  // x, y on the screen
 using PixelSet = std::set<Pixel>;
@@ -137,7 +136,7 @@ protected:
 };
 
 TEST(Initgraph, OpensThe640By480ModeWithAClearScreen) {
-    StubHost host;
+    IdleHost host;
     RecordingTracer tracer;
     attach(host, &tracer);
     machine().picture.pixels.fill(5);
@@ -156,7 +155,7 @@ TEST(Initgraph, OpensThe640By480ModeWithAClearScreen) {
 }
 
 TEST(Initgraph, WithoutADisplayTheFirstDrawingCallEndsTheProgramWith255) {
-    StubHost host(false);
+    IdleHost host(false);
     attach(host);
     int driver = 0;
     int mode = 0;
@@ -168,7 +167,7 @@ TEST(Initgraph, WithoutADisplayTheFirstDrawingCallEndsTheProgramWith255) {
     try {
         setbkcolor(dark_grey);
         ADD_FAILURE() << "setbkcolor returned";
-    } catch (const ProgramEnded& ended) {
+    } catch (const RunEnd& ended) {
         EXPECT_EQ(ended.status, 255);
     }
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
@@ -192,7 +191,7 @@ TEST(Initgraph, EveryCallThatNeedsTheDeviceFailsUntilGraphicsOpen) {
     for (const bool initgraph_called : {false, true}) {
         for (const auto& [name, call] : calls) {
             SCOPED_TRACE(name + (initgraph_called ? " after a failed initgraph" : " before initgraph"));
-            StubHost host(false);
+            IdleHost host(false);
             RecordingTracer tracer;
             attach(host, &tracer);
             if (initgraph_called) {
@@ -204,7 +203,7 @@ TEST(Initgraph, EveryCallThatNeedsTheDeviceFailsUntilGraphicsOpen) {
             int status = -1;
             try {
                 call();
-            } catch (const ProgramEnded& ended) {
+            } catch (const RunEnd& ended) {
                 status = ended.status;
             }
             EXPECT_EQ(::testing::internal::GetCapturedStdout(),

@@ -6,7 +6,8 @@
 
 #include "platform/graphics.h"
 #include "platform/machine.h"
-#include "tests/platform/stub_host.h"
+#include "platform/hosting/idle_host.h"
+#include "tests/platform/recording_tracer.h"
 
 namespace platform::testing_support {
 
@@ -20,7 +21,7 @@ protected:
         tracer_.calls.clear();
     }
 
-    StubHost host_;
+    IdleHost host_;
     RecordingTracer tracer_;
 };
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_queue.h"
 #include "platform/hosting/key_script.h"
 #include "platform/hosting/replay_recording.h"
+#include "platform/key_queue.h"
 
 namespace platform {
 namespace {
@@ -36,16 +36,16 @@ protected:
 };
 
 TEST_F(LiveRunTest, TheClockMovesOnlyByWhatTheGameWaitsFor) {
-    EXPECT_EQ(run.now_us(), 0);
-    run.waited_until(10'000, queue);
-    run.waited_until(10'000, queue);  // delay(0)
-    EXPECT_EQ(run.now_us(), 10'000);
+    EXPECT_EQ(run.now().time_since_epoch().count(), 0);
+    run.waited_until(GameTime{microseconds{10'000}}, queue);
+    run.waited_until(GameTime{microseconds{10'000}}, queue);  // delay(0)
+    EXPECT_EQ(run.now().time_since_epoch().count(), 10'000);
     // A wait for a key lasts what it lasted, in whole ms up, and at least one.
-    const std::pair<std::int64_t, std::int64_t> waits[] = {{0, 11'000}, {1, 12'000}, {999, 13'000},
-                                                           {1000, 14'000}, {1001, 16'000}, {2'500'400, 2'517'000}};
+    const std::pair<std::int64_t, std::int64_t> waits[] = {
+        {0, 11'000}, {1, 12'000}, {999, 13'000}, {1000, 14'000}, {1001, 16'000}, {2'500'400, 2'517'000}};
     for (const auto& [real_us, clock_us] : waits) {
-        run.waited_for_key(real_us, queue);
-        EXPECT_EQ(run.now_us(), clock_us) << real_us;
+        run.waited_for_key(microseconds{real_us}, queue);
+        EXPECT_EQ(run.now().time_since_epoch().count(), clock_us) << real_us;
     }
     EXPECT_TRUE(log.lines.empty());
 }
@@ -58,7 +58,7 @@ TEST_F(LiveRunTest, AKeyIsLetInAtTheFirstLookSinceTheClockMoved) {
     run.arrivals().push('b');
     run.look(queue);  // a second look at 0: a replay typed everything due at 0 at the first
     EXPECT_TRUE(queue.empty());
-    run.waited_until(10'000, queue);
+    run.waited_until(GameTime{microseconds{10'000}}, queue);
     EXPECT_EQ(taken(queue), std::vector<int>{'b'});
 
     run.look(queue);
@@ -66,11 +66,11 @@ TEST_F(LiveRunTest, AKeyIsLetInAtTheFirstLookSinceTheClockMoved) {
     run.arrivals().push_extended(72);
     run.arrivals().push(13);
     run.look(queue);
-    run.waited_until(20'000, queue);
+    run.waited_until(GameTime{microseconds{20'000}}, queue);
     EXPECT_EQ(taken(queue), (std::vector<int>{0, 72, 0, 72, 13}));
 
     run.arrivals().push('p');
-    run.waited_for_key(0, queue);  // came too late for the look; the clock moves a millisecond
+    run.waited_for_key(microseconds{0}, queue);  // came too late for the look; the clock moves a millisecond
     EXPECT_EQ(taken(queue), std::vector<int>{'p'});
 
     EXPECT_EQ(log.lines, (std::vector<std::string>{"@0 a", "@10 b", "@20 up*2 enter", "@21 p"}));
@@ -88,7 +88,8 @@ TEST_F(LiveRunTest, WhatAFullQueueDropsIsOnRecordAsTyped) {
 
 TEST(ReplayRecording, HeadEpochKeysAndEndAreLinesAScriptReadsBack) {
     std::vector<std::string> lines;
-    ReplayRecording replay("quorbinex 1.0.0", 1766500000, [&](std::string_view line) { lines.emplace_back(line); });
+    ReplayRecording replay("quorbinex 1.0.0", 1766500000,
+                           [&](std::string_view line) { lines.emplace_back(line); });
     const ScriptedKey keys[] = {{5300, 13, false, 1}, {5300, 80, true, 3}, {5300, '#', false, 1}};
     replay.typed(5300, keys);
     replay.typed(5310, std::span(keys).first(1));

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "tests/platform/stub_host.h"
+#include "platform/hosting/idle_host.h"
+#include "tests/platform/recording_tracer.h"
 
 namespace platform {
 namespace {
@@ -24,7 +25,7 @@ std::vector<int> drawn_values(int count) {
 class RandomTest : public ::testing::Test {
 protected:
     void SetUp() override { attach(host_); }
-    testing_support::StubHost host_;
+    IdleHost host_;
 };
 
 TEST_F(RandomTest, SeedOneGivesTheKnownSequence) {

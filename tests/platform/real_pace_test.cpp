@@ -11,16 +11,26 @@ namespace {
 // game's clock showing T is real time 1 s + T from then on, while the run keeps pace.
 constexpr std::int64_t origin_us = 1'000'000;
 
+// The figures below are microseconds on the game's clock and in real time.
+std::int64_t deadline_us(RealPace& pace, std::int64_t from_us, std::int64_t until_us,
+                         std::int64_t real_now_us) {
+    return pace
+        .deadline(GameTime{microseconds{from_us}}, GameTime{microseconds{until_us}},
+                  RealTime{microseconds{real_now_us}})
+        .time_since_epoch()
+        .count();
+}
+
 RealPace anchored() {
     RealPace pace;
-    EXPECT_EQ(pace.deadline_us(0, 10'000, origin_us), origin_us + 10'000);
+    EXPECT_EQ(deadline_us(pace, 0, 10'000, origin_us), origin_us + 10'000);
     return pace;
 }
 
 struct Wait {
     const char* name;
-    std::int64_t from_us;     // the game's clock as the wait begins
-    std::int64_t until_us;    // what it waits for
+    std::int64_t from_us;   // the game's clock as the wait begins
+    std::int64_t until_us;  // what it waits for
     std::int64_t real_now_us;
     std::int64_t deadline_us;
 };
@@ -43,24 +53,25 @@ TEST(RealPace, AWaitEndsOnTheRunsTimeUnlessTheRunIsAFrameOff) {
     };
     for (const Wait& wait : waits) {
         RealPace pace = anchored();
-        EXPECT_EQ(pace.deadline_us(wait.from_us, wait.until_us, wait.real_now_us), wait.deadline_us) << wait.name;
+        EXPECT_EQ(deadline_us(pace, wait.from_us, wait.until_us, wait.real_now_us), wait.deadline_us)
+            << wait.name;
     }
 }
 
 TEST(RealPace, TheFirstWaitAnchorsTheRunAtThePresent) {
     RealPace pace;  // the game waited for a key first: its clock is at 2 s
-    EXPECT_EQ(pace.deadline_us(2'000'000, 2'010'000, 7'000'000), 7'010'000);
-    EXPECT_EQ(pace.deadline_us(2'010'000, 2'020'000, 7'010'500), 7'020'000);
+    EXPECT_EQ(deadline_us(pace, 2'000'000, 2'010'000, 7'000'000), 7'010'000);
+    EXPECT_EQ(deadline_us(pace, 2'010'000, 2'020'000, 7'010'500), 7'020'000);
 }
 
 TEST(RealPace, AfterAPauseTheFramesGoOnFromTheNewAnchor) {
     RealPace pace = anchored();
     // The window is away 500 ms inside the second frame's wait; the frames after it keep their
     // length from where the run picked up again, not a burst of short ones.
-    EXPECT_EQ(pace.deadline_us(10'000, 20'000, 1'010'300), 1'020'000);
-    EXPECT_EQ(pace.deadline_us(20'000, 30'000, 1'520'300), 1'530'300);
-    EXPECT_EQ(pace.deadline_us(30'000, 40'000, 1'530'600), 1'540'300);
-    EXPECT_EQ(pace.deadline_us(40'000, 50'000, 1'540'900), 1'550'300);
+    EXPECT_EQ(deadline_us(pace, 10'000, 20'000, 1'010'300), 1'020'000);
+    EXPECT_EQ(deadline_us(pace, 20'000, 30'000, 1'520'300), 1'530'300);
+    EXPECT_EQ(deadline_us(pace, 30'000, 40'000, 1'530'600), 1'540'300);
+    EXPECT_EQ(deadline_us(pace, 40'000, 50'000, 1'540'900), 1'550'300);
 }
 
 }  // namespace

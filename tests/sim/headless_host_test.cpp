@@ -15,7 +15,7 @@ namespace {
 
 using testing_support::run_with;
 
-std::int64_t now_ms() { return platform::machine().host->now_us() / 1000; }
+std::int64_t now_ms() { return platform::whole_ms(platform::machine().host->now()); }
 
 TEST(HeadlessHost, AKeyPressedAtTIsSeenByACallThatBeginsAtT) {
     std::vector<int> seen;

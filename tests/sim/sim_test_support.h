@@ -18,7 +18,7 @@ namespace sim::testing_support {
 using ::testing_support::read_file;
 using ::testing_support::TempDirTest;
 
-inline Outcome run_with(const std::vector<std::string_view>& args, const GameEntry& game) {
+inline RunEnd run_with(const std::vector<std::string_view>& args, const GameEntry& game) {
     return run(parse_options(args), game);
 }
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/hosting/trace_writer.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/speaker.h"
-#include "platform/hosting/trace_writer.h"
 #include "tests/sim/sim_test_support.h"
 #include "tests/support/memory_output.h"
 
@@ -76,7 +76,8 @@ TEST_F(TraceFile, ADelayThatEndsTheRunIsStillTraced) {
 
 TEST(TraceWriter, PrintfCarriesItsFormatValuesAndText) {
     const platform::TraceValue args[] = {std::string_view("%3d % Complete"), 0};
-    EXPECT_EQ(traced({2000, "printf", args, std::nullopt, std::string_view("  0 % Complete")}),
+    EXPECT_EQ(traced({platform::TraceTime{platform::microseconds{2000}}, "printf", args, std::nullopt,
+                      std::string_view("  0 % Complete")}),
               R"({"t":2,"op":"printf","args":["%3d % Complete",0],"text":"  0 % Complete"})"
               "\n");
 }
@@ -84,15 +85,16 @@ TEST(TraceWriter, PrintfCarriesItsFormatValuesAndText) {
 TEST(TraceWriter, StringBytesAreCharactersOfTheSameCode) {
     const std::string_view bytes("\xdd\x01\n\"\\\x80\xff", 7);
     const platform::TraceValue args[] = {10, -20, bytes};
-    EXPECT_EQ(traced({0, "outtextxy", args, std::nullopt, std::nullopt}),
+    EXPECT_EQ(traced({platform::TraceTime{}, "outtextxy", args, std::nullopt, std::nullopt}),
               R"({"t":0,"op":"outtextxy","args":[10,-20,"\u00dd\u0001\n\"\\\u0080\u00ff"]})"
               "\n");
     EXPECT_EQ(platform::latin1_to_utf8("a\xdd"), "a\xc3\x9d");
 }
 
 TEST(TraceWriter, TimesOffTheMillisecondAreFractions) {
-    EXPECT_EQ(traced({1500, "kbhit", {}, 1, std::nullopt}), R"({"t":1.5,"op":"kbhit","ret":1})"
-                                                            "\n");
+    EXPECT_EQ(traced({platform::TraceTime{platform::microseconds{1500}}, "kbhit", {}, 1, std::nullopt}),
+              R"({"t":1.5,"op":"kbhit","ret":1})"
+              "\n");
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ private:
 };
 
 struct SoakRun {
-    sim::Outcome outcome;
+    sim::RunEnd outcome;
     long frames;
     long games_started;
     long peak_kb_after_warm_up;
@@ -90,11 +90,11 @@ SoakRun run_soak(Ending ending, int games) {
     const double cpu_before = cpu_seconds();
     platform::attach(host, &counter);
     game::reset_state();
-    sim::Outcome outcome{sim::EndReason::exit, 0, 0};
+    sim::RunEnd outcome{sim::EndReason::exit, 0, {}};
     try {
         game::main();
     } catch (const sim::RunEnd& end) {
-        outcome = {end.reason, end.status, end.at_us};
+        outcome = end;
     }
     // Start-up sets the background colour once before any game.
     const double cpu = cpu_seconds() - cpu_before;

@@ -12,7 +12,7 @@
 namespace platform::testing_support {
 
 struct CopiedCall {
-    std::int64_t t_us = 0;
+    std::int64_t t_us = 0;  // the trace clock, in us
     std::string op;
     std::vector<std::variant<int, std::string>> args;
     std::optional<int> ret;
@@ -20,7 +20,7 @@ struct CopiedCall {
 };
 
 inline CopiedCall copy_of(const TraceCall& call) {
-    CopiedCall copy{call.t_us, std::string(call.op), {}, call.ret, std::nullopt};
+    CopiedCall copy{call.at.time_since_epoch().count(), std::string(call.op), {}, call.ret, std::nullopt};
     for (const TraceValue& arg : call.args) {
         if (const int* number = std::get_if<int>(&arg)) {
             copy.args.emplace_back(*number);

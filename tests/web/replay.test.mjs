@@ -6,7 +6,7 @@
 // dropped on it, stopped by a key, and a bad one refused with its line.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -142,6 +142,32 @@ describe('the page\'s replays', () => {
     await endedLine.waitFor({ state: 'visible', timeout: menuTimeoutMs });
     assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
 
+    assert.deepEqual(errors, []);
+    await page.context().close();
+  });
+
+  it('a replay watched past a lost game and the credits makes the simulator\'s calls', async () => {
+    // START; the ball is missed and the game over screen waits from 12.9 s; Down ends it and
+    // moves the menu to CREDITS, which read the clock and seed the generator from it; a key ends
+    // the credits; Down, Enter: EXIT.
+    const credits = 'epoch:1700000000\n@6000 enter\n@13500 down\n@14000 enter\n@16000 space\n@16500 down\n@17000 enter\n';
+    const { page, errors } = await pageWith({ 'credits.txt': credits });
+    await page.goto(`${site.url}?replay=credits.txt&trace`);
+    const endedLine = page.locator('#ended');
+    await endedLine.waitFor({ state: 'visible', timeout: menuTimeoutMs + 60000 });
+    assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
+
+    const file = join(work, 'credits.txt');
+    writeFileSync(file, credits);
+    const simulated = join(work, 'credits.jsonl');
+    assert.equal(simulate(file, '--trace', simulated), 'end: exit 1 at 37392 ms');
+    const trace = readFileSync(simulated, 'utf8');
+    for (const call of ['"GAME OVER"', '{"t":14000,"op":"time","args":[0],"ret":1700000014}', '"op":"srand"',
+      '"...zorvik"', '"op":"exit"']) {
+      assert.ok(trace.includes(call), `the simulator's trace has no ${call}`);
+    }
+    const watched = await page.evaluate(() => QuorbinexPage.trace());
+    assert.ok(watched === trace, 'the watched replay\'s trace and the simulator\'s differ');
     assert.deepEqual(errors, []);
     await page.context().close();
   });

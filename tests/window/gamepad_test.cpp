@@ -8,7 +8,7 @@
 
 #include "platform/scan_codes.h"
 #include "window/pad_repeat.h"
-#include "window/window.h"
+#include "window/event_loop.h"
 
 namespace window {
 namespace {
@@ -99,7 +99,7 @@ protected:
     }
 
     MonotonicClock clock;
-    Window window{clock, "gamepad_test"};
+    EventLoop window{clock, "gamepad_test"};
     platform::KeyQueue keys;
     int device = -1;
     SDL_Joystick* joystick = nullptr;

@@ -166,6 +166,23 @@ class Replays(unittest.TestCase):
         self.assertEqual(self.simulate(replay, simulated), "end: exit 1 at 5900 ms")
         self.assertTrue(read(watched) == read(simulated), "the watched replay's trace and the simulator's differ")
 
+    def test_a_watched_replay_past_a_lost_game_and_the_credits_makes_the_simulators_calls(self):
+        # START; the ball is missed (the box never moves) and the game over screen waits from
+        # 12.9 s; Down ends it and moves the menu to CREDITS, which read the clock and seed the
+        # generator from it; the credits roll until a key; Down, Enter: EXIT.
+        replay, watched, simulated = self.path("credits.txt"), self.path("watched.jsonl"), self.path("sim.jsonl")
+        with open(replay, "w") as out:
+            out.write("epoch:1700000000\n@6000 enter\n@13500 down\n@14000 enter\n@16000 space\n@16500 down\n"
+                      "@17000 enter\n")
+        game, _ = self.start("--replay", replay, "--trace", watched)
+        self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1)
+        self.assertEqual(self.simulate(replay, simulated), "end: exit 1 at 37392 ms")
+        trace = read(simulated)
+        for call in (b'"GAME OVER"', b'{"t":14000,"op":"time","args":[0],"ret":1700000014}', b'"op":"srand"',
+                     b'"...zorvik"', b'"op":"exit"'):
+            self.assertIn(call, trace)
+        self.assertTrue(read(watched) == trace, "the watched replay's trace and the simulator's differ")
+
     def test_a_key_stops_watching_with_the_status_of_exit(self):
         replay, trace = self.path("long.txt"), self.path("watched.jsonl")
         with open(replay, "w") as out:
@@ -207,6 +224,30 @@ class BadReplays(unittest.TestCase):
                     self.assertIn(f"'{path}'", run.stderr)
                     self.assertIn(said, run.stderr)
                     self.assertNotIn("window", run.stderr)
+
+    def test_two_files_on_one_path_are_refused_by_both_programs_alike(self):
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        replay, new = os.path.join(work, "r.txt"), os.path.join(work, "x.txt")
+        kept = b"epoch:1766000000\n@5400 enter\n"
+        cases = [
+            (PROGRAM, ["--replay", replay, "--trace", replay], f"--replay '{replay}' and --trace '{replay}'"),
+            (PROGRAM, ["--record", new, "--trace", new], f"--record '{new}' and --trace '{new}'"),
+            (PROGRAM, ["--record", new, "--trace", os.path.join(work, ".", "x.txt")],
+             f"--record '{new}' and --trace '{os.path.join(work, '.', 'x.txt')}'"),
+            (SIM, ["--keys-file", replay, "--trace", replay], f"--keys-file '{replay}' and --trace '{replay}'"),
+        ]
+        for program, args, named in cases:
+            with self.subTest(program=os.path.basename(program), args=args):
+                with open(replay, "wb") as out:
+                    out.write(kept)
+                env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+                run = subprocess.run([program, *args], capture_output=True, text=True, env=env, timeout=60)
+                self.assertEqual(run.returncode, 2, run.stderr)
+                self.assertEqual(run.stderr, f"{os.path.basename(program)}: {named} are one file: give each its own\n")
+                self.assertEqual(run.stdout, "")
+                self.assertEqual(read(replay), kept)
+                self.assertEqual(sorted(os.listdir(work)), ["r.txt"])
 
     def test_a_record_path_that_cannot_be_written_stops_before_the_game(self):
         work = tempfile.mkdtemp()

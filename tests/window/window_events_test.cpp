@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "window/window.h"
+#include "window/event_loop.h"
 
 namespace window {
 namespace {
@@ -51,7 +51,7 @@ protected:
     }
 
     MonotonicClock clock;
-    Window window{clock, "window_events_test"};
+    EventLoop window{clock, "window_events_test"};
     platform::KeyQueue keys;
 };
 
@@ -87,7 +87,7 @@ TEST_F(WindowEvents, WithoutAQueueKeysAreAnsweredAndDropped) {
 TEST_F(WindowEvents, AWaitForAKeyEndsWithTheKey) {
     window.show(platform::Picture{});
     type("p");
-    window.wait(Window::forever, &keys, true);
+    window.wait(EventLoop::forever, &keys, true);
     EXPECT_EQ(drain(), (std::vector<int>{112}));
 }
 
@@ -104,7 +104,7 @@ TEST_F(WindowEvents, ATimedWaitTakesKeysInAndLastsItsTime) {
 
 TEST_F(WindowEvents, TheCloseButtonEndsAnyWait) {
     push_window_event(SDL_WINDOWEVENT_CLOSE);
-    window.wait(Window::forever, &keys, true);
+    window.wait(EventLoop::forever, &keys, true);
     EXPECT_TRUE(window.close_requested());
 }
 
@@ -112,7 +112,7 @@ TEST_F(WindowEvents, AQuitRequestEndsAnyWait) {
     SDL_Event event{};
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);
-    window.wait(Window::forever, &keys, false);
+    window.wait(EventLoop::forever, &keys, false);
     EXPECT_TRUE(window.close_requested());
 }
 

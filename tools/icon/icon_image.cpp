@@ -2,30 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "game/game.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
+#include "platform/hosting/idle_host.h"
 #include "platform/machine.h"
 
 namespace icon {
 
 namespace {
-
-// A host that only keeps the picture: the ball is drawn without a window.
-class PictureHost final : public platform::Host {
-public:
-    bool open_display() override { return true; }
-    void show(const platform::Picture&) override {}
-    std::int64_t now_us() override { return 0; }
-    std::int64_t wall_seconds() override { return 0; }
-    void pump_keys(platform::KeyQueue&) override {}
-    void wait_until(std::int64_t, platform::KeyQueue&) override {}
-    void wait_for_key(platform::KeyQueue&) override {}
-    void speaker(int) override {}
-    [[noreturn]] void end(int) override { std::abort(); }
-};
 
 constexpr int ball_x = 100, ball_y = 100;
 constexpr int background_colour = 8;  // play's dark grey
@@ -57,7 +42,7 @@ std::uint32_t Image::rgb_at(int x, int y) const {
 std::uint8_t Image::alpha_at(int x, int y) const { return rgba[static_cast<std::size_t>(y * size + x) * 4 + 3]; }
 
 Image draw_icon(int size, Shape shape) {
-    PictureHost host;
+    platform::IdleHost host;  // only the picture is wanted: the ball is drawn without a window
     platform::attach(host);
     int driver = 0, mode = 0;
     platform::initgraph(&driver, &mode, "");

@@ -1,4 +1,7 @@
-#include "window/window.h"
+// The window program's event loop: it answers the window's events, turns typed keys and pads
+// into the game's codes, and sleeps through the game's waits while the picture is presented as
+// the display allows. The window itself is Video's (video.h).
+#include "window/event_loop.h"
 
 #include <SDL.h>
 
@@ -29,13 +32,13 @@ constexpr unsigned long timer_slack_ns = 1000;
 
 }  // namespace
 
-Window::Window(const MonotonicClock& clock, std::string_view program, const Settings& settings)
+EventLoop::EventLoop(const MonotonicClock& clock, std::string_view program, const Settings& settings)
     : clock_(clock), program_(program), settings_(settings) {
     // From the start, so that a stop before the window is open ends the game the same way.
     listen_for_stop_signals();
 }
 
-bool Window::open() {
+bool EventLoop::open() {
 #if defined(__linux__)
     // The kernel may otherwise end a sleep up to 50 us late to group wake-ups; a delay should
     // end when it is due.
@@ -57,7 +60,7 @@ bool Window::open() {
     return true;
 }
 
-Settings Window::current_settings() const {
+Settings EventLoop::current_settings() const {
     Settings now = settings_;
     now.fullscreen = video_.fullscreen();
     now.window_width = video_.windowed_size().x;
@@ -65,12 +68,12 @@ Settings Window::current_settings() const {
     return now;
 }
 
-void Window::show(const platform::Picture& picture) {
+void EventLoop::show(const platform::Picture& picture) {
     picture_ = &picture;
     picture_changed_ = true;
 }
 
-void Window::handle_events(platform::KeyQueue* keys) {
+void EventLoop::handle_events(platform::KeyQueue* keys) {
     if (!open_) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -105,7 +108,7 @@ void Window::handle_events(platform::KeyQueue* keys) {
     gamepads_.type_due(clock_.now_us(), keys);
 }
 
-void Window::handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool repeat,
+void EventLoop::handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool repeat,
                         platform::KeyQueue* keys) {
     // A PC's Print Screen gave the program no key code either.
     if (scancode == SDL_SCANCODE_PRINTSCREEN) {
@@ -126,7 +129,7 @@ void Window::handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool rep
         keys->push(key->code);
 }
 
-void Window::wait_while_away(platform::KeyQueue* keys) {
+void EventLoop::wait_while_away(platform::KeyQueue* keys) {
     speaker_.pause();
     while (away() && !close_requested()) {
         present_if_due(forever);
@@ -136,7 +139,7 @@ void Window::wait_while_away(platform::KeyQueue* keys) {
     speaker_.resume(clock_.now_us());
 }
 
-void Window::save_screenshot_of_picture() {
+void EventLoop::save_screenshot_of_picture() {
     if (!picture_) return;
     try {
         std::printf("%s\n", save_screenshot(*picture_).c_str());
@@ -146,7 +149,7 @@ void Window::save_screenshot_of_picture() {
     }
 }
 
-void Window::wait(std::int64_t until_us, platform::KeyQueue* keys, bool until_key) {
+void EventLoop::wait(std::int64_t until_us, platform::KeyQueue* keys, bool until_key) {
     for (;;) {
         handle_events(keys);
         if (close_requested() || (until_key && keys && !keys->empty())) return;
@@ -169,12 +172,12 @@ void Window::wait(std::int64_t until_us, platform::KeyQueue* keys, bool until_ke
     }
 }
 
-std::int64_t Window::next_present_us() const {
+std::int64_t EventLoop::next_present_us() const {
     if (!open_ || !(picture_changed_ || repaint_needed_)) return forever;
     return last_present_us_ + refresh_interval_us_;
 }
 
-void Window::present_if_due(std::int64_t deadline_us) {
+void EventLoop::present_if_due(std::int64_t deadline_us) {
     const std::int64_t now = clock_.now_us();
     if (now < next_present_us()) return;
     if (deadline_us != forever && now + present_cost_us_ + present_margin_us > deadline_us) {
@@ -195,7 +198,7 @@ void Window::present_if_due(std::int64_t deadline_us) {
     present_cost_us_ = std::max(cost, present_cost_us_ - present_cost_us_ / 8);
 }
 
-void Window::sleep_until(std::int64_t wake_us) {
+void EventLoop::sleep_until(std::int64_t wake_us) {
     const std::int64_t now = clock_.now_us();
     if (wake_us - now > precise_sleep_us && open_) {
         // Returns early when an event comes; the caller's loop answers it and sleeps again.

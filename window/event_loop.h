@@ -20,15 +20,12 @@
 
 namespace window {
 
-// What closing the window, or asking the process to stop, ends it with: the status of EXIT.
-inline constexpr int closed_status = 1;
-
-class Window {
+class EventLoop {
 public:
     static constexpr std::int64_t forever = std::numeric_limits<std::int64_t>::max();
 
     // `program` starts the one line that says the game runs silent.
-    Window(const MonotonicClock& clock, std::string_view program, const Settings& settings = {});
+    EventLoop(const MonotonicClock& clock, std::string_view program, const Settings& settings = {});
 
     // Opens the window and the sound. False when there is no display; `error()` says why. No
     // sound device only costs the sound.

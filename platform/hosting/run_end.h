@@ -1,0 +1,32 @@
+// How a run ended, as every program records it: the simulator's last line, the end comment of a
+// recorded replay.
+#pragma once
+
+#include <string>
+
+#include "platform/clocks.h"
+
+namespace platform {
+
+enum class EndReason {
+    exit,             // the game ended the program (EXIT, or a failure of graphics)
+    waiting_for_key,  // the game waits for a key and the replay has none left
+    time_limit,       // a wait would take the game's clock past the run's limit
+    window_closed,
+    stopped_by_signal,
+    stopped_watching,  // the watcher of a replay typed a key
+};
+
+// What a run that the player or the system stops ends the program with: the status of EXIT.
+inline constexpr int stopped_status = 1;
+
+struct RunEnd {
+    EndReason reason;
+    int status;  // what the program ends with
+    GameTime at;
+};
+
+// "exit 1 at 5230 ms", "time limit at 500 ms", ...
+std::string told(const RunEnd& end);
+
+}  // namespace platform
