@@ -8,6 +8,7 @@
 
 #include "game/game.h"
 #include "platform/hosting/key_script_file.h"
+#include "platform/hosting/process_start.h"
 #include "platform/machine.h"
 #include "window/options.h"
 #include "window/replay_host.h"
@@ -34,6 +35,7 @@ std::int64_t wall_clock_seconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::prepare_process();
     const window::ParsedCommandLine command_line = window::parse_options(argc, argv);
     if (const auto* early = std::get_if<window::EarlyExit>(&command_line)) {
         std::fputs(early->text.c_str(), early->status == 0 ? stdout : stderr);

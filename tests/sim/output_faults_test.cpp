@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -26,6 +27,13 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
     const auto untouched = [this](const std::string& name) {
         return [this, name] { EXPECT_EQ(read_file(path(name)), "old\n") << name; };
     };
+    const auto whole_trace = [this] {
+        const std::string trace = read_file(path("t.jsonl"));
+        EXPECT_TRUE(trace.starts_with("{\"t\":0,")) << trace.substr(0, 80);
+        EXPECT_TRUE(trace.ends_with("}\n"))
+            << trace.substr(trace.size() - std::min<std::size_t>(trace.size(), 80));
+        EXPECT_EQ(trace.find("end:"), std::string::npos);
+    };
     const auto still_a_device = [this] { EXPECT_TRUE(fs::is_character_file(path("full"))); };
     // A node of the full device (1, 7) made here; where the test may not make one, a link to it.
     const std::string full_device = "mknod full c 1 7 2>/dev/null || ln -s /dev/full full";
@@ -45,9 +53,12 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
         {"the trace into a device node", full_device, "exec \"$SIM\" --until 0 --trace full", 2,
          "quorbinex-sim: cannot write trace 'full': No space left on device\n", still_a_device},
         // The file size limit fails a write as a full disk does, without a disk to fill.
-        {"a disk that fills", "echo old > s.wav",
-         "trap \"\" XFSZ; ulimit -f 16; exec \"$SIM\" --until 1000 --wav s.wav", 2,
+        {"a file size limit", "echo old > s.wav", "ulimit -f 16; exec \"$SIM\" --until 1000 --wav s.wav", 2,
          "quorbinex-sim: cannot write sound 's.wav': File too large\n", untouched("s.wav")},
+        // Neither the trace nor a message takes the place of a closed stream.
+        {"standard output closed", "", "exec \"$SIM\" --until 100 --trace t.jsonl >&-", 0, "", whole_trace},
+        {"standard error closed", "echo old > t.jsonl",
+         "exec \"$SIM\" --until 100 --trace t.jsonl --wav /dev/full 2>&-", 2, "", untouched("t.jsonl")},
         {"a read-only folder", "mkdir ro && echo old > ro/t.jsonl && chmod 666 ro/t.jsonl && chmod 555 ro",
          "exec " + as_an_ordinary_user() + "\"$SIM\" --until 0 --trace ro/t.jsonl", 2,
          "quorbinex-sim: cannot write trace 'ro/t.jsonl': Permission denied\n", untouched("ro/t.jsonl")},

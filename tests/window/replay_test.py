@@ -131,10 +131,8 @@ class Replays(unittest.TestCase):
         replay = self.path("replay.txt")
 
         def small_files():
-            # A file may grow to 300 bytes: the replay's head and a few lines. The signal the
-            # kernel sends for a larger one is ignored, so that the write fails as on a full disk.
+            # A file may grow to 300 bytes: the replay's head and a few lines.
             resource.setrlimit(resource.RLIMIT_FSIZE, (300, 300))
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
 
         game = subprocess.Popen([PROGRAM, "--window", "--scale", "1", "--record", replay], env=self.x.env,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, preexec_fn=small_files)
