@@ -144,13 +144,14 @@ The run ends with one last line on standard output, and exit status 0:
   end: exit STATUS at T ms          the game ended with that status
   end: waiting for a key at T ms    the game waits for a key and the script has none left
   end: time limit at T ms           --until was reached
-Files are written whole or not at all: a file beside the target, renamed over it when
-complete; a pipe or a device is written as a stream and never removed. A WAV past 4 GiB is
+Files are written whole or not at all: a file beside the target, renamed over it when the
+run has ended and every file is complete, all together; a pipe or a device is written as a
+stream and never removed. A WAV past 4 GiB is
 RF64; a WAV to a pipe has the header of unknown sizes.
 A bad option or key script token (named with its file and line), a file that cannot be read
 or written, two options naming one file, or an end line that cannot be written ends the
 simulator with status 2 and a message that names it; an internal error (out of memory) with
-status 70. SIGTERM, SIGINT and SIGHUP end it by the signal, every target as it was.
+status 70. SIGTERM, SIGINT, SIGHUP and SIGQUIT end it by the signal, every target as it was.
 )";
 }
 

@@ -7,9 +7,9 @@
 
 #include "platform/hosting/key_script.h"
 #include "platform/hosting/key_script_file.h"
-#include "platform/machine.h"
 #include "platform/hosting/output_file.h"
 #include "platform/hosting/trace_writer.h"
+#include "platform/machine.h"
 #include "sim/error.h"
 #include "sim/shared_files.h"
 #include "sim/shot_schedule.h"
@@ -43,13 +43,17 @@ public:
         if (sound_) sound_->tone(at_us, hz);
     }
 
+    // The files replace their targets all together, once every one of them is complete.
     void finish(std::int64_t end_us, const platform::Picture& last) {
         shots_.finish(last);
         if (sound_) {
             sound_->finish(end_us);
-            sound_file_->finish();
+            sound_file_->complete();
         }
-        if (trace_file_) trace_file_->finish();
+        if (trace_file_) trace_file_->complete();
+        shots_.commit();
+        if (sound_file_) sound_file_->commit();
+        if (trace_file_) trace_file_->commit();
     }
 
 private:

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -36,53 +35,93 @@ std::string name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A symbolic link to a regular file is kept: the file it points to is what gets replaced.
-std::string link_followed(const std::string& path) {
-    struct stat link {};
-    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-    char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+// The kernel's rule for links in shared folders (fs.protected_symlinks): in a sticky folder
+// that everyone may write to (/tmp), a link is followed only when it belongs to the one who
+// follows it or to the folder's owner, so that no other user can point a writer at a file of
+// its own choosing.
+bool may_follow(const std::string& link, const struct stat& info) {
+    struct stat folder {};
+    if (stat(folder_of(link).c_str(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || info.st_uid == geteuid() || info.st_uid == folder.st_uid;
 }
 
-// Opened exclusively, so that it is never a file someone else made, with the target's
-// permissions where there is one and otherwise those the umask gives a new file.
-int open_temporary(const std::string& target, std::optional<mode_t> mode, std::string& name) {
+// Where writing `path` lands, a link followed hop by hop as the kernel would follow it; the
+// link itself stays a link to the new file. A link that points nowhere is followed too: the
+// file is made where it points. nullopt, with `refused` naming the link, for a link the rule
+// above forbids.
+std::optional<std::string> link_followed(const std::string& path, std::string& refused) {
+    constexpr int most_hops = 40;  // the kernel's own bound
+    std::string target = path;
+    for (int hop = 0; hop < most_hops; ++hop) {
+        struct stat info {};
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+        if (!may_follow(target, info)) {
+            refused = target;
+            return std::nullopt;
+        }
+        std::string points(PATH_MAX, '\0');
+        const ssize_t size = readlink(target.c_str(), points.data(), points.size());
+        if (size < 0) return target;
+        points.resize(static_cast<std::size_t>(size));
+        target = points.starts_with('/') ? points : folder_of(target) + "/" + points;
+    }
+    errno = ELOOP;
+    return target;
+}
+
+// A name longer than this cannot be made, whatever the file system.
+constexpr std::size_t longest_name = NAME_MAX;
+constexpr std::string_view temporary_suffix = ".tmp";
+constexpr std::size_t random_letters = 8;
+
+// Opened exclusively, so that it is never a file someone else made. The name is the target's,
+// hidden, cut where the target's is so long that the letters and suffix would not fit.
+int open_temporary(const std::string& target, std::string& name) {
     std::random_device seed;
     std::mt19937 random(seed());
-    const std::string stem = folder_of(target) + "/." + name_of(target) + ".";
+    constexpr std::size_t added = 2 + random_letters + temporary_suffix.size();
+    const std::string stem = folder_of(target) + "/." + name_of(target).substr(0, longest_name - added) + ".";
     constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = stem;
-        for (int i = 0; i < 8; ++i) name += letters[random() % letters.size()];
-        name += ".tmp";
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
-        if (fd >= 0) {
-            if (mode && fchmod(fd, *mode) != 0) {
-                const int error = errno;
-                close(fd);
-                unlink(name.c_str());
-                errno = error;
-                return -1;
-            }
-            return fd;
-        }
-        if (errno != EEXIST) return -1;
+        for (std::size_t i = 0; i < random_letters; ++i) name += letters[random() % letters.size()];
+        name += temporary_suffix;
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
 }
 
-// The temporary files of the outputs not yet finished, for remove_unfinished_outputs. A slot
-// is taken before the file is made and given back before its name goes; the strings belong
-// to the OutputFiles. Past this many at once, a file is left out and a signal may leave it.
-constexpr std::size_t most_unfinished = 256;
-std::array<std::atomic<const char*>, most_unfinished> unfinished{};
+// The file that replaces another keeps its owner, group and permissions: a file root writes
+// for a user stays the user's. One who may not give a file away (EPERM) makes it their own,
+// as any writer would.
+bool take_on_looks(int fd, const struct stat& old) {
+    if ((old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        errno != EPERM)
+        return false;
+    return fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// The temporary files of the outputs not yet finished, for remove_unfinished_outputs: a list
+// that only grows, each node free again once its output is done with it. A node is taken
+// before the file is made and given back before its name goes; the strings belong to the
+// OutputFiles.
+struct Unfinished {
+    std::atomic<const char*> name;
+    Unfinished* next;
+};
+std::atomic<Unfinished*> unfinished = nullptr;
 
 std::atomic<const char*>* take_slot(const char* name) {
-    for (auto& slot : unfinished) {
+    for (Unfinished* node = unfinished.load(); node; node = node->next) {
         const char* free = nullptr;
-        if (slot.compare_exchange_strong(free, name)) return &slot;
+        if (node->name.compare_exchange_strong(free, name)) return &node->name;
     }
-    return nullptr;
+    auto* node = new Unfinished{name, unfinished.load()};
+    while (!unfinished.compare_exchange_weak(node->next, node)) {
+    }
+    return &node->name;
 }
 
 // Between making a temporary file and noting it down, or renaming it and crossing it off, no
@@ -135,7 +174,11 @@ OutputFile::OutputFile(std::string path, std::string kind) : path_(std::move(pat
         return;
     }
     if (path_.empty()) fail("no file name");
-    target_ = link_followed(path_);
+    std::string refused;
+    const auto followed = link_followed(path_, refused);
+    if (!followed)
+        fail(quoted(refused) + " is a link of another user's in a folder others may write to: not followed");
+    target_ = *followed;
     struct stat info {};
     const bool exists = stat(target_.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode)) {
@@ -148,13 +191,18 @@ OutputFile::OutputFile(std::string path, std::string kind) : path_(std::move(pat
     // A file there that we may not write stays as it is, however writable its folder.
     if (exists && access(target_.c_str(), W_OK) != 0) fail_errno();
     const SignalsHeld held;
-    fd_ = open_temporary(target_, exists ? std::optional<mode_t>(info.st_mode & 07777) : std::nullopt,
-                         temporary_);
+    fd_ = open_temporary(target_, temporary_);
     if (fd_ < 0) {
         temporary_.clear();
         fail_errno();
     }
     slot_ = take_slot(temporary_.c_str());
+    if (exists && !take_on_looks(fd_, info)) {
+        const int error = errno;
+        discard();
+        errno = error;
+        fail_errno();
+    }
     buffer_.reserve(buffer_size);
 }
 
@@ -201,22 +249,43 @@ void OutputFile::write_all(std::string_view bytes) {
     }
 }
 
-void OutputFile::finish() {
-    flush();
-    if (temporary_.empty()) {
-        if (owns_fd_) {
+void OutputFile::complete() {
+    if (completed_) return;
+    try {
+        flush();
+        if (temporary_.empty()) {
+            if (owns_fd_) {
+                const int fd = std::exchange(fd_, -1);
+                if (close(fd) != 0 && errno != EINTR) fail_errno();
+            }
+        } else {
+            if (fsync(fd_) != 0) fail_errno();
             const int fd = std::exchange(fd_, -1);
-            if (close(fd) != 0 && errno != EINTR) fail_errno();
+            if (close(fd) != 0) fail_errno();
         }
-        return;
+    } catch (const OutputError&) {
+        // The program may end without unwinding (the window's _Exit): nothing may wait for a
+        // destructor.
+        discard();
+        throw;
     }
-    if (fsync(fd_) != 0) fail_errno();
-    const int fd = std::exchange(fd_, -1);
-    if (close(fd) != 0) fail_errno();
+    completed_ = true;
+}
+
+void OutputFile::commit() {
+    complete();
+    if (temporary_.empty()) return;
     const SignalsHeld held;
-    if (rename(temporary_.c_str(), target_.c_str()) != 0) fail_errno();
+    if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const int error = errno;
+        discard();
+        errno = error;
+        fail_errno();
+    }
     forget_temporary();
 }
+
+void OutputFile::finish() { commit(); }
 
 void OutputFile::forget_temporary() noexcept {
     if (slot_) slot_->store(nullptr);
@@ -233,8 +302,8 @@ void OutputFile::discard() noexcept {
 }
 
 void remove_unfinished_outputs() noexcept {
-    for (const auto& slot : unfinished) {
-        if (const char* name = slot.load()) unlink(name);
+    for (Unfinished* node = unfinished.load(); node; node = node->next) {
+        if (const char* name = node->name.load()) unlink(name);
     }
 }
 

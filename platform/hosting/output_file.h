@@ -1,10 +1,13 @@
 // A file the program writes is written whole or not at all, and a failure never costs the
 // user the file that was there.
 //
-// A regular file, or a path where nothing is yet, is written to a temporary file beside it,
+// A regular file, or a path where nothing is yet, is written to a temporary file beside it
+// (with the owner, group and permissions of the file it replaces),
 // renamed into place by finish() once every byte is on disk; an unfinished one removes only
 // that temporary file. Anything else (a pipe, a terminal, a device, "-" for standard output)
-// is written to as a stream and never removed, truncated or replaced.
+// is written to as a stream and never removed, truncated or replaced. A symbolic link is followed
+// only where the kernel would follow it for the writer (its rule for links in shared folders),
+// and stays a link.
 #pragma once
 
 #include <atomic>
@@ -49,8 +52,16 @@ public:
 
     // Puts the file in place: flushed, on disk and renamed over the target, or for a stream
     // flushed and closed. Throws OutputError; the target is then as it was (a stream: as far
-    // as it was written).
+    // as it was written) and the temporary file gone.
     void finish();
+
+    // finish() in two steps, for a set of files that replace their targets together or not at
+    // all: complete() writes every byte to disk and closes the file, commit() renames it over
+    // the target. Complete them all, then commit them all; an OutputFile completed and never
+    // committed removes its temporary file, and leaves its target as it was, as any unfinished
+    // one does. Both throw OutputError, the temporary file then removed.
+    void complete();
+    void commit();
 
 private:
     [[noreturn]] void fail(std::string_view reason) const;
@@ -66,6 +77,7 @@ private:
     std::atomic<const char*>* slot_ = nullptr;  // where remove_unfinished_outputs finds it
     int fd_ = -1;
     bool owns_fd_ = true;  // not standard output's
+    bool completed_ = false;
     std::string buffer_;
 };
 

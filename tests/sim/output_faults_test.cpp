@@ -1,6 +1,7 @@
 // What the simulator's outputs come to when writing them goes wrong: the status, the message,
 // and a target left as it was or written whole; never a temporary file left behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +19,8 @@ using testing_support::read_file;
 
 class OutputFaults : public testing_support::SimProgram {};
 
-// Run as root, the read-only folder would not stop the writer: the run drops to nobody.
+// Run as root, the read-only folder would not stop the writer: the run drops to nobody. The
+// cases of links and owners need root, to make a file or a link of another user's.
 std::string as_an_ordinary_user() {
     return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
 }
@@ -34,6 +36,14 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
             << trace.substr(trace.size() - std::min<std::size_t>(trace.size(), 80));
         EXPECT_EQ(trace.find("end:"), std::string::npos);
     };
+    const auto both = [](std::function<void()> first, std::function<void()> second) {
+        return [first, second] {
+            first();
+            second();
+        };
+    };
+    std::string many_shots;
+    for (int shot = 1; shot <= 300; ++shot) many_shots += " --shot 9999999:s" + std::to_string(shot) + ".png";
     const auto still_a_device = [this] { EXPECT_TRUE(fs::is_character_file(path("full"))); };
     // A node of the full device (1, 7) made here; where the test may not make one, a link to it.
     const std::string full_device = "mknod full c 1 7 2>/dev/null || ln -s /dev/full full";
@@ -44,6 +54,7 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
         int status;
         std::string message;  // the whole of standard error
         std::function<void()> check;
+        bool needs_root = false;
     };
     const Case cases[] = {
         {"a shot into a device node", full_device, "exec \"$SIM\" --until 0 --shot end:full", 2,
@@ -81,13 +92,63 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
          "quorbinex-sim: --keys-file 'f' and --shot 'f' are one file: give each its own\n", untouched("f")},
         {"standard output full", "", "exec \"$SIM\" --until 0 >/dev/full", 2,
          "quorbinex-sim: cannot write the end line to standard output: No space left on device\n", [] {}},
-        // Stopped while it waits on a pipe no one reads, with the sound half written.
-        {"SIGTERM mid-run", "mkfifo p && echo old > s.wav",
-         "exec 3<>p; \"$SIM\" --keys \"@5400 enter\" --trace p --wav s.wav & "
+        // Stopped while it waits on a pipe no one reads, with the sound half written and a shot
+        // taken: the shot waits for the end of the run.
+        {"SIGTERM mid-run", "mkfifo p && echo old > s.wav && echo old > a.png",
+         "exec 3<>p; \"$SIM\" --keys \"@5400 enter\" --trace p --wav s.wav --shot 0:a.png & "
          "until ls -a | grep -q \"[.]tmp$\"; do sleep 0.01; done; kill -TERM $!; { wait $!; } 2>/dev/null",
-         128 + 15, "", untouched("s.wav")},
+         128 + 15, "", both(untouched("s.wav"), untouched("a.png"))},
+        // More outputs than any fixed table of them would hold.
+        {"SIGQUIT with 300 outputs", "mkfifo p",
+         "ulimit -c 0; exec 3<>p; \"$SIM\" --keys \"@5400 enter\" --trace p " + many_shots +
+             " & "
+             "until ls -a | grep -q \"[.]tmp$\"; do sleep 0.01; done; kill -QUIT $!; { wait $!; } "
+             "2>/dev/null",
+         128 + 3, "", [this] { EXPECT_FALSE(fs::exists(path("s1.png"))); }},
+        {"a run that fails after a shot", "echo old > a.png",
+         "ulimit -f 64; exec \"$SIM\" --keys \"@5400 enter\" --until 60000 --shot 0:a.png --trace t.jsonl", 2,
+         "quorbinex-sim: cannot write trace 't.jsonl': File too large\n", untouched("a.png")},
+        // As root, past the kernel's own rule where the system leaves it off.
+        {"another user's link in a sticky folder",
+         "mkdir -m 1777 shared && echo old > mine && ln -s ../mine shared/t.jsonl && "
+         "chown -h 65534:65534 shared/t.jsonl",
+         "exec \"$SIM\" --until 0 --trace shared/t.jsonl", 2,
+         "quorbinex-sim: cannot write trace 'shared/t.jsonl': 'shared/t.jsonl' is a link of another user's "
+         "in a folder others may write to: not followed\n",
+         both(untouched("mine"), [this] { EXPECT_TRUE(fs::is_symlink(path("shared/t.jsonl"))); }), true},
+        {"the folder owner's link in a sticky folder",
+         "mkdir -m 1777 shared && echo old > mine && ln -s ../mine shared/t.jsonl && "
+         "chown -h 65534:65534 shared shared/t.jsonl",
+         "exec \"$SIM\" --until 0 --trace shared/t.jsonl", 0, "",
+         [this] {
+             EXPECT_TRUE(read_file(path("mine")).starts_with("{\"t\":0,"));
+             EXPECT_TRUE(fs::is_symlink(path("shared/t.jsonl")));
+         },
+         true},
+        {"a link that points nowhere", "ln -s made.jsonl t.jsonl", "exec \"$SIM\" --until 0 --trace t.jsonl",
+         0, "",
+         [this] {
+             EXPECT_TRUE(read_file(path("made.jsonl")).starts_with("{\"t\":0,"));
+             EXPECT_TRUE(fs::is_symlink(path("t.jsonl")));
+         }},
+        {"a user's file replaced by root",
+         "echo old > t.jsonl && chown 65534:65534 t.jsonl && chmod 640 t.jsonl",
+         "exec \"$SIM\" --until 0 --trace t.jsonl", 0, "",
+         [this] {
+             struct stat info {};
+             ASSERT_EQ(stat(path("t.jsonl").c_str(), &info), 0);
+             EXPECT_EQ(info.st_uid, 65534u);
+             EXPECT_EQ(info.st_gid, 65534u);
+             EXPECT_EQ(info.st_mode & 07777, 0640u);
+             EXPECT_TRUE(read_file(path("t.jsonl")).starts_with("{\"t\":0,"));
+         },
+         true},
+        // The longest name a folder takes, with no room left for a temporary one's additions.
+        {"a name of 255 bytes", "", "exec \"$SIM\" --until 0 --trace " + std::string(255, 'n'), 0, "",
+         [this] { EXPECT_TRUE(read_file(path(std::string(255, 'n'))).starts_with("{\"t\":0,")); }},
     };
     for (const Case& c : cases) {
+        if (c.needs_root && geteuid() != 0) continue;
         SCOPED_TRACE(c.name);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
