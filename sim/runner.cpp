@@ -10,6 +10,7 @@
 #include "platform/hosting/output_file.h"
 #include "platform/hosting/trace_writer.h"
 #include "platform/machine.h"
+#include "sim/cpu_limit.h"
 #include "sim/error.h"
 #include "sim/shared_files.h"
 #include "sim/shot_schedule.h"
@@ -122,8 +123,11 @@ int run_program(std::span<const std::string_view> args, const GameEntry& game, s
         const Options options = parse_options(args);
         if (options.help) {
             out << usage();
+        } else if (options.version) {
+            out << program_and_version() << '\n';
         } else {
             refuse_shared_files(options);
+            limit_cpu_time(options.cpu_limit_seconds);
             out << end_line(run(options, game)) << '\n';
         }
         errno = 0;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/hosting/key_script_file.h"
 #include "platform/hosting/output_file.h"
 #include "platform/hosting/quoted.h"
 #include "sim/error.h"
@@ -25,7 +26,12 @@ NamedFile option_file(std::string_view option, const std::string& path) {
 
 void refuse_shared_files(const Options& options) {
     std::vector<NamedFile> files;
-    if (options.key_script_path) files.push_back(option_file("--keys-file", *options.key_script_path));
+    if (options.key_script_path) {
+        // Read from standard input, it is the file behind descriptor 0.
+        NamedFile script = option_file("--keys-file", *options.key_script_path);
+        if (script.path == platform::standard_input) script.path = "/dev/stdin";
+        files.push_back(script);
+    }
     if (options.trace_path) files.push_back(option_file("--trace", *options.trace_path));
     if (options.wav_path) files.push_back(option_file("--wav", *options.wav_path));
     for (const ShotRequest& shot : options.shots) files.push_back(option_file("--shot", shot.path));

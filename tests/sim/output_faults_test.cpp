@@ -143,6 +143,14 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
              EXPECT_TRUE(read_file(path("t.jsonl")).starts_with("{\"t\":0,"));
          },
          true},
+        // Runs that would go on for hours in the game's own time or in none at all.
+        {"a day of sound asked for by one key", "echo old > s.wav",
+         "exec \"$SIM\" --keys \"@1000000000000 a\" --wav s.wav", 2,
+         "quorbinex-sim: the run goes on past 24 hours, the longest sound --wav records: give --until\n",
+         untouched("s.wav")},
+        {"the credits over and over", "echo old > t.jsonl",
+         "exec \"$SIM\" --cpu-limit 1 --keys \"@5400 down enter*100000\" --trace t.jsonl", 2,
+         "quorbinex-sim: the run used all the processor time --cpu-limit gives it\n", untouched("t.jsonl")},
         // The longest name a folder takes, with no room left for a temporary one's additions.
         {"a name of 255 bytes", "", "exec \"$SIM\" --until 0 --trace " + std::string(255, 'n'), 0, "",
          [this] { EXPECT_TRUE(read_file(path(std::string(255, 'n'))).starts_with("{\"t\":0,")); }},

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/hosting/trace_writer.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/speaker.h"
-#include "platform/hosting/trace_writer.h"
 #include "tests/sim/sim_test_support.h"
 #include "tests/support/memory_output.h"
 
