@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +94,27 @@ int open_temporary(const std::string& target, std::string& name) {
     return -1;
 }
 
+// NAME.partial beside the target, made only where nothing is and locked for as long as this
+// process lives. Where one is already, EBUSY says a live program holds it, EEXIST that a run
+// which did not end left it.
+int open_beside(const std::string& target, std::string& name) {
+    constexpr std::string_view suffix = ".partial";
+    const std::size_t folder_size = target.rfind('/') + 1;  // 0 where there is no folder
+    name = target.substr(0, folder_size) + name_of(target).substr(0, longest_name - suffix.size()) +
+           std::string(suffix);
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        flock(fd, LOCK_EX | LOCK_NB);
+        return fd;
+    }
+    if (errno != EEXIST) return -1;
+    const int there = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const bool held = there >= 0 && flock(there, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (there >= 0) close(there);
+    errno = held ? EBUSY : EEXIST;
+    return -1;
+}
+
 // The file that replaces another keeps its owner, group and permissions: a file root writes
 // for a user stays the user's. One who may not give a file away (EPERM) makes it their own,
 // as any writer would.
@@ -107,18 +129,18 @@ bool take_on_looks(int fd, const struct stat& old) {
 // that only grows, each node free again once its output is done with it. A node is taken
 // before the file is made and given back before its name goes; the strings belong to the
 // OutputFiles.
-struct Unfinished {
+struct UnfinishedNode {
     std::atomic<const char*> name;
-    Unfinished* next;
+    UnfinishedNode* next;
 };
-std::atomic<Unfinished*> unfinished = nullptr;
+std::atomic<UnfinishedNode*> unfinished = nullptr;
 
 std::atomic<const char*>* take_slot(const char* name) {
-    for (Unfinished* node = unfinished.load(); node; node = node->next) {
+    for (UnfinishedNode* node = unfinished.load(); node; node = node->next) {
         const char* free = nullptr;
         if (node->name.compare_exchange_strong(free, name)) return &node->name;
     }
-    auto* node = new Unfinished{name, unfinished.load()};
+    auto* node = new UnfinishedNode{name, unfinished.load()};
     while (!unfinished.compare_exchange_weak(node->next, node)) {
     }
     return &node->name;
@@ -167,7 +189,8 @@ std::optional<FileId> file_id(const std::string& path) {
 
 }  // namespace
 
-OutputFile::OutputFile(std::string path, std::string kind) : path_(std::move(path)), kind_(std::move(kind)) {
+OutputFile::OutputFile(std::string path, std::string kind, Unfinished unfinished)
+    : path_(std::move(path)), kind_(std::move(kind)) {
     if (path_ == standard_output) {
         fd_ = STDOUT_FILENO;
         owns_fd_ = false;
@@ -191,12 +214,22 @@ OutputFile::OutputFile(std::string path, std::string kind) : path_(std::move(pat
     // A file there that we may not write stays as it is, however writable its folder.
     if (exists && access(target_.c_str(), W_OK) != 0) fail_errno();
     const SignalsHeld held;
-    fd_ = open_temporary(target_, temporary_);
+    if (unfinished == Unfinished::beside) {
+        fd_ = open_beside(target_, temporary_);
+        locked_ = true;
+    } else {
+        fd_ = open_temporary(target_, temporary_);
+        if (fd_ >= 0) slot_ = take_slot(temporary_.c_str());
+    }
     if (fd_ < 0) {
-        temporary_.clear();
+        const std::string partial = std::exchange(temporary_, {});
+        if (unfinished == Unfinished::beside && errno == EBUSY)
+            fail("another program is writing it, into " + quoted(partial));
+        if (unfinished == Unfinished::beside && errno == EEXIST)
+            fail(quoted(partial) +
+                 " is there, left by a run that did not end: look at it, then move or remove it");
         fail_errno();
     }
-    slot_ = take_slot(temporary_.c_str());
     if (exists && !take_on_looks(fd_, info)) {
         const int error = errno;
         discard();
@@ -260,8 +293,11 @@ void OutputFile::complete() {
             }
         } else {
             if (fsync(fd_) != 0) fail_errno();
-            const int fd = std::exchange(fd_, -1);
-            if (close(fd) != 0) fail_errno();
+            // A file beside its target keeps its lock until it has become the target.
+            if (!locked_) {
+                const int fd = std::exchange(fd_, -1);
+                if (close(fd) != 0) fail_errno();
+            }
         }
     } catch (const OutputError&) {
         // The program may end without unwinding (the window's _Exit): nothing may wait for a
@@ -282,6 +318,7 @@ void OutputFile::commit() {
         errno = error;
         fail_errno();
     }
+    if (fd_ >= 0) close(std::exchange(fd_, -1));  // every byte is on disk already
     forget_temporary();
 }
 
@@ -302,7 +339,7 @@ void OutputFile::discard() noexcept {
 }
 
 void remove_unfinished_outputs() noexcept {
-    for (Unfinished* node = unfinished.load(); node; node = node->next) {
+    for (UnfinishedNode* node = unfinished.load(); node; node = node->next) {
         if (const char* name = node->name.load()) unlink(name);
     }
 }

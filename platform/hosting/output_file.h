@@ -26,11 +26,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Where a file is written until it is finished.
+enum class Unfinished {
+    // .NAME.XXXXXXXX.tmp, hidden, and gone whenever the file is not finished.
+    hidden,
+    // NAME.partial, for a file that is whole up to its last line at every moment (a replay):
+    // what a crash or a power cut leaves of it is there to be found. It is made only where no
+    // file of that name is, and locked while written, so that two programs never write one
+    // target: the second is refused, and so is a start that finds one a crash left.
+    beside,
+};
+
 class OutputFile final : public Output {
 public:
     // `kind` names the file in messages: "cannot write KIND 'PATH': REASON". Opens it at once,
     // so that a path that cannot be written fails before any work is done. Throws OutputError.
-    OutputFile(std::string path, std::string kind);
+    OutputFile(std::string path, std::string kind, Unfinished unfinished = Unfinished::hidden);
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile() override;
@@ -63,6 +74,10 @@ public:
     void complete();
     void commit();
 
+    // Gives the file up, as an unfinished one: the temporary file goes, the target stays as
+    // it was. For a program that ends without unwinding.
+    void abandon() noexcept { discard(); }
+
 private:
     [[noreturn]] void fail(std::string_view reason) const;
     [[noreturn]] void fail_errno() const;
@@ -78,6 +93,7 @@ private:
     int fd_ = -1;
     bool owns_fd_ = true;  // not standard output's
     bool completed_ = false;
+    bool locked_ = false;  // Unfinished::beside
     std::string buffer_;
 };
 
