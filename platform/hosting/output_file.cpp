@@ -76,22 +76,44 @@ constexpr std::size_t longest_name = NAME_MAX;
 constexpr std::string_view temporary_suffix = ".tmp";
 constexpr std::size_t random_letters = 8;
 
-// Opened exclusively, so that it is never a file someone else made. The name is the target's,
-// hidden, cut where the target's is so long that the letters and suffix would not fit.
-int open_temporary(const std::string& target, std::string& name) {
+// A name beside the target for the temporary file: hidden, with random letters, the target's
+// name cut where it is so long that they would not fit.
+std::string temporary_name(const std::string& target) {
     std::random_device seed;
     std::mt19937 random(seed());
     constexpr std::size_t added = 2 + random_letters + temporary_suffix.size();
-    const std::string stem = folder_of(target) + "/." + name_of(target).substr(0, longest_name - added) + ".";
+    std::string name = folder_of(target) + "/." + name_of(target).substr(0, longest_name - added) + ".";
     constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = stem;
-        for (std::size_t i = 0; i < random_letters; ++i) name += letters[random() % letters.size()];
-        name += temporary_suffix;
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+    for (std::size_t i = 0; i < random_letters; ++i) name += letters[random() % letters.size()];
+    return name + std::string(temporary_suffix);
+}
+
+// Made without a name where the file system can (O_TMPFILE), so that not even a crash can leave
+// it behind; it gets `name` only to be renamed over the target. Elsewhere made under `name`,
+// exclusively, so that it is never a file someone else made.
+int open_temporary(const std::string& target, std::string& name, bool& unnamed) {
+    name = temporary_name(target);
+    const int fd = open(folder_of(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    unnamed = fd >= 0;
+    if (unnamed) return fd;
+    for (int attempt = 0; attempt < 100; ++attempt, name = temporary_name(target)) {
+        const int named = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (named >= 0 || errno != EEXIST) return named;
     }
     return -1;
+}
+
+// Gives a file made without a name the name `name`, or another like it where that one is taken.
+bool give_name(int fd, std::string& name, const std::string& target) {
+    const std::string open_file = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt, name = temporary_name(target)) {
+        // Through /proc for anyone; without it, AT_EMPTY_PATH, which needs a privilege.
+        if (linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            (errno != EEXIST && linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0))
+            return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
 // NAME.partial beside the target, made only where nothing is and locked for as long as this
@@ -218,8 +240,8 @@ OutputFile::OutputFile(std::string path, std::string kind, Unfinished unfinished
         fd_ = open_beside(target_, temporary_);
         locked_ = true;
     } else {
-        fd_ = open_temporary(target_, temporary_);
-        if (fd_ >= 0) slot_ = take_slot(temporary_.c_str());
+        fd_ = open_temporary(target_, temporary_, unnamed_);
+        if (fd_ >= 0 && !unnamed_) slot_ = take_slot(temporary_.c_str());
     }
     if (fd_ < 0) {
         const std::string partial = std::exchange(temporary_, {});
@@ -293,8 +315,9 @@ void OutputFile::complete() {
             }
         } else {
             if (fsync(fd_) != 0) fail_errno();
-            // A file beside its target keeps its lock until it has become the target.
-            if (!locked_) {
+            // A file beside its target keeps its lock until it has become the target, and one
+            // without a name is named from its descriptor.
+            if (!locked_ && !unnamed_) {
                 const int fd = std::exchange(fd_, -1);
                 if (close(fd) != 0) fail_errno();
             }
@@ -312,6 +335,16 @@ void OutputFile::commit() {
     complete();
     if (temporary_.empty()) return;
     const SignalsHeld held;
+    if (unnamed_) {
+        if (!give_name(fd_, temporary_, target_)) {
+            const int error = errno;
+            discard();
+            errno = error;
+            fail_errno();
+        }
+        unnamed_ = false;
+        slot_ = take_slot(temporary_.c_str());
+    }
     if (rename(temporary_.c_str(), target_.c_str()) != 0) {
         const int error = errno;
         discard();
@@ -334,7 +367,7 @@ void OutputFile::discard() noexcept {
     if (fd_ >= 0 && owns_fd_) close(fd_);
     fd_ = -1;
     const SignalsHeld held;
-    if (!temporary_.empty()) unlink(temporary_.c_str());
+    if (!temporary_.empty() && !unnamed_) unlink(temporary_.c_str());
     forget_temporary();
 }
 

@@ -28,7 +28,9 @@ public:
 
 // Where a file is written until it is finished.
 enum class Unfinished {
-    // .NAME.XXXXXXXX.tmp, hidden, and gone whenever the file is not finished.
+    // A file without a name in the target's folder, where the file system can make one, so
+    // that nothing is left of it after a crash; elsewhere .NAME.XXXXXXXX.tmp, gone whenever
+    // the file is not finished. It is named so only for the instant before it is renamed.
     hidden,
     // NAME.partial, for a file that is whole up to its last line at every moment (a replay):
     // what a crash or a power cut leaves of it is there to be found. It is made only where no
@@ -93,7 +95,8 @@ private:
     int fd_ = -1;
     bool owns_fd_ = true;  // not standard output's
     bool completed_ = false;
-    bool locked_ = false;  // Unfinished::beside
+    bool locked_ = false;   // Unfinished::beside
+    bool unnamed_ = false;  // a temporary file without a name yet
     std::string buffer_;
 };
 

@@ -96,13 +96,13 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
         // taken: the shot waits for the end of the run.
         {"SIGTERM mid-run", "mkfifo p && echo old > s.wav && echo old > a.png",
          "exec 3<>p; \"$SIM\" --keys \"@5400 enter\" --trace p --wav s.wav --shot 0:a.png & "
-         "until ls -a | grep -q \"[.]tmp$\"; do sleep 0.01; done; kill -TERM $!; { wait $!; } 2>/dev/null",
+         "sleep 0.5; kill -TERM $!; { wait $!; } 2>/dev/null",
          128 + 15, "", both(untouched("s.wav"), untouched("a.png"))},
         // More outputs than any fixed table of them would hold.
         {"SIGQUIT with 300 outputs", "mkfifo p",
          "ulimit -c 0; exec 3<>p; \"$SIM\" --keys \"@5400 enter\" --trace p " + many_shots +
              " & "
-             "until ls -a | grep -q \"[.]tmp$\"; do sleep 0.01; done; kill -QUIT $!; { wait $!; } "
+             "sleep 0.5; kill -QUIT $!; { wait $!; } "
              "2>/dev/null",
          128 + 3, "", [this] { EXPECT_FALSE(fs::exists(path("s1.png"))); }},
         {"a run that fails after a shot", "echo old > a.png",
