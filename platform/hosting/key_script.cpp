@@ -204,7 +204,10 @@ std::string key_script_token(const ScriptedKey& key) {
         for (std::int64_t press = 1; press < key.presses; ++press) token += " " + pair;
         return token;
     }
-    if (key.presses != 1) token += "*" + std::to_string(key.presses);
+    if (key.presses != 1) {
+        token += '*';
+        token += std::to_string(key.presses);
+    }
     return token;
 }
 

@@ -155,15 +155,15 @@ struct UnfinishedNode {
     std::atomic<const char*> name;
     UnfinishedNode* next;
 };
-std::atomic<UnfinishedNode*> unfinished = nullptr;
+std::atomic<UnfinishedNode*> unfinished_files = nullptr;
 
 std::atomic<const char*>* take_slot(const char* name) {
-    for (UnfinishedNode* node = unfinished.load(); node; node = node->next) {
+    for (UnfinishedNode* node = unfinished_files.load(); node; node = node->next) {
         const char* free = nullptr;
         if (node->name.compare_exchange_strong(free, name)) return &node->name;
     }
-    auto* node = new UnfinishedNode{name, unfinished.load()};
-    while (!unfinished.compare_exchange_weak(node->next, node)) {
+    auto* node = new UnfinishedNode{name, unfinished_files.load()};
+    while (!unfinished_files.compare_exchange_weak(node->next, node)) {
     }
     return &node->name;
 }
@@ -372,7 +372,7 @@ void OutputFile::discard() noexcept {
 }
 
 void remove_unfinished_outputs() noexcept {
-    for (UnfinishedNode* node = unfinished.load(); node; node = node->next) {
+    for (UnfinishedNode* node = unfinished_files.load(); node; node = node->next) {
         if (const char* name = node->name.load()) unlink(name);
     }
 }
