@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,6 +45,8 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
     };
     std::string many_shots;
     for (int shot = 1; shot <= 300; ++shot) many_shots += " --shot 9999999:s" + std::to_string(shot) + ".png";
+    const std::string as_root = "[ \"$(id -u)\" = 0 ]";
+    const std::string mounts = "mkdir probe && unshare -m mount -t tmpfs probe probe";
     const auto still_a_device = [this] { EXPECT_TRUE(fs::is_character_file(path("full"))); };
     // A node of the full device (1, 7) made here; where the test may not make one, a link to it.
     const std::string full_device = "mknod full c 1 7 2>/dev/null || ln -s /dev/full full";
@@ -54,7 +57,7 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
         int status;
         std::string message;  // the whole of standard error
         std::function<void()> check;
-        bool needs_root = false;
+        std::string needs = "";  // shell: what the case needs of the system, skipped without it
     };
     const Case cases[] = {
         {"a shot into a device node", full_device, "exec \"$SIM\" --until 0 --shot end:full", 2,
@@ -66,6 +69,18 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
         // The file size limit fails a write as a full disk does, without a disk to fill.
         {"a file size limit", "echo old > s.wav", "ulimit -f 16; exec \"$SIM\" --until 1000 --wav s.wav", 2,
          "quorbinex-sim: cannot write sound 's.wav': File too large\n", untouched("s.wav")},
+        // A disk of 64 KiB, in a mount of the run's own; what it holds is copied out before
+        // the mount goes.
+        {"a small disk that fills", "mkdir small",
+         "unshare -m sh -c 'mount -t tmpfs -o size=64k small small && echo old > small/t.jsonl && "
+         "\"$SIM\" --keys \"@5400 enter\" --until 60000 --trace small/t.jsonl; s=$?; "
+         "cp small/t.jsonl got; ls -a small > listing; exit $s'",
+         2, "quorbinex-sim: cannot write trace 'small/t.jsonl': No space left on device\n",
+         [this] {
+             EXPECT_EQ(read_file(path("got")), "old\n");
+             EXPECT_EQ(read_file(path("listing")), ".\n..\nt.jsonl\n");
+         },
+         mounts},
         // Neither the trace nor a message takes the place of a closed stream.
         {"standard output closed", "", "exec \"$SIM\" --until 100 --trace t.jsonl >&-", 0, "", whole_trace},
         {"standard error closed", "echo old > t.jsonl",
@@ -115,7 +130,7 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
          "exec \"$SIM\" --until 0 --trace shared/t.jsonl", 2,
          "quorbinex-sim: cannot write trace 'shared/t.jsonl': 'shared/t.jsonl' is a link of another user's "
          "in a folder others may write to: not followed\n",
-         both(untouched("mine"), [this] { EXPECT_TRUE(fs::is_symlink(path("shared/t.jsonl"))); }), true},
+         both(untouched("mine"), [this] { EXPECT_TRUE(fs::is_symlink(path("shared/t.jsonl"))); }), as_root},
         {"the folder owner's link in a sticky folder",
          "mkdir -m 1777 shared && echo old > mine && ln -s ../mine shared/t.jsonl && "
          "chown -h 65534:65534 shared shared/t.jsonl",
@@ -124,7 +139,7 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
              EXPECT_TRUE(read_file(path("mine")).starts_with("{\"t\":0,"));
              EXPECT_TRUE(fs::is_symlink(path("shared/t.jsonl")));
          },
-         true},
+         as_root},
         {"a link that points nowhere", "ln -s made.jsonl t.jsonl", "exec \"$SIM\" --until 0 --trace t.jsonl",
          0, "",
          [this] {
@@ -142,7 +157,7 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
              EXPECT_EQ(info.st_mode & 07777, 0640u);
              EXPECT_TRUE(read_file(path("t.jsonl")).starts_with("{\"t\":0,"));
          },
-         true},
+         as_root},
         // Runs that would go on for hours in the game's own time or in none at all.
         {"a day of sound asked for by one key", "echo old > s.wav",
          "exec \"$SIM\" --keys \"@1000000000000 a\" --wav s.wav", 2,
@@ -156,10 +171,13 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
          [this] { EXPECT_TRUE(read_file(path(std::string(255, 'n'))).starts_with("{\"t\":0,")); }},
     };
     for (const Case& c : cases) {
-        if (c.needs_root && geteuid() != 0) continue;
         SCOPED_TRACE(c.name);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+        if (!c.needs.empty() && run_shell(c.needs).status != 0) {
+            std::printf("skipped, the system does not allow it: %s\n", c.name.c_str());
+            continue;
+        }
         ASSERT_EQ(run_shell(c.setup).status, 0);
         const auto r = run_shell(c.script);
         EXPECT_EQ(r.status, c.status);
