@@ -13,6 +13,7 @@ import resource
 import re
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -155,10 +156,12 @@ class Replays(unittest.TestCase):
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertRegex(run.stdout, r"end: waiting for a key at \d+ ms\n$")
 
-    def test_each_fault_while_recording_ends_with_its_status_message_and_files(self):
+    def test_each_fault_around_the_files_ends_with_its_status_message_and_files(self):
         """The replay and the trace when the streams, the disk or the process fail under them, or
-        two programs record one file. Every case starts from old files and checks each byte."""
+        two programs record one file; the settings when their path is not a settings file. Every
+        case starts from old files and checks each byte."""
         replay, trace, partial = self.path("r.txt"), self.path("t.jsonl"), self.path("r.txt.partial")
+        settings, notes = self.path("quorbinex/settings.json"), self.path("notes")
         old = b"old\n"
 
         def whole_replay(text, end=r"exit 1 at \d+ ms"):
@@ -190,21 +193,35 @@ class Replays(unittest.TestCase):
              lambda: (whole_replay(read(replay)), self.assertNotIn(b"quorbinex:", read(trace)))),
             ("no room for a byte", 'ulimit -f 0; exec "$@"', exit_game, 1,
              [f"quorbinex: cannot write replay '{replay}': File too large: the replay is left as it was",
-              f"quorbinex: cannot write trace '{trace}': File too large"],
-             lambda: (self.assertEqual(read(replay), old), self.assertEqual(read(trace), old))),
+              f"quorbinex: cannot write trace '{trace}': File too large",
+              f"quorbinex: settings not saved: cannot write settings '{settings}': File too large"],
+             lambda: (self.assertEqual(read(replay), old), self.assertEqual(read(trace), old),
+                      self.assertFalse(os.path.exists(settings)))),
             ("killed at any moment", 'exec "$@"', crash, -signal.SIGKILL, [],
              lambda: (self.assertEqual(read(replay), old), self.assert_partial_replay(partial, replay))),
             ("a second program on the replay", 'exec "$@"', second_program, 1, [],
              lambda: whole_replay(read(replay))),
+            # Changed by --volume, the settings would be saved at EXIT: never into what is not theirs.
+            ("a pipe at the settings path", f'mkfifo "{settings}"; exec "$@" --volume 40', exit_game, 1,
+             [f"quorbinex: settings '{settings}' not used (not a regular file): the defaults hold",
+              f"quorbinex: settings not saved: '{settings}' is not a settings file (not a regular file): "
+              "left as it is"],
+             lambda: self.assertTrue(stat.S_ISFIFO(os.stat(settings).st_mode))),
+            ("a link to another program's file at the settings path",
+             f'echo "[1]" > "{notes}"; ln -s "{notes}" "{settings}"; exec "$@" --volume 40', exit_game, 1,
+             [f"quorbinex: settings '{settings}' not used (not a JSON object): the defaults hold",
+              f"quorbinex: settings not saved: '{settings}' is not a settings file (not a JSON object): "
+              "left as it is"],
+             lambda: (self.assertEqual(read(notes), b"[1]\n"), self.assertTrue(os.path.islink(settings)))),
         ]
         for name, shell, drive, status, lines, check in cases:
             with self.subTest(name):
-                for leftover in os.listdir(self.work):
-                    os.remove(self.path(leftover))
+                shutil.rmtree(self.work)
+                os.makedirs(os.path.dirname(settings))
                 for path in (replay, trace):
                     with open(path, "wb") as out:
                         out.write(old)
-                env = dict(self.x.env, SDL_AUDIODRIVER="no_such_driver")
+                env = dict(self.x.env, SDL_AUDIODRIVER="no_such_driver", XDG_CONFIG_HOME=self.work)
                 game = subprocess.Popen(["sh", "-c", shell, "sh", PROGRAM, "--window", "--scale", "1",
                                          "--record", replay, "--trace", trace],
                                         env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
