@@ -36,7 +36,7 @@ std::vector<platform::ScriptedKey> keys_from(FuzzedDataProvider& input) {
         if (kind == extended_key) {
             keys.push_back({at_ms, input.ConsumeIntegral<std::uint8_t>(), true, 1});
         } else if (kind == flood) {
-            const std::int64_t presses = input.ConsumeIntegral<std::uint8_t>() * 4 + 1;
+            const std::int32_t presses = input.ConsumeIntegral<std::uint8_t>() * 4 + 1;
             keys.push_back({at_ms, input.ConsumeIntegral<std::uint8_t>(), false, presses});
         } else {
             keys.push_back({at_ms, kind, false, 1});

@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "game/game.h"
+#include "platform/hosting/process_start.h"
 #include "sim/runner.h"
 
 int main(int argc, char** argv) {
+    platform::prepare_process();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     return sim::run_program(
         args,

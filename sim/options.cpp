@@ -16,6 +16,9 @@ using platform::longest_run_ms;
 using platform::parse_integer;
 using platform::quoted_token;
 
+// A day: any longer run is better split.
+constexpr std::int64_t longest_cpu_limit_seconds = 86'400;
+
 [[noreturn]] void fail(const std::string& message) { throw Error(message); }
 
 class ArgumentReader {
@@ -69,6 +72,8 @@ Options parse_options(std::span<const std::string_view> args) {
         const std::string_view option = reader.take();
         if (option == "--help") {
             options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
         } else if (option == "--keys") {
             set_once(inline_script, option, std::string(reader.value_of(option)));
         } else if (option == "--keys-file") {
@@ -86,6 +91,13 @@ Options parse_options(std::span<const std::string_view> args) {
             const auto seconds = parse_integer(text, -furthest_epoch_seconds, furthest_epoch_seconds);
             if (!seconds) fail("option --epoch: bad number of seconds " + quoted_token(text));
             set_once(options.epoch_seconds, option, *seconds);
+        } else if (option == "--cpu-limit") {
+            const auto text = reader.value_of(option);
+            const auto seconds = parse_integer(text, 0, longest_cpu_limit_seconds);
+            if (!seconds)
+                fail("option --cpu-limit: bad number of seconds " + quoted_token(text) + " (0 to " +
+                     std::to_string(longest_cpu_limit_seconds) + ")");
+            options.cpu_limit_seconds = *seconds;
         } else if (option == "--no-display") {
             options.has_display = false;
         } else if (option.starts_with("-")) {
@@ -99,6 +111,8 @@ Options parse_options(std::span<const std::string_view> args) {
     return options;
 }
 
+std::string program_and_version() { return std::string("quorbinex-sim ") + QUORBINEX_VERSION; }
+
 std::string_view usage() {
     return R"(Usage: quorbinex-sim [OPTION]...
 Runs QUORBINEX headless, as fast as the machine allows, on a virtual clock that moves only
@@ -107,7 +121,7 @@ so every run with the same options repeats exactly.
 
 Options:
   --keys SCRIPT        the key script (see below)
-  --keys-file FILE     the key script, read from FILE (at most 64 MiB)
+  --keys-file FILE     the key script, read from FILE (at most 64 MiB); - reads standard input
   --trace FILE         write every call the game makes into the platform to FILE, one JSON
                        object a line: {"t": MS, "op": NAME, "args": [...], "ret": R}, and
                        "text" for what printf printed; bytes of strings as the characters of
@@ -117,18 +131,23 @@ Options:
                        May be given many times
   --shot end:FILE.png  write the picture as it stands at the end of the run
   --wav FILE           write the speaker's sound for the whole run, in virtual time, as a
-                       44.1 kHz mono 16-bit WAV file
+                       44.1 kHz mono 16-bit WAV file; a run that goes on past 24 hours is
+                       refused (status 2)
   --until MS           end the run when a wait would take the clock past MS ms
   --epoch SECONDS      what the wall clock (time) reads at the start of the run; default the
                        key script's epoch, or 0
   --no-display         the host has no display, so graphics fail to start (as in a window
                        host with no screen)
+  --cpu-limit SECONDS  stop the run (status 2, every target as it was) once it has used
+                       SECONDS of processor time; default 20, 0 for no bound
   --help               show this text
+  --version            show the version
 
 Key script: tokens separated by white space; '#' starts a comment to the end of the line.
   @N        the script time becomes N ms from the start of the run
   +N        the script time moves N ms on
-  KEY       one key pressed at the script time; KEY*N presses it N times
+  KEY       one key pressed at the script time; KEY*N presses it N times; at most
+            1000000 presses in all
   epoch:N   what the wall clock reads at the start, in seconds since 1970 (a replay recorded
             by quorbinex --record holds the one its run read); --epoch overrides it
 Keys: enter (13), esc (27), space (32), tab (9), backspace (8); the extended keys, which give
@@ -138,19 +157,21 @@ code:N for one raw code from 0 to 255; any other single printable character stan
 (d, p, H, and a lone @ or +; '#' is code:35).
 A key pressed at script time T is in the queue for every call that begins at T or later. A
 getch that finds no key waiting moves the clock on to the next key's time.
+A UTF-8 byte-order mark at the start of a script is skipped.
 Example: --keys 'enter @2000 down*2 enter +500 esc'
 
 The run ends with one last line on standard output, and exit status 0:
   end: exit STATUS at T ms          the game ended with that status
   end: waiting for a key at T ms    the game waits for a key and the script has none left
   end: time limit at T ms           --until was reached
-Files are written whole or not at all: a file beside the target, renamed over it when
-complete; a pipe or a device is written as a stream and never removed. A WAV past 4 GiB is
+Files are written whole or not at all: a file beside the target, renamed over it when the
+run has ended and every file is complete, all together; a pipe or a device is written as a
+stream and never removed. No output may be standard output, which carries the end line. A WAV past 4 GiB is
 RF64; a WAV to a pipe has the header of unknown sizes.
 A bad option or key script token (named with its file and line), a file that cannot be read
 or written, two options naming one file, or an end line that cannot be written ends the
 simulator with status 2 and a message that names it; an internal error (out of memory) with
-status 70. SIGTERM, SIGINT and SIGHUP end it by the signal, every target as it was.
+status 70. SIGTERM, SIGINT, SIGHUP and SIGQUIT end it by the signal, every target as it was.
 )";
 }
 

@@ -24,7 +24,10 @@ struct Options {
     std::optional<std::int64_t> until_ms;
     std::optional<std::int64_t> epoch_seconds;  // none: the key script's, or 0
     bool has_display = true;
+    // Processor time the run may use, in seconds; 0 for no bound.
+    std::int64_t cpu_limit_seconds = 20;
     bool help = false;
+    bool version = false;
 };
 
 // The arguments after the program's name. Throws sim::Error naming a bad option or value.
@@ -32,5 +35,8 @@ Options parse_options(std::span<const std::string_view> args);
 
 // The text --help prints.
 std::string_view usage();
+
+// What --version prints, without its line break.
+std::string program_and_version();
 
 }  // namespace sim

@@ -9,6 +9,7 @@
 #include "platform/hosting/output_file.h"
 #include "platform/hosting/trace_writer.h"
 #include "platform/machine.h"
+#include "sim/cpu_limit.h"
 #include "sim/error.h"
 #include "sim/shared_files.h"
 #include "sim/shot_schedule.h"
@@ -42,13 +43,17 @@ public:
         if (sound_) sound_->tone(at_us, hz);
     }
 
+    // The files replace their targets all together, once every one of them is complete.
     void finish(std::int64_t end_us, const platform::Picture& last) {
         shots_.finish(last);
         if (sound_) {
             sound_->finish(end_us);
-            sound_file_->finish();
+            sound_file_->complete();
         }
-        if (trace_file_) trace_file_->finish();
+        if (trace_file_) trace_file_->complete();
+        shots_.commit();
+        if (sound_file_) sound_file_->commit();
+        if (trace_file_) trace_file_->commit();
     }
 
 private:
@@ -106,8 +111,11 @@ int run_program(std::span<const std::string_view> args, const GameEntry& game, s
         const Options options = parse_options(args);
         if (options.help) {
             out << usage();
+        } else if (options.version) {
+            out << program_and_version() << '\n';
         } else {
             refuse_shared_files(options);
+            limit_cpu_time(options.cpu_limit_seconds);
             out << end_line(run(options, game)) << '\n';
         }
         errno = 0;

@@ -12,13 +12,13 @@ ShotSchedule::ShotSchedule(const std::vector<ShotRequest>& shots) {
 
 void ShotSchedule::take(Shot& shot, const platform::Picture& picture) {
     platform::write_png(*shot.file, picture);
-    shot.file->finish();
-    shot.file.reset();
+    shot.file->complete();
+    shot.taken = true;
 }
 
 void ShotSchedule::waited(std::int64_t from_us, std::int64_t to_us, const platform::Picture& shown) {
     for (Shot& shot : shots_) {
-        if (!shot.file || !shot.at_ms) continue;
+        if (shot.taken || !shot.at_ms) continue;
         const std::int64_t at_us = *shot.at_ms * 1000;
         if (from_us <= at_us && at_us < to_us) take(shot, shown);
     }
@@ -26,8 +26,12 @@ void ShotSchedule::waited(std::int64_t from_us, std::int64_t to_us, const platfo
 
 void ShotSchedule::finish(const platform::Picture& last) {
     for (Shot& shot : shots_) {
-        if (shot.file) take(shot, last);
+        if (!shot.taken) take(shot, last);
     }
+}
+
+void ShotSchedule::commit() {
+    for (Shot& shot : shots_) shot.file->commit();
 }
 
 }  // namespace sim

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/hosting/output_file.h"
 #include "platform/drawing/picture.h"
+#include "platform/hosting/output_file.h"
 #include "sim/options.h"
 
 namespace sim {
@@ -22,11 +22,15 @@ public:
     void waited(std::int64_t from_us, std::int64_t to_us, const platform::Picture& shown);
     // The run is over: every shot not yet taken gets the picture as it stands at the end.
     void finish(const platform::Picture& last);
+    // Every shot replaces its target, once the run's other files are complete too; until then
+    // a taken shot waits beside its target, and a run that stops leaves every target as it was.
+    void commit();
 
 private:
     struct Shot {
         std::optional<std::int64_t> at_ms;
-        std::unique_ptr<platform::OutputFile> file;  // none once taken
+        std::unique_ptr<platform::OutputFile> file;
+        bool taken = false;
     };
 
     static void take(Shot& shot, const platform::Picture& picture);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+
+#include "sim/error.h"
 
 namespace sim {
 
@@ -19,6 +22,10 @@ void SpeakerRecording::finish(std::int64_t end_us) {
 }
 
 void SpeakerRecording::render_until(std::int64_t at_us) {
+    constexpr std::int64_t longest_us = longest_sound_hours * 3600 * 1'000'000;
+    if (at_us > longest_us)
+        throw Error("the run goes on past " + std::to_string(longest_sound_hours) +
+                    " hours, the longest sound --wav records: give --until");
     const std::int64_t target = synth_.samples_before(at_us);
     std::array<std::int16_t, 8192> chunk;
     while (wav_.samples_written() < target) {

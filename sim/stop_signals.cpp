@@ -21,7 +21,7 @@ extern "C" void remove_outputs_and_end(int signal) {
 void catch_stop_signals() {
     for (const int signal : {SIGTERM, SIGINT}) std::signal(signal, remove_outputs_and_end);
 #ifdef SIGHUP  // POSIX's, where the system has them
-    std::signal(SIGHUP, remove_outputs_and_end);
+    for (const int signal : {SIGHUP, SIGQUIT}) std::signal(signal, remove_outputs_and_end);
     std::signal(SIGPIPE, SIG_IGN);
 #endif
 }

@@ -9,6 +9,7 @@
 
 #include "game/game.h"
 #include "platform/hosting/key_script_file.h"
+#include "platform/hosting/process_start.h"
 #include "platform/hosting/run.h"
 #include "platform/hosting/shared_files.h"
 #include "platform/machine.h"
@@ -46,6 +47,7 @@ std::optional<std::string> shared_file(const window::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::prepare_process();
     const window::ParsedCommandLine command_line = window::parse_options(argc, argv);
     if (const auto* early = std::get_if<window::EarlyExit>(&command_line)) {
         std::fputs(early->text.c_str(), early->status == 0 ? stdout : stderr);

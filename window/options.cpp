@@ -41,7 +41,8 @@ void declare(CLI::App& app, Options& options) {
         ->check(CLI::Range(0, 100).description(""));
     auto* record = app.add_option("--record", options.record_path,
                                   "write the replay of this run to FILE as it goes (a key script: "
-                                  "quorbinex-sim --keys-file FILE repeats the run)")
+                                  "quorbinex-sim --keys-file FILE repeats the run), into FILE.partial until "
+                                  "the run ends")
                        ->type_name("FILE");
     app.add_option("--trace", options.trace_path,
                    "write every call the game makes to FILE, one JSON object a line, as "
@@ -55,8 +56,9 @@ void declare(CLI::App& app, Options& options) {
         ->check(CLI::IsMember({"virtual", "real"}).description(""));
     app.add_option("--replay", options.replay_path,
                    "watch the replay in FILE (a key script of at most " +
-                       std::to_string(platform::longest_key_script_bytes / (1024 * 1024)) +
-                       " MiB) in real time instead of playing; any key stops watching and ends the program "
+                       std::to_string(platform::longest_key_script_bytes / (1024 * 1024)) + " MiB and " +
+                       std::to_string(platform::most_key_presses) +
+                       " presses) in real time instead of playing; any key stops watching and ends the program "
                        "with status 1")
         ->type_name("FILE")
         ->excludes(record);

@@ -6,7 +6,9 @@
 namespace window {
 
 RunOutputs::File::File(const std::string& path, std::string kind, bool line_by_line)
-    : file_(path, kind), kind_(std::move(kind)), line_by_line_(line_by_line) {}
+    : file_(path, kind, line_by_line ? platform::Unfinished::beside : platform::Unfinished::hidden),
+      kind_(std::move(kind)),
+      line_by_line_(line_by_line) {}
 
 void RunOutputs::File::write(std::string_view bytes) {
     if (!failure_.empty()) return;
@@ -28,9 +30,14 @@ void RunOutputs::File::write(std::string_view bytes) {
 }
 
 void RunOutputs::File::finish() noexcept {
-    if (!failure_.empty())
-        std::fprintf(stderr, "quorbinex: %s: the %s holds what came before\n", failure_.c_str(),
-                     kind_.c_str());
+    if (!failure_.empty()) {
+        // A replay keeps its whole lines; a trace cut anywhere, or a replay of no line, would
+        // cost the file that was there.
+        const bool kept = line_by_line_ && whole_bytes_ > 0;
+        std::fprintf(stderr, "quorbinex: %s: the %s %s\n", failure_.c_str(), kind_.c_str(),
+                     kept ? "holds what came before" : "is left as it was");
+        if (!kept) return file_.abandon();
+    }
     try {
         file_.finish();
     } catch (const platform::OutputError& error) {

@@ -1,6 +1,8 @@
 // The settings kept between runs, in $XDG_CONFIG_HOME/quorbinex/settings.json (by default
 // ~/.config/quorbinex/). A file that cannot be used costs a warning and gives the defaults; it
-// is left as it is until the player changes something, so a newer version's file survives.
+// is left as it is until the player changes something, and one that is not a settings file at
+// all (not a JSON object, a pipe, a device) is never replaced. Keys this version does not know,
+// a newer one's, are passed over when reading and kept when saving.
 #pragma once
 
 #include <optional>
@@ -18,7 +20,7 @@ std::optional<std::string> settings_path();
 std::string format_settings(const Settings& settings);
 
 // What `text` holds; nullopt with `why` set when it is not a settings file this version
-// understands. Keys it leaves out keep their defaults.
+// understands. Keys it leaves out keep their defaults; keys it does not know are passed over.
 std::optional<Settings> parse_settings(std::string_view text, std::string& why);
 
 struct LoadedSettings {
@@ -28,12 +30,15 @@ struct LoadedSettings {
 
 LoadedSettings load_settings(const std::string& path);
 
-// Writes the file whole (the folder is made if need be). Throws platform::OutputError.
+// Writes the file whole (the folder is made if need be), keeping the keys of the file there
+// that this version does not know. Throws platform::OutputError, and leaves the file, when
+// what is there is not a settings file.
 void save_settings(const std::string& path, const Settings& settings);
 
 // At the end of a run: saves `now` when it differs from `saved`, what the file held (or the
 // defaults), so that an unusable file stays as it was unless the player changed something. A
 // failure is one line on standard error; the program ends as it would have.
-void remember_settings(const std::optional<std::string>& path, const Settings& saved, const Settings& now) noexcept;
+void remember_settings(const std::optional<std::string>& path, const Settings& saved,
+                       const Settings& now) noexcept;
 
 }  // namespace window

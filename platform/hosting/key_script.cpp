@@ -55,8 +55,6 @@ constexpr std::array<NamedKey, 27> named_keys = {{
     {"f12", {scan::f12, true}},
 }};
 
-constexpr std::int64_t most_presses = 1'000'000'000;
-
 std::optional<Key> parse_key(std::string_view name) {
     for (const NamedKey& named : named_keys) {
         if (named.name == name) return named.key;
@@ -124,20 +122,25 @@ private:
         std::int64_t presses = 1;
         const auto star = token.rfind('*');
         if (star != std::string_view::npos && star > 0 && star + 1 < token.size()) {
-            const auto count = parse_integer(token.substr(star + 1), 1, most_presses);
+            const auto count = parse_integer(token.substr(star + 1), 1, most_key_presses);
             if (!count) return fail("bad repeat count in key script token", token, line);
             name = token.substr(0, star);
             presses = *count;
         }
         const auto key = parse_key(name);
         if (!key) return fail("unknown key in key script token", token, line);
+        if (presses > most_key_presses - presses_)
+            return fail("more than " + std::to_string(most_key_presses) +
+                            " key presses (the most a script may hold) by key script token",
+                        token, line);
+        presses_ += presses;
         // A run of one key at one time is one entry, so that a script's memory follows its keys
         // and not its length: "a a a" costs what "a*3" does.
         if (!keys_.empty() && keys_.back().at_ms == time_ms_ && keys_.back().code == key->code &&
             keys_.back().extended == key->extended) {
-            keys_.back().presses += presses;
+            keys_.back().presses += static_cast<std::int32_t>(presses);
         } else {
-            keys_.push_back({time_ms_, key->code, key->extended, presses});
+            keys_.push_back({time_ms_, key->code, key->extended, static_cast<std::int32_t>(presses)});
         }
     }
 
@@ -149,6 +152,7 @@ private:
     static constexpr std::string_view epoch_prefix = "epoch:";
 
     std::int64_t time_ms_ = 0;
+    std::int64_t presses_ = 0;
     std::vector<ScriptedKey> keys_;
     std::optional<std::int64_t> epoch_seconds_;
     std::optional<std::string> error_;
@@ -158,6 +162,8 @@ private:
 
 CheckedKeyScript check_key_script(std::string_view script) {
     Parser parser;
+    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    if (script.starts_with(byte_order_mark)) script.remove_prefix(byte_order_mark.size());
     std::int64_t number = 1;
     while (!parser.failed()) {
         const auto end = script.find('\n');
@@ -198,7 +204,10 @@ std::string key_script_token(const ScriptedKey& key) {
         for (std::int64_t press = 1; press < key.presses; ++press) token += " " + pair;
         return token;
     }
-    if (key.presses != 1) token += "*" + std::to_string(key.presses);
+    if (key.presses != 1) {
+        token += '*';
+        token += std::to_string(key.presses);
+    }
     return token;
 }
 

@@ -10,6 +10,8 @@
 // Keys: enter, esc, space, tab, backspace; the extended keys up, down, left, right, home, end,
 // pgup, pgdn, ins, del, f1 to f12 (0 and then the scan code); code:N for one raw code 0 to 255;
 // any other single printable character stands for itself ('#' is code:35).
+//
+// A UTF-8 byte-order mark at the very start, which some editors write, is read as nothing.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +23,18 @@
 
 namespace platform {
 
+// 16 bytes: a script's memory is 16 bytes for each run of one key at one time.
 struct ScriptedKey {
     std::int64_t at_ms;
     std::uint8_t code;  // the scan code of an extended key
     bool extended;
-    std::int64_t presses;
+    std::int32_t presses;
 };
+
+// The most keys one script may press in all, KEY*N counting N: hours of a held key's
+// repeats, far beyond any game played, and few enough that a script which makes the game work
+// through them takes seconds, not hours, and its memory stays small.
+inline constexpr std::int64_t most_key_presses = 1'000'000;
 
 // A script that cannot be read: the message names the token and its line.
 class KeyScriptError : public std::runtime_error {

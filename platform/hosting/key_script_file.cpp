@@ -1,5 +1,8 @@
 #include "platform/hosting/key_script_file.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -13,11 +16,20 @@ namespace platform {
 
 namespace {
 
+int close_unless_standard_input(std::FILE* file) { return file == stdin ? 0 : std::fclose(file); }
+
 std::string read_whole(const std::string& path) {
     // C streams, because they tell a read that failed (a folder, say) from the end of the file.
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+        path == standard_input ? stdin : std::fopen(path.c_str(), "rb"), close_unless_standard_input);
     std::string text;
     if (file) {
+        // The whole file at once where its size is known, so that reading it costs its size and
+        // not the double a growing string would take at its last step.
+        struct stat info {};
+        if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode))
+            text.reserve(
+                std::min<std::size_t>(static_cast<std::size_t>(info.st_size), longest_key_script_bytes + 1));
         std::array<char, 4096> chunk;
         while (const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), file.get())) {
             text.append(chunk.data(), count);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/hosting/key_script.h"
 
@@ -12,7 +13,10 @@ namespace platform {
 // longer one (or /dev/zero) is refused before it can take the memory.
 inline constexpr std::size_t longest_key_script_bytes = 64 * 1024 * 1024;
 
-// Throws KeyScriptError naming the file, and for a bad token its line.
+// What names standard input as the file to read.
+inline constexpr std::string_view standard_input = "-";
+
+// Throws KeyScriptError naming the file, and for a bad token its line. "-" reads standard input.
 KeyScript read_key_script_file(const std::string& path);
 
 }  // namespace platform

@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -36,53 +36,136 @@ std::string name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A symbolic link to a regular file is kept: the file it points to is what gets replaced.
-std::string link_followed(const std::string& path) {
-    struct stat link {};
-    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-    char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+// The kernel's rule for links in shared folders (fs.protected_symlinks): in a sticky folder
+// that everyone may write to (/tmp), a link is followed only when it belongs to the one who
+// follows it or to the folder's owner, so that no other user can point a writer at a file of
+// its own choosing.
+bool may_follow(const std::string& link, const struct stat& info) {
+    struct stat folder {};
+    if (stat(folder_of(link).c_str(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || info.st_uid == geteuid() || info.st_uid == folder.st_uid;
 }
 
-// Opened exclusively, so that it is never a file someone else made, with the target's
-// permissions where there is one and otherwise those the umask gives a new file.
-int open_temporary(const std::string& target, std::optional<mode_t> mode, std::string& name) {
+// Where writing `path` lands, a link followed hop by hop as the kernel would follow it; the
+// link itself stays a link to the new file. A link that points nowhere is followed too: the
+// file is made where it points. nullopt, with `refused` naming the link, for a link the rule
+// above forbids.
+std::optional<std::string> link_followed(const std::string& path, std::string& refused) {
+    constexpr int most_hops = 40;  // the kernel's own bound
+    std::string target = path;
+    for (int hop = 0; hop < most_hops; ++hop) {
+        struct stat info {};
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+        if (!may_follow(target, info)) {
+            refused = target;
+            return std::nullopt;
+        }
+        std::string points(PATH_MAX, '\0');
+        const ssize_t size = readlink(target.c_str(), points.data(), points.size());
+        if (size < 0) return target;
+        points.resize(static_cast<std::size_t>(size));
+        target = points.starts_with('/') ? points : folder_of(target) + "/" + points;
+    }
+    errno = ELOOP;
+    return target;
+}
+
+// A name longer than this cannot be made, whatever the file system.
+constexpr std::size_t longest_name = NAME_MAX;
+constexpr std::string_view temporary_suffix = ".tmp";
+constexpr std::size_t random_letters = 8;
+
+// A name beside the target for the temporary file: hidden, with random letters, the target's
+// name cut where it is so long that they would not fit.
+std::string temporary_name(const std::string& target) {
     std::random_device seed;
     std::mt19937 random(seed());
-    const std::string stem = folder_of(target) + "/." + name_of(target) + ".";
+    constexpr std::size_t added = 2 + random_letters + temporary_suffix.size();
+    std::string name = folder_of(target) + "/." + name_of(target).substr(0, longest_name - added) + ".";
     constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = stem;
-        for (int i = 0; i < 8; ++i) name += letters[random() % letters.size()];
-        name += ".tmp";
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
-        if (fd >= 0) {
-            if (mode && fchmod(fd, *mode) != 0) {
-                const int error = errno;
-                close(fd);
-                unlink(name.c_str());
-                errno = error;
-                return -1;
-            }
-            return fd;
-        }
-        if (errno != EEXIST) return -1;
+    for (std::size_t i = 0; i < random_letters; ++i) name += letters[random() % letters.size()];
+    return name + std::string(temporary_suffix);
+}
+
+// Made without a name where the file system can (O_TMPFILE), so that not even a crash can leave
+// it behind; it gets `name` only to be renamed over the target. Elsewhere made under `name`,
+// exclusively, so that it is never a file someone else made.
+int open_temporary(const std::string& target, std::string& name, bool& unnamed) {
+    name = temporary_name(target);
+    const int fd = open(folder_of(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    unnamed = fd >= 0;
+    if (unnamed) return fd;
+    for (int attempt = 0; attempt < 100; ++attempt, name = temporary_name(target)) {
+        const int named = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (named >= 0 || errno != EEXIST) return named;
     }
     return -1;
 }
 
-// The temporary files of the outputs not yet finished, for remove_unfinished_outputs. A slot
-// is taken before the file is made and given back before its name goes; the strings belong
-// to the OutputFiles. Past this many at once, a file is left out and a signal may leave it.
-constexpr std::size_t most_unfinished = 256;
-std::array<std::atomic<const char*>, most_unfinished> unfinished{};
+// Gives a file made without a name the name `name`, or another like it where that one is taken.
+bool give_name(int fd, std::string& name, const std::string& target) {
+    const std::string open_file = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt, name = temporary_name(target)) {
+        // Through /proc for anyone; without it, AT_EMPTY_PATH, which needs a privilege.
+        if (linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            (errno != EEXIST && linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0))
+            return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// NAME.partial beside the target, made only where nothing is and locked for as long as this
+// process lives. Where one is already, EBUSY says a live program holds it, EEXIST that a run
+// which did not end left it.
+int open_beside(const std::string& target, std::string& name) {
+    constexpr std::string_view suffix = ".partial";
+    const std::size_t folder_size = target.rfind('/') + 1;  // 0 where there is no folder
+    name = target.substr(0, folder_size) + name_of(target).substr(0, longest_name - suffix.size()) +
+           std::string(suffix);
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        flock(fd, LOCK_EX | LOCK_NB);
+        return fd;
+    }
+    if (errno != EEXIST) return -1;
+    const int there = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const bool held = there >= 0 && flock(there, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (there >= 0) close(there);
+    errno = held ? EBUSY : EEXIST;
+    return -1;
+}
+
+// The file that replaces another keeps its owner, group and permissions: a file root writes
+// for a user stays the user's. One who may not give a file away (EPERM) makes it their own,
+// as any writer would.
+bool take_on_looks(int fd, const struct stat& old) {
+    if ((old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        errno != EPERM)
+        return false;
+    return fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// The temporary files of the outputs not yet finished, for remove_unfinished_outputs: a list
+// that only grows, each node free again once its output is done with it. A node is taken
+// before the file is made and given back before its name goes; the strings belong to the
+// OutputFiles.
+struct UnfinishedNode {
+    std::atomic<const char*> name;
+    UnfinishedNode* next;
+};
+std::atomic<UnfinishedNode*> unfinished_files = nullptr;
 
 std::atomic<const char*>* take_slot(const char* name) {
-    for (auto& slot : unfinished) {
+    for (UnfinishedNode* node = unfinished_files.load(); node; node = node->next) {
         const char* free = nullptr;
-        if (slot.compare_exchange_strong(free, name)) return &slot;
+        if (node->name.compare_exchange_strong(free, name)) return &node->name;
     }
-    return nullptr;
+    auto* node = new UnfinishedNode{name, unfinished_files.load()};
+    while (!unfinished_files.compare_exchange_weak(node->next, node)) {
+    }
+    return &node->name;
 }
 
 // Between making a temporary file and noting it down, or renaming it and crossing it off, no
@@ -128,14 +211,19 @@ std::optional<FileId> file_id(const std::string& path) {
 
 }  // namespace
 
-OutputFile::OutputFile(std::string path, std::string kind) : path_(std::move(path)), kind_(std::move(kind)) {
+OutputFile::OutputFile(std::string path, std::string kind, Unfinished unfinished)
+    : path_(std::move(path)), kind_(std::move(kind)) {
     if (path_ == standard_output) {
         fd_ = STDOUT_FILENO;
         owns_fd_ = false;
         return;
     }
     if (path_.empty()) fail("no file name");
-    target_ = link_followed(path_);
+    std::string refused;
+    const auto followed = link_followed(path_, refused);
+    if (!followed)
+        fail(quoted(refused) + " is a link of another user's in a folder others may write to: not followed");
+    target_ = *followed;
     struct stat info {};
     const bool exists = stat(target_.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode)) {
@@ -148,13 +236,28 @@ OutputFile::OutputFile(std::string path, std::string kind) : path_(std::move(pat
     // A file there that we may not write stays as it is, however writable its folder.
     if (exists && access(target_.c_str(), W_OK) != 0) fail_errno();
     const SignalsHeld held;
-    fd_ = open_temporary(target_, exists ? std::optional<mode_t>(info.st_mode & 07777) : std::nullopt,
-                         temporary_);
+    if (unfinished == Unfinished::beside) {
+        fd_ = open_beside(target_, temporary_);
+        locked_ = true;
+    } else {
+        fd_ = open_temporary(target_, temporary_, unnamed_);
+        if (fd_ >= 0 && !unnamed_) slot_ = take_slot(temporary_.c_str());
+    }
     if (fd_ < 0) {
-        temporary_.clear();
+        const std::string partial = std::exchange(temporary_, {});
+        if (unfinished == Unfinished::beside && errno == EBUSY)
+            fail("another program is writing it, into " + quoted(partial));
+        if (unfinished == Unfinished::beside && errno == EEXIST)
+            fail(quoted(partial) +
+                 " is there, left by a run that did not end: look at it, then move or remove it");
         fail_errno();
     }
-    slot_ = take_slot(temporary_.c_str());
+    if (exists && !take_on_looks(fd_, info)) {
+        const int error = errno;
+        discard();
+        errno = error;
+        fail_errno();
+    }
     buffer_.reserve(buffer_size);
 }
 
@@ -201,22 +304,58 @@ void OutputFile::write_all(std::string_view bytes) {
     }
 }
 
-void OutputFile::finish() {
-    flush();
-    if (temporary_.empty()) {
-        if (owns_fd_) {
-            const int fd = std::exchange(fd_, -1);
-            if (close(fd) != 0 && errno != EINTR) fail_errno();
+void OutputFile::complete() {
+    if (completed_) return;
+    try {
+        flush();
+        if (temporary_.empty()) {
+            if (owns_fd_) {
+                const int fd = std::exchange(fd_, -1);
+                if (close(fd) != 0 && errno != EINTR) fail_errno();
+            }
+        } else {
+            if (fsync(fd_) != 0) fail_errno();
+            // A file beside its target keeps its lock until it has become the target, and one
+            // without a name is named from its descriptor.
+            if (!locked_ && !unnamed_) {
+                const int fd = std::exchange(fd_, -1);
+                if (close(fd) != 0) fail_errno();
+            }
         }
-        return;
+    } catch (const OutputError&) {
+        // The program may end without unwinding (the window's _Exit): nothing may wait for a
+        // destructor.
+        discard();
+        throw;
     }
-    if (fsync(fd_) != 0) fail_errno();
-    const int fd = std::exchange(fd_, -1);
-    if (close(fd) != 0) fail_errno();
+    completed_ = true;
+}
+
+void OutputFile::commit() {
+    complete();
+    if (temporary_.empty()) return;
     const SignalsHeld held;
-    if (rename(temporary_.c_str(), target_.c_str()) != 0) fail_errno();
+    if (unnamed_) {
+        if (!give_name(fd_, temporary_, target_)) {
+            const int error = errno;
+            discard();
+            errno = error;
+            fail_errno();
+        }
+        unnamed_ = false;
+        slot_ = take_slot(temporary_.c_str());
+    }
+    if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const int error = errno;
+        discard();
+        errno = error;
+        fail_errno();
+    }
+    if (fd_ >= 0) close(std::exchange(fd_, -1));  // every byte is on disk already
     forget_temporary();
 }
+
+void OutputFile::finish() { commit(); }
 
 void OutputFile::forget_temporary() noexcept {
     if (slot_) slot_->store(nullptr);
@@ -228,13 +367,13 @@ void OutputFile::discard() noexcept {
     if (fd_ >= 0 && owns_fd_) close(fd_);
     fd_ = -1;
     const SignalsHeld held;
-    if (!temporary_.empty()) unlink(temporary_.c_str());
+    if (!temporary_.empty() && !unnamed_) unlink(temporary_.c_str());
     forget_temporary();
 }
 
 void remove_unfinished_outputs() noexcept {
-    for (const auto& slot : unfinished) {
-        if (const char* name = slot.load()) unlink(name);
+    for (UnfinishedNode* node = unfinished_files.load(); node; node = node->next) {
+        if (const char* name = node->name.load()) unlink(name);
     }
 }
 

@@ -1,10 +1,13 @@
 // A file the program writes is written whole or not at all, and a failure never costs the
 // user the file that was there.
 //
-// A regular file, or a path where nothing is yet, is written to a temporary file beside it,
+// A regular file, or a path where nothing is yet, is written to a temporary file beside it
+// (with the owner, group and permissions of the file it replaces),
 // renamed into place by finish() once every byte is on disk; an unfinished one removes only
 // that temporary file. Anything else (a pipe, a terminal, a device, "-" for standard output)
-// is written to as a stream and never removed, truncated or replaced.
+// is written to as a stream and never removed, truncated or replaced. A symbolic link is followed
+// only where the kernel would follow it for the writer (its rule for links in shared folders),
+// and stays a link.
 #pragma once
 
 #include <atomic>
@@ -23,11 +26,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Where a file is written until it is finished.
+enum class Unfinished {
+    // A file without a name in the target's folder, where the file system can make one, so
+    // that nothing is left of it after a crash; elsewhere .NAME.XXXXXXXX.tmp, gone whenever
+    // the file is not finished. It is named so only for the instant before it is renamed.
+    hidden,
+    // NAME.partial, for a file that is whole up to its last line at every moment (a replay):
+    // what a crash or a power cut leaves of it is there to be found. It is made only where no
+    // file of that name is, and locked while written, so that two programs never write one
+    // target: the second is refused, and so is a start that finds one a crash left.
+    beside,
+};
+
 class OutputFile final : public Output {
 public:
     // `kind` names the file in messages: "cannot write KIND 'PATH': REASON". Opens it at once,
     // so that a path that cannot be written fails before any work is done. Throws OutputError.
-    OutputFile(std::string path, std::string kind);
+    OutputFile(std::string path, std::string kind, Unfinished unfinished = Unfinished::hidden);
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile() override;
@@ -49,8 +65,20 @@ public:
 
     // Puts the file in place: flushed, on disk and renamed over the target, or for a stream
     // flushed and closed. Throws OutputError; the target is then as it was (a stream: as far
-    // as it was written).
+    // as it was written) and the temporary file gone.
     void finish();
+
+    // finish() in two steps, for a set of files that replace their targets together or not at
+    // all: complete() writes every byte to disk and closes the file, commit() renames it over
+    // the target. Complete them all, then commit them all; an OutputFile completed and never
+    // committed removes its temporary file, and leaves its target as it was, as any unfinished
+    // one does. Both throw OutputError, the temporary file then removed.
+    void complete();
+    void commit();
+
+    // Gives the file up, as an unfinished one: the temporary file goes, the target stays as
+    // it was. For a program that ends without unwinding.
+    void abandon() noexcept { discard(); }
 
 private:
     [[noreturn]] void fail(std::string_view reason) const;
@@ -66,6 +94,9 @@ private:
     std::atomic<const char*>* slot_ = nullptr;  // where remove_unfinished_outputs finds it
     int fd_ = -1;
     bool owns_fd_ = true;  // not standard output's
+    bool completed_ = false;
+    bool locked_ = false;   // Unfinished::beside
+    bool unnamed_ = false;  // a temporary file without a name yet
     std::string buffer_;
 };
 

@@ -77,6 +77,11 @@ TEST(KeyScript, TimesAndRepeats) {
         {"a b a", {{0, 'a', false, 1}, {0, 'b', false, 1}, {0, 'a', false, 1}}},
         {"a +1 a", {{0, 'a', false, 1}, {1, 'a', false, 1}}},
         {"up code:0 code:72", {{0, 72, true, 1}, {0, 0, false, 1}, {0, 72, false, 1}}},
+        // The mark an editor may put first is no key; anywhere else its bytes are a token.
+        {"\xEF\xBB\xBF@5 a", {{5, 'a', false, 1}}},
+        // The most presses a script may hold, in one token or many.
+        {"a*1000000", {{0, 'a', false, 1'000'000}}},
+        {"a*999999 +1 b", {{0, 'a', false, 999'999}, {1, 'b', false, 1}}},
     };
     for (const Case& c : cases) EXPECT_EQ(presses_of(c.script), c.presses) << c.script;
 }
@@ -154,6 +159,18 @@ TEST(KeyScript, ABadTokenIsNamedWithItsLine) {
         {"epoch:1000000000000000001", "'epoch:1000000000000000001'"},
         {"epoch:1\nepoch:1", "second epoch in key script token 'epoch:1' (line 2)"},
         {"speed:2", "'speed:2' (line 1)"},
+        {"a \xEF\xBB\xBF", "'\\xef\\xbb\\xbf' (line 1)"},
+        {"a*1000001", "bad repeat count in key script token 'a*1000001' (line 1)"},
+        {"a*1000000\nb",
+         "more than 1000000 key presses (the most a script may hold) by key script token 'b' (line 2)"},
+        {"@5400\n" +
+             [] {
+                 std::string flood;
+                 for (int i = 0; i < 64; ++i) flood += "x*999999 +1\n";
+                 return flood;
+             }(),
+         "more than 1000000 key presses (the most a script may hold) by key script token 'x*999999' (line "
+         "3)"},
     };
     for (const Case& c : cases) {
         try {

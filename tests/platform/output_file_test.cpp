@@ -41,7 +41,8 @@ TEST_F(OutputFileTest, ANewFileAppearsOnlyWhenFinished) {
     file.write("{}\n");
     file.flush();
     EXPECT_FALSE(fs::exists(path("t.jsonl")));
-    EXPECT_EQ(entries(), 1u);  // the temporary file beside it
+    // The temporary file beside it, where the file system cannot make one without a name.
+    EXPECT_LE(entries(), 1u);
     file.finish();
     EXPECT_EQ(read_file(path("t.jsonl")), "{}\n");
     EXPECT_EQ(entries(), 1u);

@@ -89,14 +89,17 @@ TEST(Options, AMistakeIsNamed) {
 
 TEST(Options, HelpDocumentsEveryOption) {
     const std::string text(usage());
-    for (const char* option : {"--keys SCRIPT", "--keys-file FILE", "--trace FILE", "--shot MS:FILE.png",
-                               "--shot end:FILE.png", "--wav FILE", "--until MS", "--epoch SECONDS",
-                               "--no-display", "epoch:N", "--help", "end: exit STATUS at T ms",
-                               "end: waiting for a key at T ms", "end: time limit at T ms", "code:N"}) {
+    for (const char* option :
+         {"--keys SCRIPT", "--keys-file FILE", "--trace FILE", "--shot MS:FILE.png", "--shot end:FILE.png",
+          "--wav FILE", "--until MS", "--epoch SECONDS", "--no-display", "epoch:N", "--help",
+          "end: exit STATUS at T ms", "end: waiting for a key at T ms", "end: time limit at T ms", "code:N",
+          "--cpu-limit SECONDS", "--version", "past 24 hours"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
     const std::string bound = "at most " + std::to_string(platform::longest_key_script_bytes >> 20) + " MiB";
     EXPECT_NE(text.find(bound), std::string::npos) << bound;
+    const std::string presses = std::to_string(platform::most_key_presses) + " presses in all";
+    EXPECT_NE(text.find(presses), std::string::npos) << presses;
 }
 
 }  // namespace

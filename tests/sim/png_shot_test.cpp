@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
 #include "platform/hosting/output_file.h"
 #include "platform/hosting/png_file.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "platform/process.h"
 #include "tests/sim/sim_test_support.h"
 

@@ -27,6 +27,18 @@ TEST_F(SimProgram, HelpDocumentsTheOptions) {
     }
 }
 
+TEST_F(SimProgram, VersionIsTheProjectsAndStatusZero) {
+    const Result r = run_sim("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("quorbinex-sim ") + QUORBINEX_VERSION + "\n");
+}
+
+TEST_F(SimProgram, AKeyScriptOfMinusIsReadFromStandardInput) {
+    const Result r = run_shell("echo \"@5400 down down enter\" | exec \"$SIM\" --keys-file -");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(last_line(r.out), "end: exit 1 at 5400 ms");
+}
+
 TEST_F(SimProgram, ARunEndsWithOneLastLineAndStatusZero) {
     const Result r = run_sim("--until 300");
     EXPECT_EQ(r.status, 0) << r.err;
@@ -100,7 +112,15 @@ TEST_F(SimProgram, InputsAreBoundedAndMessagesShowBadBytesEscaped) {
         {"printf \"a\\n" + long_token + "\\n\" > s", "--keys-file s",
          "quorbinex-sim: 's': unknown key in key script token '" + long_token.substr(0, 40) +
              "...' (line 2)"},
+        // Scripts that would make the game work for hours, or fill the memory, in a few bytes.
+        {"printf \"@5400\\n\" > s; for i in $(seq 64); do echo \"x*1000000000 +1\"; done >> s",
+         "--keys-file s", "quorbinex-sim: 's': bad repeat count in key script token 'x*1000000000' (line 2)"},
+        {"yes \"a b\" | head -c 67108864 > s", "--keys-file s",
+         "quorbinex-sim: 's': more than 1000000 key presses (the most a script may hold) by key script token "
+         "'a' "
+         "(line 500001)"},
         {"", "--until -0", "quorbinex-sim: option --until: bad time '-0' (0 to 1000000000000 ms)"},
+        {"", "--cpu-limit -1", "quorbinex-sim: option --cpu-limit: bad number of seconds '-1' (0 to 86400)"},
         {"", "--epoch 1 --epoch 2", "quorbinex-sim: option --epoch is given twice"},
         {"", "\"$(printf \"\\055-\\377\\001\")\"",
          "quorbinex-sim: unknown option '--\\xff\\x01' (see --help)"},

@@ -8,10 +8,12 @@ xdotool or xwd is missing. The one wait on the picture is for the game over scre
 key may come early, since the game takes keys in the order they were typed."""
 
 import os
+import random
 import resource
 import re
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -131,10 +133,8 @@ class Replays(unittest.TestCase):
         replay = self.path("replay.txt")
 
         def small_files():
-            # A file may grow to 300 bytes: the replay's head and a few lines. The signal the
-            # kernel sends for a larger one is ignored, so that the write fails as on a full disk.
+            # A file may grow to 300 bytes: the replay's head and a few lines.
             resource.setrlimit(resource.RLIMIT_FSIZE, (300, 300))
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
 
         game = subprocess.Popen([PROGRAM, "--window", "--scale", "1", "--record", replay], env=self.x.env,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, preexec_fn=small_files)
@@ -155,6 +155,99 @@ class Replays(unittest.TestCase):
         run = subprocess.run([SIM, "--keys-file", replay], capture_output=True, text=True)
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertRegex(run.stdout, r"end: waiting for a key at \d+ ms\n$")
+
+    def test_each_fault_around_the_files_ends_with_its_status_message_and_files(self):
+        """The replay and the trace when the streams, the disk or the process fail under them, or
+        two programs record one file; the settings when their path is not a settings file. Every
+        case starts from old files and checks each byte."""
+        replay, trace, partial = self.path("r.txt"), self.path("t.jsonl"), self.path("r.txt.partial")
+        settings, notes = self.path("quorbinex/settings.json"), self.path("notes")
+        old = b"old\n"
+
+        def whole_replay(text, end=r"exit 1 at \d+ ms"):
+            self.assertTrue(text.startswith(b"# QUORBINEX replay, recorded by quorbinex "), text)
+            self.assertRegex(text.decode(), rf"\n# end: {end}\n$")
+            self.assertNotIn(b"quorbinex:", text)
+
+        def exit_game(game):
+            self.x.keys("Down", "Down", "Return")  # EXIT, once the loading screen is over
+
+        def crash(game):
+            time.sleep(random.uniform(0.2, 4))
+            game.kill()
+
+        def second_program(game):
+            # Refused before it looks for a display.
+            run = subprocess.run([PROGRAM, "--record", replay], capture_output=True, text=True, timeout=60)
+            self.assertEqual(run.returncode, 2, run.stderr)
+            self.assertEqual(run.stderr, f"quorbinex: cannot write replay '{replay}': another program is "
+                                         f"writing it, into '{partial}'\n")
+            exit_game(game)
+
+        # name, shell around the program ("$@": its arguments), how the run goes, status, the
+        # lines on standard error, the check of the files
+        cases = [
+            ("standard output closed", 'exec "$@" >&-', exit_game, 1, [],
+             lambda: (whole_replay(read(replay)), self.assertNotIn(b"quorbinex:", read(trace)))),
+            ("standard error closed", 'exec "$@" 2>&-', exit_game, 1, [],
+             lambda: (whole_replay(read(replay)), self.assertNotIn(b"quorbinex:", read(trace)))),
+            ("no room for a byte", 'ulimit -f 0; exec "$@"', exit_game, 1,
+             [f"quorbinex: cannot write replay '{replay}': File too large: the replay is left as it was",
+              f"quorbinex: cannot write trace '{trace}': File too large",
+              f"quorbinex: settings not saved: cannot write settings '{settings}': File too large"],
+             lambda: (self.assertEqual(read(replay), old), self.assertEqual(read(trace), old),
+                      self.assertFalse(os.path.exists(settings)))),
+            ("killed at any moment", 'exec "$@"', crash, -signal.SIGKILL, [],
+             lambda: (self.assertEqual(read(replay), old), self.assert_partial_replay(partial, replay))),
+            ("a second program on the replay", 'exec "$@"', second_program, 1, [],
+             lambda: whole_replay(read(replay))),
+            # Changed by --volume, the settings would be saved at EXIT: never into what is not theirs.
+            ("a pipe at the settings path", f'mkfifo "{settings}"; exec "$@" --volume 40', exit_game, 1,
+             [f"quorbinex: settings '{settings}' not used (not a regular file): the defaults hold",
+              f"quorbinex: settings not saved: '{settings}' is not a settings file (not a regular file): "
+              "left as it is"],
+             lambda: self.assertTrue(stat.S_ISFIFO(os.stat(settings).st_mode))),
+            ("a link to another program's file at the settings path",
+             f'echo "[1]" > "{notes}"; ln -s "{notes}" "{settings}"; exec "$@" --volume 40', exit_game, 1,
+             [f"quorbinex: settings '{settings}' not used (not a JSON object): the defaults hold",
+              f"quorbinex: settings not saved: '{settings}' is not a settings file (not a JSON object): "
+              "left as it is"],
+             lambda: (self.assertEqual(read(notes), b"[1]\n"), self.assertTrue(os.path.islink(settings)))),
+        ]
+        for name, shell, drive, status, lines, check in cases:
+            with self.subTest(name):
+                shutil.rmtree(self.work)
+                os.makedirs(os.path.dirname(settings))
+                for path in (replay, trace):
+                    with open(path, "wb") as out:
+                        out.write(old)
+                env = dict(self.x.env, SDL_AUDIODRIVER="no_such_driver", XDG_CONFIG_HOME=self.work)
+                game = subprocess.Popen(["sh", "-c", shell, "sh", PROGRAM, "--window", "--scale", "1",
+                                         "--record", replay, "--trace", trace],
+                                        env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                self.addCleanup(stop, game)
+                self.x.focus(wait_for_window(self.x, game))
+                drive(game)
+                _, err = game.communicate(timeout=READY_TIMEOUT_S)
+                self.assertEqual(game.returncode, status, err)
+                said = [line for line in err.splitlines() if "no sound" not in line]
+                self.assertEqual(said, lines)
+                check()
+                self.assertEqual([f for f in os.listdir(self.work) if f.endswith(".tmp")], [])
+
+    def assert_partial_replay(self, partial, replay):
+        """What a crash leaves: the replay so far, whole lines, beside its target, which the
+        simulator plays and the next start names."""
+        text = read(partial)
+        self.assertTrue(text.startswith(b"# QUORBINEX replay, recorded by quorbinex "), text)
+        self.assertTrue(text.endswith(b"\n"), text)
+        run = subprocess.run([SIM, "--keys-file", partial], capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        again = subprocess.run([PROGRAM, "--record", replay], capture_output=True, text=True, timeout=60)
+        self.assertEqual(again.returncode, 2)
+        self.assertEqual(again.stderr, f"quorbinex: cannot write replay '{replay}': '{partial}' is there, left by "
+                                       "a run that did not end: look at it, then move or remove it\n")
+        self.assertEqual(read(partial), text)
 
     def test_a_replay_watched_in_the_window_makes_the_simulators_calls(self):
         # Written by hand: START, the box down twice, Esc, and EXIT.

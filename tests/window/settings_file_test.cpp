@@ -7,8 +7,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "platform/hosting/output_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace window {
@@ -20,9 +23,14 @@ void write_file(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-const Settings changed{
-    .fullscreen = true, .window_width = 1366, .window_height = 700, .fit = Fit::whole,
-    .renderer = Renderer::cpu, .volume = 35, .mute = true, .freeze_when_away = false};
+const Settings changed{.fullscreen = true,
+                       .window_width = 1366,
+                       .window_height = 700,
+                       .fit = Fit::whole,
+                       .renderer = Renderer::cpu,
+                       .volume = 35,
+                       .mute = true,
+                       .freeze_when_away = false};
 
 TEST(SettingsFile, HoldsWhatWasSavedAndLeftOutKeysKeepTheirDefaults) {
     std::string why;
@@ -33,6 +41,8 @@ TEST(SettingsFile, HoldsWhatWasSavedAndLeftOutKeysKeepTheirDefaults) {
     EXPECT_EQ(some->volume, 20);
     EXPECT_FALSE(some->fullscreen);
     EXPECT_EQ(parse_settings(R"({"renderer": "gpu"})", why)->renderer, Renderer::gpu);
+    // A newer version's keys are passed over; the ones this version knows still count.
+    EXPECT_EQ(parse_settings(R"({"volume": 50, "shader": "crt"})", why)->volume, 50);
 }
 
 struct BadText {
@@ -46,7 +56,6 @@ const BadText bad_texts[] = {
     {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "not a JSON object"},
     {"cut short", R"({"volume": 2)", "not a JSON object"},
     {"an array", "[1, 2]", "not a JSON object"},
-    {"from a newer version", R"({"volume": 50, "shader": "crt"})", "\"shader\""},
     {"a string for a flag", R"({"fullscreen": "yes"})", "\"fullscreen\""},
     {"a fit there is not", R"({"fit": "stretch"})", "\"fit\""},
     {"a renderer there is not", R"({"renderer": "vulkan"})", "\"renderer\""},
@@ -117,6 +126,62 @@ TEST_F(SettingsFileOnDisk, ChangesAreSavedIntoFoldersMadeForThem) {
     remember_settings(file, Settings{}, changed);
     EXPECT_EQ(load_settings(file).settings, changed);
     EXPECT_EQ(load_settings(file).warning, "");
+}
+
+// What is at the settings path, and what it is after a run that changed the settings: a
+// settings file takes the changes and keeps the keys it does not know; anything else is left.
+TEST_F(SettingsFileOnDisk, ChangesReplaceOnlyASettingsFileAndKeepWhatTheyDoNotKnow) {
+    const std::string settings = path("settings.json");
+    const std::string newer = R"({"volume": 50, "shader": "crt"})";
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        const char* warning;  // part of the warning at the start; "" for none
+        const char* refusal;  // part of the reason the changes are not saved; "" when they are
+        std::function<void()> check;
+    };
+    const auto unchanged = [](const std::string& file, const std::string& text) {
+        return [file, text] { EXPECT_EQ(read_file(file), text); };
+    };
+    const Case cases[] = {
+        {"a newer version's file", [&] { write_file(settings, newer); }, "", "",
+         [&] {
+             EXPECT_EQ(load_settings(settings).settings, changed);
+             EXPECT_NE(read_file(settings).find(R"("shader": "crt")"), std::string::npos)
+                 << read_file(settings);
+         }},
+        {"another program's file", [&] { write_file(settings, "not settings\n"); }, "not a JSON object",
+         "not a JSON object", unchanged(settings, "not settings\n")},
+        {"a link to another program's file",
+         [&] {
+             write_file(path("notes.txt"), "[1, 2]\n");
+             std::filesystem::create_symlink("notes.txt", settings);
+         },
+         "not a JSON object", "not a JSON object", unchanged(path("notes.txt"), "[1, 2]\n")},
+        // Opened for reading or writing, a pipe with no one at its other end would wait forever.
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0); }, "not a regular file",
+         "not a regular file", [&] { EXPECT_TRUE(std::filesystem::is_fifo(settings)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        c.setup();
+        const LoadedSettings loaded = load_settings(settings);
+        EXPECT_NE(loaded.warning.find(c.warning), std::string::npos) << loaded.warning;
+        if (!*c.warning) {
+            EXPECT_EQ(loaded.warning, "");
+        }
+        try {
+            save_settings(settings, changed);
+            EXPECT_STREQ(c.refusal, "");
+        } catch (const platform::OutputError& error) {
+            EXPECT_NE(*c.refusal, '\0') << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("left as it is"), std::string::npos) << error.what();
+        }
+        c.check();
+    }
 }
 
 TEST_F(SettingsFileOnDisk, AFileIsLeftAsItWasUnlessSomethingChanged) {
