@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "game/game.h"
+#include "platform/drawing/text_window.h"
 #include "platform/graphics.h"
 #include "platform/hosting/key_script.h"
 #include "platform/machine.h"
-#include "platform/drawing/text_window.h"
 
 namespace game_test {
 
@@ -23,8 +23,9 @@ public:
         : run_(run), snap_(std::move(snap)) {}
 
     void record(const platform::TraceCall& traced) override {
-        char marker = 0;
-        Call call{platform::testing_support::copy_of(traced), reinterpret_cast<std::uintptr_t>(&marker)};
+        // The frame, not a local: a sanitizer may move locals off the stack on every call.
+        Call call{platform::testing_support::copy_of(traced),
+                  reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0))};
         if (snap_ && snap_(call)) {
             run_.snaps.push_back(
                 {run_.calls.size(), std::make_unique<platform::Picture>(platform::machine().picture)});

@@ -8,6 +8,7 @@ Usage: install_test.py BUILD-DIR CPACK"""
 
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -19,6 +20,10 @@ CPACK = ""
 
 TOOLS = ("desktop-file-validate", "appstreamcli", "mandoc", "dpkg-deb", "dpkg-shlibdeps", "lintian", "file", "apt-get")
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+# All a validator may say of a file with nothing wrong: appstreamcli's verdict, and the note of
+# AppStream before 1.0 (Debian 12's 0.16) that it does not know <developer>, which 1.0 asks for.
+SAID_ON_SUCCESS = (r"✔ Validation was successful(: infos: 1)?\.?"
+                   r"|I: org\.quorbinex\.quorbinex:\d+: unknown-tag developer")
 
 # The test's build installs the programs in bin/; the package's build (CMakePresets.json,
 # "package") puts them in games/, which Debian wants for a package of section games.
@@ -69,8 +74,9 @@ class Install(unittest.TestCase):
             with self.subTest(name):
                 result = run(*command)
                 self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-                said = (result.stdout + result.stderr).replace("✔ Validation was successful.", "").strip()
-                self.assertEqual(said, "")
+                said = [line for line in (result.stdout + result.stderr).splitlines()
+                        if line.strip() and not re.fullmatch(SAID_ON_SUCCESS, line)]
+                self.assertEqual(said, [])
 
     def test_the_man_page_names_every_option_of_the_program(self):
         help_text = run(self.path("bin/quorbinex"), "--help").stdout

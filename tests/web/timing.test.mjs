@@ -17,9 +17,11 @@ if (missing) {
 }
 
 test('with the processor slowed four times, the loading screen and play keep their waits', async () => {
+  // The server keeps node running: it is closed even when the browser does not start.
   const site = await serveSite();
-  const browser = await launchChromium();
+  let browser;
   try {
+    browser = await launchChromium();
     const { page, errors } = await openPage(browser);
     await throttleCpu(page, 4);
     await page.goto(site.url);
@@ -36,7 +38,7 @@ test('with the processor slowed four times, the loading screen and play keep the
     assert.ok(period >= 9.9 && period < 15, `the median frame took ${period.toFixed(2)} ms`);
     assert.deepEqual(errors, []);
   } finally {
-    await browser.close();
+    await browser?.close();
     await site.close();
   }
 });
