@@ -107,8 +107,8 @@ void Window::handle_events(platform::KeyQueue* keys) {
 
 void Window::handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool repeat,
                         platform::KeyQueue* keys) {
-    // A PC's Print Screen gave the program no key code either.
-    if (scancode == SDL_SCANCODE_PRINTSCREEN) {
+    // A PC's Print Screen gave the program no key code either; the game never reads F12.
+    if (is_screenshot_key(scancode)) {
         if (!repeat) save_screenshot_of_picture();
         return;
     }
@@ -163,8 +163,8 @@ void Window::wait(std::int64_t until_us, platform::KeyQueue* keys, bool until_ke
         if (now >= until_us) return;
         // A present that is due now did not fit before the deadline: it waits for the next wait.
         const std::int64_t present_at = next_present_us();
-        const std::int64_t wake =
-            std::min(present_at > now ? std::min(until_us, present_at) : until_us, gamepads_.next_repeat_us());
+        const std::int64_t wake = std::min(present_at > now ? std::min(until_us, present_at) : until_us,
+                                           gamepads_.next_repeat_us());
         sleep_until(std::min(wake, now + longest_idle_us));
     }
 }

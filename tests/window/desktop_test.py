@@ -153,14 +153,16 @@ class SettingsCorrupt(Settings):
 
 
 class Screenshot(GameInWindow):
+    KEY = "Print"
+
     def before_game(self):
         self.home = self.x.config.name  # a home of the test's own
         self.x.env["HOME"] = self.home
 
-    def test_print_screen_saves_the_picture_in_pictures_and_prints_its_path(self):
+    def test_the_key_saves_the_picture_in_pictures_and_prints_its_path(self):
         self.wait_for_menu()
         self.x.focus(self.window)
-        self.x.keys("Print")
+        self.x.keys(self.KEY)
         folder = os.path.join(self.home, "Pictures")
         # Written to a hidden temporary file, then renamed: a file of the final name is whole.
         (name,) = wait_for("the screenshot", lambda: os.path.isdir(folder) and
@@ -173,6 +175,12 @@ class Screenshot(GameInWindow):
             self.assertEqual(shot.rgb_at(x, y), colour, (x, y))
         # The key never reached the game: the menu still waits, START selected.
         self.wait_for_menu()
+
+
+class ScreenshotWithF12(Screenshot):
+    """The key desktops leave alone: they take Print Screen for screenshots of their own."""
+
+    KEY = "F12"
 
 
 class Loading(GameInWindow):
