@@ -22,6 +22,7 @@ using platform::screen_height;
 using platform::screen_width;
 
 constexpr const char* title = "QUORBINEX";
+constexpr const char* away_title = "QUORBINEX (frozen while away)";
 constexpr std::int64_t fallback_refresh_hz = 60;
 
 SDL_Window* create_window(const char* name, SDL_Point size, bool fullscreen, std::uint32_t flags) {
@@ -119,6 +120,8 @@ void Video::present(const platform::Picture& picture, bool everything) {
 }
 
 void Video::repaint() { backend_->draw(shown_, {platform::whole_picture}, true); }
+
+void Video::show_away(bool away) { SDL_SetWindowTitle(window_, away ? away_title : title); }
 
 void Video::toggle_fullscreen() {
     const bool was_fullscreen = fullscreen();

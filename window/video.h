@@ -38,6 +38,8 @@ public:
     void present(const platform::Picture& picture, bool everything);
     // Shows the last picture again, all of it.
     void repaint();
+    // The title says whether play stands still because the player is away from the window.
+    void show_away(bool away);
     void toggle_fullscreen();
     bool fullscreen() const;
     // The window was resized to `size` (by the player, or by going to or from full screen).

@@ -128,11 +128,13 @@ void Window::handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool rep
 
 void Window::wait_while_away(platform::KeyQueue* keys) {
     speaker_.pause();
+    video_.show_away(true);
     while (away() && !close_requested()) {
         present_if_due(forever);
         SDL_WaitEventTimeout(nullptr, static_cast<int>(longest_idle_us / 1000));
         handle_events(keys);
     }
+    video_.show_away(false);
     speaker_.resume(clock_.now_us());
 }
 

@@ -353,6 +353,9 @@ class AwayFromTheWindow(GameInWindow):
         self.trace = os.path.join(self.x.config.name, "trace.jsonl")
         self.ARGS = ("--trace", self.trace, "--trace-clock", "real")
 
+    def title(self):
+        return self.x.run("xdotool", "getwindowname", self.window).strip()
+
     def test_play_stands_still_in_one_long_wait_while_another_window_has_the_focus(self):
         self.wait_for_menu()
         self.x.focus(self.window)
@@ -364,9 +367,11 @@ class AwayFromTheWindow(GameInWindow):
         # By its name alone: xlogo does not say which process it is (no _NET_WM_PID).
         logo = wait_while_running("the other window", other, lambda: self.x.find_window("xlogo"))
         self.x.focus(logo)
+        wait_for("the title saying play is frozen", lambda: self.title() == "QUORBINEX (frozen while away)")
         time.sleep(self.AWAY_S)  # the absence under test, not a wait for an outcome
         frozen = self.x.grab(self.window).pixels()
         self.x.focus(self.window)
+        wait_for("the title as ever", lambda: self.title() == "QUORBINEX")
         # The game goes on where it was: the ball moves again.
         wait_for("play going on", lambda: self.x.grab(self.window).pixels() != frozen)
         self.game.send_signal(signal.SIGTERM)
