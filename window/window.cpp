@@ -93,6 +93,10 @@ void Window::handle_events(platform::KeyQueue* keys) {
             case SDL_KEYDOWN:
                 handle_key(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0, keys);
                 break;
+            case SDL_MOUSEMOTION:
+                // Full screen keeps it hidden.
+                if (pointer_.moved(clock_.now_us()) && !video_.fullscreen()) SDL_ShowCursor(SDL_ENABLE);
+                break;
             case SDL_TEXTINPUT:
                 if (keys)
                     for (const std::uint8_t code : codes_for_text(event.text.text)) keys->push(code);
@@ -103,6 +107,7 @@ void Window::handle_events(platform::KeyQueue* keys) {
         }
     }
     gamepads_.type_due(clock_.now_us(), keys);
+    if (pointer_.hide_due(clock_.now_us())) SDL_ShowCursor(SDL_DISABLE);
 }
 
 void Window::handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool repeat,
@@ -165,8 +170,8 @@ void Window::wait(std::int64_t until_us, platform::KeyQueue* keys, bool until_ke
         if (now >= until_us) return;
         // A present that is due now did not fit before the deadline: it waits for the next wait.
         const std::int64_t present_at = next_present_us();
-        const std::int64_t wake = std::min(present_at > now ? std::min(until_us, present_at) : until_us,
-                                           gamepads_.next_repeat_us());
+        const std::int64_t wake = std::min({present_at > now ? std::min(until_us, present_at) : until_us,
+                                            gamepads_.next_repeat_us(), pointer_.hide_at_us()});
         sleep_until(std::min(wake, now + longest_idle_us));
     }
 }
