@@ -72,7 +72,10 @@ void keep_window_on_desktop(SDL_Window* window, SDL_Point wanted) {
     const SDL_Rect usable = usable_desktop(window);
     const SDL_Point smallest = smallest_window_size(usable, frame ? frame->size() : SDL_Point{0, 0});
     SDL_SetWindowMinimumSize(window, smallest.x, smallest.y);
-    if (!frame || (SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0)
+    // No frame said (no window manager, or one slower than the wait): the room left for a
+    // guessed one stays.
+    const bool framed = frame && (frame->size().x != 0 || frame->size().y != 0);
+    if (!framed || (SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0)
         return;
     const SDL_Point size = fitted_window_size(wanted, usable, frame->size());
     SDL_Point now{0, 0};
