@@ -63,8 +63,10 @@ SDL_Rect usable_desktop(SDL_Window* window) {
 }
 
 SDL_Point initial_window_position(SDL_Point size, const SDL_Rect& usable_desktop) {
+    // Three quarters of the room above, for the title bar; the rest below, for the bottom edge.
     return {usable_desktop.x + (usable_desktop.w - size.x) / 2,
-            usable_desktop.y + decoration_allowance + (usable_desktop.h - decoration_allowance - size.y) / 2};
+            usable_desktop.y + (usable_desktop.h - decoration_allowance - size.y) / 2 +
+                decoration_allowance * 3 / 4};
 }
 
 void keep_window_on_desktop(SDL_Window* window, SDL_Point wanted) {

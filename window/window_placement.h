@@ -23,8 +23,8 @@ SDL_Point fitted_window_size(SDL_Point wanted, const SDL_Rect& usable_desktop, S
 // smaller than that.
 SDL_Point smallest_window_size(const SDL_Rect& usable_desktop, SDL_Point frame);
 
-// Where the window opens with `size`, frame included, centred on the usable area; its frame
-// guessed as decoration_allowance high.
+// Where the window opens with `size`, centred on the usable area with a frame guessed as
+// decoration_allowance high, most of it the title bar above.
 SDL_Point initial_window_position(SDL_Point size, const SDL_Rect& usable_desktop);
 
 // Gives the open window `wanted` size, or as much as fits now that its frame is known (once the

@@ -144,10 +144,14 @@ TEST(SmallestWindowSize, IsThePictureUnlessTheDesktopIsSmaller) {
     EXPECT_EQ(small.y, 450);
 }
 
-TEST(InitialWindowPosition, CentresTheWindowAndAGuessedTitleBarOnTheUsableDesktop) {
+TEST(InitialWindowPosition, CentresTheWindowAndAGuessedFrameOnTheUsableDesktop) {
     const SDL_Point at = initial_window_position({1280, 960}, {0, 30, 1920, 1050});
     EXPECT_EQ(at.x, 320);
-    EXPECT_EQ(at.y, 30 + decoration_allowance + 13);
+    EXPECT_EQ(at.y, 30 + 13 + 48);
+    // Filling a 640 by 480 desktop but for the guessed frame: 48 rows above, 16 below.
+    const SDL_Point small = initial_window_position({640, 416}, {0, 0, 640, 480});
+    EXPECT_EQ(small.x, 0);
+    EXPECT_EQ(small.y, 48);
 }
 
 }  // namespace
