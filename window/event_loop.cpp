@@ -96,6 +96,10 @@ void EventLoop::handle_events(platform::KeyQueue* keys) {
             case SDL_KEYDOWN:
                 handle_key(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0, keys);
                 break;
+            case SDL_MOUSEMOTION:
+                // Full screen keeps it hidden.
+                if (pointer_.moved(clock_.now_us()) && !video_.fullscreen()) SDL_ShowCursor(SDL_ENABLE);
+                break;
             case SDL_TEXTINPUT:
                 if (keys)
                     for (const std::uint8_t code : codes_for_text(event.text.text)) keys->push(code);
@@ -106,12 +110,13 @@ void EventLoop::handle_events(platform::KeyQueue* keys) {
         }
     }
     gamepads_.type_due(clock_.now_us(), keys);
+    if (pointer_.hide_due(clock_.now_us())) SDL_ShowCursor(SDL_DISABLE);
 }
 
 void EventLoop::handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool repeat,
                         platform::KeyQueue* keys) {
-    // A PC's Print Screen gave the program no key code either.
-    if (scancode == SDL_SCANCODE_PRINTSCREEN) {
+    // A PC's Print Screen gave the program no key code either; the game never reads F12.
+    if (is_screenshot_key(scancode)) {
         if (!repeat) save_screenshot_of_picture();
         return;
     }
@@ -131,11 +136,13 @@ void EventLoop::handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool 
 
 void EventLoop::wait_while_away(platform::KeyQueue* keys) {
     speaker_.pause();
+    video_.show_away(true);
     while (away() && !close_requested()) {
         present_if_due(forever);
         SDL_WaitEventTimeout(nullptr, static_cast<int>(longest_idle_us / 1000));
         handle_events(keys);
     }
+    video_.show_away(false);
     speaker_.resume(clock_.now_us());
 }
 
@@ -166,8 +173,8 @@ void EventLoop::wait(std::int64_t until_us, platform::KeyQueue* keys, bool until
         if (now >= until_us) return;
         // A present that is due now did not fit before the deadline: it waits for the next wait.
         const std::int64_t present_at = next_present_us();
-        const std::int64_t wake =
-            std::min(present_at > now ? std::min(until_us, present_at) : until_us, gamepads_.next_repeat_us());
+        const std::int64_t wake = std::min({present_at > now ? std::min(until_us, present_at) : until_us,
+                                            gamepads_.next_repeat_us(), pointer_.hide_at_us()});
         sleep_until(std::min(wake, now + longest_idle_us));
     }
 }

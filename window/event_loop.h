@@ -14,6 +14,7 @@
 #include "window/audio.h"
 #include "window/monotonic_clock.h"
 #include "window/gamepads.h"
+#include "window/idle_pointer.h"
 #include "window/settings.h"
 #include "window/stop_signals.h"
 #include "window/video.h"
@@ -73,6 +74,7 @@ private:
     Video video_;
     Gamepads gamepads_;
     Speaker speaker_{clock_};
+    IdlePointer pointer_{clock_.now_us()};
     bool open_ = false;
     bool close_requested_ = false;
     bool focused_ = true;  // until the system says otherwise: a window may never get the focus

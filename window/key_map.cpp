@@ -90,6 +90,10 @@ bool is_fullscreen_toggle(SDL_Scancode scancode, std::uint16_t modifiers) {
     return scancode == SDL_SCANCODE_F11 || (is_enter(scancode) && (modifiers & KMOD_ALT) != 0);
 }
 
+bool is_screenshot_key(SDL_Scancode scancode) {
+    return scancode == SDL_SCANCODE_PRINTSCREEN || scancode == SDL_SCANCODE_F12;
+}
+
 std::vector<std::uint8_t> codes_for_text(std::string_view utf8) {
     // SDL's iconv skips what the target lacks, so unknown characters simply vanish.
     const std::unique_ptr<char, decltype(&SDL_free)> converted(

@@ -23,6 +23,12 @@ std::optional<GameKey> key_for_scancode(SDL_Scancode scancode, std::uint16_t mod
 
 // Alt+Enter and F11 switch between window and full screen and never reach the game.
 bool is_fullscreen_toggle(SDL_Scancode scancode, std::uint16_t modifiers);
+inline constexpr const char* fullscreen_keys = "F11 or Alt+Enter";
+
+// Print Screen and F12 save a screenshot and never reach the game: desktops keep Print Screen
+// for their own screenshots, and leave F12 alone.
+bool is_screenshot_key(SDL_Scancode scancode);
+inline constexpr const char* screenshot_keys = "Print Screen or F12";
 
 // Typed text (UTF-8) as the game's character codes, code page 437; characters that code page
 // lacks are dropped.

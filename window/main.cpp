@@ -13,6 +13,7 @@
 #include "platform/hosting/run.h"
 #include "platform/hosting/shared_files.h"
 #include "platform/machine.h"
+#include "window/config_home.h"
 #include "window/options.h"
 #include "window/run_outputs.h"
 #include "window/settings.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     const window::LoadedSettings saved =
         settings_path ? window::load_settings(*settings_path) : window::LoadedSettings{};
     if (!saved.warning.empty()) std::fprintf(stderr, "quorbinex: %s\n", saved.warning.c_str());
+    if (!settings_path) std::fprintf(stderr, "quorbinex: %s\n", window::settings_not_kept);
     const window::Settings settings = window::with_options(saved.settings, options);
     const std::int64_t epoch_seconds = wall_clock_seconds();
     if (const auto shared = shared_file(options)) refuse(*shared);

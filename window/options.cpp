@@ -1,11 +1,13 @@
 #include "window/options.h"
 
 #include <CLI/CLI.hpp>
-
 #include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "platform/hosting/key_script_file.h"
+#include "window/key_map.h"
 
 namespace window {
 
@@ -13,12 +15,50 @@ namespace {
 
 constexpr const char* program = "quorbinex";
 
+// --help fits a terminal of 80 columns: the options' names in the first 28, then their words.
+constexpr std::size_t names_width = 28;
+constexpr std::size_t help_width = 79;
+
+// `text` broken between words into lines of at most `width` characters where the words allow.
+std::string wrapped(const std::string& text, std::size_t width) {
+    std::istringstream words(text);
+    std::string out, line, word;
+    while (words >> word) {
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return out + line;
+}
+
+// CLI11's own layout, with each description wrapped, and what an option cannot go with said in
+// words instead of after its name.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_option_opts(const CLI::Option* option) const override {
+        return option->get_type_size() != 0 && !option->get_type_name().empty()
+                   ? " " + option->get_type_name()
+                   : "";
+    }
+
+    std::string make_option_desc(const CLI::Option* option) const override {
+        std::string description = option->get_description();
+        for (const CLI::Option* excluded : option->get_excludes())
+            description += "; not with " + excluded->get_name();
+        return wrapped(description, help_width - names_width);
+    }
+};
+
 const std::map<std::string, Fit> fit_names{{"whole", Fit::whole}, {"sharp", Fit::sharp}};
 
 // Every option the program takes: adding one is a line here and a field in Options.
 void declare(CLI::App& app, Options& options) {
-    app.add_flag_callback("--fullscreen", [&] { options.fullscreen = true; }, "start in full screen");
-    app.add_flag_callback("--window", [&] { options.fullscreen = false; }, "start in a window");
+    app.add_flag_callback(
+        "--fullscreen", [&] { options.fullscreen = true; }, "start in full screen");
+    app.add_flag_callback(
+        "--window", [&] { options.fullscreen = false; }, "start in a window");
     app.add_option("--scale", options.scale, "the window's size in picture sizes (1 to 8)")
         ->type_name("N")
         ->check(CLI::Range(1, 8).description(""));
@@ -33,9 +73,11 @@ void declare(CLI::App& app, Options& options) {
            "processor; gpu: SDL's renderer even where it draws in software; cpu: the processor")
         ->type_name("auto|gpu|cpu")
         ->check(CLI::IsMember(renderer_names).description(""));
-    app.add_flag_callback("--mute", [&] { options.mute = true; }, "no sound");
-    app.add_flag_callback("--no-freeze", [&] { options.freeze_when_away = false; },
-                          "keep playing while the window has no focus or is minimised");
+    app.add_flag_callback(
+        "--mute", [&] { options.mute = true; }, "no sound");
+    app.add_flag_callback(
+        "--no-freeze", [&] { options.freeze_when_away = false; },
+        "keep playing while the window has no focus or is minimised");
     app.add_option("--volume", options.volume, "the sound's volume (0 to 100)")
         ->type_name("N")
         ->check(CLI::Range(0, 100).description(""));
@@ -75,7 +117,12 @@ ParsedCommandLine parse_options(int argc, const char* const* argv) {
     CLI::App app{"QUORBINEX: bounce the ball back with the box.", program};
     app.set_version_flag("--version", program_and_version(), "show the version");
     app.set_help_flag("-h,--help", "show this text");
-    app.get_formatter()->column_width(28);
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.get_formatter()->column_width(names_width);
+    app.footer(wrapped(std::string("In the window: ") + fullscreen_keys +
+                           " switch to full screen and back; " + screenshot_keys +
+                           " save a screenshot in the pictures folder.",
+                       help_width));
     declare(app, options);
     try {
         app.parse(argc, argv);

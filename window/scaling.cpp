@@ -20,13 +20,16 @@ SDL_Rect picture_rect(int width, int height, Fit fit) {
     const int factor = std::max(1, std::min(width / screen_width, height / screen_height));
     const int whole_height = screen_height * factor;
     const bool whole_fits_well = 4 * (height - whole_height) <= height;
-    if (fit == Fit::whole || whole_fits_well || whole_height > height)
+    // A window smaller than the picture (on a desktop no larger than it) shows all of it, smaller.
+    const bool fits_once = width >= screen_width && height >= screen_height;
+    if (fits_once && (fit == Fit::whole || whole_fits_well))
         return centred(width, height, screen_width * factor, whole_height);
     // The height, unless the output is narrower than the picture's shape.
     if (width * screen_height >= height * screen_width)
-        return centred(width, height, static_cast<int>(std::lround(height * screen_width / double(screen_height))),
-                       height);
-    return centred(width, height, width, static_cast<int>(std::lround(width * screen_height / double(screen_width))));
+        return centred(width, height,
+                       static_cast<int>(std::lround(height * screen_width / double(screen_height))), height);
+    return centred(width, height, width,
+                   static_cast<int>(std::lround(width * screen_height / double(screen_width))));
 }
 
 int enlargement_factor(int in_size, int out_size) { return std::max(1, (out_size + in_size - 1) / in_size); }

@@ -2,7 +2,8 @@
 // same size; where they would leave more than a quarter of the height black (640 by 480 on a
 // 1366 by 768 laptop), the picture fills the height with sharp pixels instead: enlarged by the
 // whole factor just above, then smoothly scaled down to the final size, so that only the edges
-// between the picture's pixels are blended.
+// between the picture's pixels are blended. An output smaller than the picture (a window on a
+// desktop no larger than it) shows all of it, smaller, by the same smooth scaling.
 #pragma once
 
 #include <SDL_rect.h>

@@ -7,6 +7,7 @@
 
 #include "platform/hosting/output_file.h"
 #include "platform/hosting/png_file.h"
+#include "window/config_home.h"
 
 namespace window {
 
@@ -38,7 +39,7 @@ std::optional<std::string> pictures_entry(const std::string& file, const std::st
 std::optional<std::string> pictures_folder() {
     const auto home = variable("HOME");
     if (!home) return std::nullopt;
-    const std::string config = variable("XDG_CONFIG_HOME").value_or(*home + "/.config");
+    const std::string config = config_home().value_or(*home + "/.config");
     return pictures_entry(config + "/user-dirs.dirs", *home).value_or(*home + "/Pictures");
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/drawing/picture.h"
 #include "platform/hosting/output_file.h"
+#include "window/config_home.h"
 
 namespace window {
 
@@ -24,12 +25,6 @@ using nlohmann::json;
 // Far more than any settings file; a bigger one is not ours.
 constexpr std::uintmax_t largest_file = 1024 * 1024;
 constexpr int largest_window_side = 16384;
-
-std::optional<std::string> variable(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) return std::nullopt;
-    return value;
-}
 
 std::string name_of(Renderer renderer) {
     for (const auto& [name, named] : renderer_names)
@@ -88,8 +83,7 @@ struct Reader {
 }  // namespace
 
 std::optional<std::string> settings_path() {
-    if (const auto config = variable("XDG_CONFIG_HOME")) return *config + "/quorbinex/settings.json";
-    if (const auto home = variable("HOME")) return *home + "/.config/quorbinex/settings.json";
+    if (const auto config = config_home()) return *config + "/quorbinex/settings.json";
     return std::nullopt;
 }
 

@@ -13,7 +13,7 @@
 
 namespace window {
 
-// Where the settings live; nullopt when neither XDG_CONFIG_HOME nor HOME says.
+// Where the settings live, in config_home(); nullopt when there is none.
 std::optional<std::string> settings_path();
 
 // The settings as the file holds them, as JSON.

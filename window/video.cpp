@@ -12,6 +12,7 @@
 #include "window/surface_backend.h"
 #include "window/video_drivers.h"
 #include "window/window_icon.h"
+#include "window/window_placement.h"
 
 namespace window {
 
@@ -21,24 +22,16 @@ using platform::screen_height;
 using platform::screen_width;
 
 constexpr const char* title = "QUORBINEX";
+constexpr const char* away_title = "QUORBINEX (frozen while away)";
 constexpr std::int64_t fallback_refresh_hz = 60;
 
-// Room left for the title bar and the frame when the window opens at twice the size.
-constexpr int decoration_allowance = 64;
-
 SDL_Window* create_window(const char* name, SDL_Point size, bool fullscreen, std::uint32_t flags) {
-    return SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+    const SDL_Point at = initial_window_position(size, usable_desktop(nullptr));
+    return SDL_CreateWindow(name, at.x, at.y, size.x, size.y,
                             SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | flags);
 }
 
 }  // namespace
-
-SDL_Point initial_window_size(const SDL_Rect& usable_desktop) {
-    const bool room_for_double =
-        usable_desktop.w >= 2 * screen_width && usable_desktop.h >= 2 * screen_height + decoration_allowance;
-    const int factor = room_for_double ? 2 : 1;
-    return {screen_width * factor, screen_height * factor};
-}
 
 Video::~Video() {
     backend_.reset();
@@ -73,11 +66,9 @@ bool Video::start_video() {
 bool Video::open(SDL_Point size, bool fullscreen, Fit fit, Renderer renderer) {
     if (!start_video()) return false;
     requested_size_ = windowed_size_ = size;
-    if (size.x <= 0 || size.y <= 0) {
-        SDL_Rect desktop{0, 0, screen_width, screen_height};
-        SDL_GetDisplayUsableBounds(0, &desktop);
-        size = initial_window_size(desktop);
-    }
+    const SDL_Rect desktop = usable_desktop(nullptr);
+    const SDL_Point wanted = size.x > 0 && size.y > 0 ? size : initial_window_size(desktop);
+    size = fitted_window_size(wanted, desktop, {0, decoration_allowance});
     if (!try_renderer(renderer, has_graphics_device()) || !open_with_renderer(size, fullscreen, fit, renderer)) {
         window_ = create_window(title, size, fullscreen, 0);
         if (!window_ || !SDL_GetWindowSurface(window_)) {
@@ -86,9 +77,9 @@ bool Video::open(SDL_Point size, bool fullscreen, Fit fit, Renderer renderer) {
         }
         backend_ = std::make_unique<SurfaceBackend>(window_, fit);
     }
-    opened_size_ = size;
     set_window_icon(window_);
-    SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
+    keep_window_on_desktop(window_, wanted);
+    SDL_GetWindowSize(window_, &opened_size_.x, &opened_size_.y);
     if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
     // Black until the game's first picture.
     shown_.pixels.fill(0);
@@ -127,6 +118,8 @@ void Video::present(const platform::Picture& picture, bool everything) {
 }
 
 void Video::repaint() { backend_->draw(shown_, {platform::whole_picture}, true); }
+
+void Video::show_away(bool away) { SDL_SetWindowTitle(window_, away ? away_title : title); }
 
 void Video::toggle_fullscreen() {
     const bool was_fullscreen = fullscreen();

@@ -16,9 +16,6 @@
 
 namespace window {
 
-// The size of the window at start: twice the picture where the desktop has room, else once.
-SDL_Point initial_window_size(const SDL_Rect& usable_desktop);
-
 class Video {
 public:
     Video() = default;
@@ -26,8 +23,9 @@ public:
     Video& operator=(const Video&) = delete;
     ~Video();
 
-    // Opens the window, `size` large (or as initial_window_size chooses when it is 0 by 0) and
-    // in full screen when `fullscreen`, the picture drawn as `renderer` asks. False when there
+    // Opens the window, `size` large (or as initial_window_size chooses when it is 0 by 0) but
+    // whole on the desktop (window_placement.h), and in full screen when `fullscreen`, the
+    // picture drawn as `renderer` asks. False when there
     // is no display to open it on; `error()` says why.
     bool open(SDL_Point size, bool fullscreen, Fit fit, Renderer renderer);
     const std::string& error() const { return error_; }
@@ -40,6 +38,8 @@ public:
     void present(const platform::Picture& picture, bool everything);
     // Shows the last picture again, all of it.
     void repaint();
+    // The title says whether play stands still because the player is away from the window.
+    void show_away(bool away);
     void toggle_fullscreen();
     bool fullscreen() const;
     // The window was resized to `size` (by the player, or by going to or from full screen).

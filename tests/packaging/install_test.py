@@ -14,8 +14,10 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from xml.etree import ElementTree
 
 BUILD = ""
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CPACK = ""
 
 TOOLS = ("desktop-file-validate", "appstreamcli", "mandoc", "dpkg-deb", "dpkg-shlibdeps", "lintian", "file", "apt-get")
@@ -77,6 +79,21 @@ class Install(unittest.TestCase):
                 said = [line for line in (result.stdout + result.stderr).splitlines()
                         if line.strip() and not re.fullmatch(SAID_ON_SUCCESS, line)]
                 self.assertEqual(said, [])
+
+    def test_the_metainfo_has_a_home_page_and_the_readme_s_pictures_for_screenshots(self):
+        root = ElementTree.parse(self.path("share/metainfo/org.quorbinex.quorbinex.metainfo.xml")).getroot()
+        homepage = root.findtext("url[@type='homepage']")
+        self.assertRegex(homepage or "", r"^https://")
+        images = [image.text for image in root.iter("image")]
+        self.assertTrue(images)
+        with open(os.path.join(SOURCE, "README.md")) as file:
+            readme = file.read()
+        for image in images:
+            with self.subTest(image):
+                self.assertTrue(image.startswith(homepage + "/"))
+                relative = image[len(homepage) + 1:]
+                self.assertIn(f"]({relative})", readme)
+                self.assertTrue(os.path.isfile(os.path.join(SOURCE, relative)))
 
     def test_the_man_page_names_every_option_of_the_program(self):
         help_text = run(self.path("bin/quorbinex"), "--help").stdout

@@ -153,14 +153,16 @@ class SettingsCorrupt(Settings):
 
 
 class Screenshot(GameInWindow):
+    KEY = "Print"
+
     def before_game(self):
         self.home = self.x.config.name  # a home of the test's own
         self.x.env["HOME"] = self.home
 
-    def test_print_screen_saves_the_picture_in_pictures_and_prints_its_path(self):
+    def test_the_key_saves_the_picture_in_pictures_and_prints_its_path(self):
         self.wait_for_menu()
         self.x.focus(self.window)
-        self.x.keys("Print")
+        self.x.keys(self.KEY)
         folder = os.path.join(self.home, "Pictures")
         # Written to a hidden temporary file, then renamed: a file of the final name is whole.
         (name,) = wait_for("the screenshot", lambda: os.path.isdir(folder) and
@@ -173,6 +175,12 @@ class Screenshot(GameInWindow):
             self.assertEqual(shot.rgb_at(x, y), colour, (x, y))
         # The key never reached the game: the menu still waits, START selected.
         self.wait_for_menu()
+
+
+class ScreenshotWithF12(Screenshot):
+    """The key desktops leave alone: they take Print Screen for screenshots of their own."""
+
+    KEY = "F12"
 
 
 class Loading(GameInWindow):
@@ -193,6 +201,69 @@ class WithWindowManager(GameInWindow):
         self.addCleanup(stop, manager)
         wait_while_running("the window manager", manager,
                            lambda: "window id" in self.x.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+
+
+class WindowOnTheDesktop(WithWindowManager):
+    """However large the window is asked to be, all of it, title bar and frame included, is on
+    the screen, and the picture all in it."""
+
+    SCREEN = "1366x768x24"
+    SETTINGS = None  # what the settings file holds before the game starts; None: no file
+
+    def before_game(self):
+        super().before_game()
+        if self.SETTINGS is not None:
+            os.makedirs(os.path.dirname(self.x.settings_file))
+            with open(self.x.settings_file, "w") as file:
+                file.write(self.SETTINGS)
+
+    def framed_geometry(self):
+        """(left, top, right, bottom) of the window with its frame, once the manager framed it."""
+        extents = self.x.run("xprop", "-id", self.window, "_NET_FRAME_EXTENTS").partition("=")[2].split(",")
+        # xwininfo, since xdotool adds the frame's offsets once too often in a reparenting manager.
+        info = dict(line.strip().partition(":")[::2] for line in self.x.run("xwininfo", "-id", self.window).splitlines())
+        keys = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
+        if len(extents) != 4 or not all(key in info for key in keys):
+            return None
+        left, right, top, bottom = (int(extent) for extent in extents)
+        x, y, width, height = (int(info[key]) for key in keys)
+        return x - left, y - top, x + width + right, y + height + bottom
+
+    def test_the_window_and_its_frame_are_wholly_on_the_screen_with_all_of_the_picture(self):
+        width, height = (int(side) for side in self.SCREEN.split("x")[:2])
+
+        def on_screen():
+            framed = self.framed_geometry()
+            return framed if framed and framed[0] >= 0 and framed[1] >= 0 and framed[2] <= width and \
+                framed[3] <= height else None
+        wait_for("the window wholly on the screen", on_screen)
+        # The menu's border, cyan (mixed with the grey where the picture is made smaller), one
+        # picture row in from the top and the bottom: none of the picture cut off.
+        def cyan_in(colours):
+            return any(green == blue and green >= red + 0x30 for red, green, blue in
+                       ((colour >> 16, colour >> 8 & 0xFF, colour & 0xFF) for colour in colours))
+
+        def border_at_top_and_bottom(image):
+            column = [image.at(image.width // 2, y) for y in range(image.height)]
+            near = image.height // 240 + 2
+            return cyan_in(column[:near]) and cyan_in(column[-near:])
+        wait_for("all of the menu in the window",
+                 lambda: (image := self.x.grab(self.window)) and border_at_top_and_bottom(image))
+        self.x.focus(self.window)
+        self.x.keys("Down", "Down", "Return")
+        self.expect_end(1)
+
+
+class WindowOfEightTimesThePictureOnALaptop(WindowOnTheDesktop):
+    ARGS = ("--scale", "8")
+
+
+class WindowRememberedFromALargerMonitor(WindowOnTheDesktop):
+    SETTINGS = '{"window_width": 1920, "window_height": 1440}'
+
+
+class WindowOnADesktopOfThePicturesSize(WindowOnTheDesktop):
+    SCREEN = "640x480x24"
 
 
 class FullScreen(WithWindowManager):
@@ -282,6 +353,9 @@ class AwayFromTheWindow(GameInWindow):
         self.trace = os.path.join(self.x.config.name, "trace.jsonl")
         self.ARGS = ("--trace", self.trace, "--trace-clock", "real")
 
+    def title(self):
+        return self.x.run("xdotool", "getwindowname", self.window).strip()
+
     def test_play_stands_still_in_one_long_wait_while_another_window_has_the_focus(self):
         self.wait_for_menu()
         self.x.focus(self.window)
@@ -293,9 +367,11 @@ class AwayFromTheWindow(GameInWindow):
         # By its name alone: xlogo does not say which process it is (no _NET_WM_PID).
         logo = wait_while_running("the other window", other, lambda: self.x.find_window("xlogo"))
         self.x.focus(logo)
+        wait_for("the title saying play is frozen", lambda: self.title() == "QUORBINEX (frozen while away)")
         time.sleep(self.AWAY_S)  # the absence under test, not a wait for an outcome
         frozen = self.x.grab(self.window).pixels()
         self.x.focus(self.window)
+        wait_for("the title as ever", lambda: self.title() == "QUORBINEX")
         # The game goes on where it was: the ball moves again.
         wait_for("play going on", lambda: self.x.grab(self.window).pixels() != frozen)
         self.game.send_signal(signal.SIGTERM)

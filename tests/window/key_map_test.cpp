@@ -129,6 +129,14 @@ TEST(FullscreenToggle, IsAltEnterOrF11Only) {
     }
 }
 
+TEST(ScreenshotKey, IsPrintScreenOrF12Only) {
+    for (const SDL_Scancode scancode : {SDL_SCANCODE_PRINTSCREEN, SDL_SCANCODE_F12})
+        EXPECT_TRUE(is_screenshot_key(scancode)) << SDL_GetScancodeName(scancode);
+    for (const SDL_Scancode scancode : {SDL_SCANCODE_F11, SDL_SCANCODE_F2, SDL_SCANCODE_SCROLLLOCK,
+                                        SDL_SCANCODE_PAUSE, SDL_SCANCODE_SYSREQ, SDL_SCANCODE_P})
+        EXPECT_FALSE(is_screenshot_key(scancode)) << SDL_GetScancodeName(scancode);
+}
+
 struct TextCase {
     const char* name;
     std::string utf8;

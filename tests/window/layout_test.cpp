@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "window/scaling.h"
-#include "window/video.h"
+#include "window/window_placement.h"
 
 namespace window {
 namespace {
@@ -16,17 +16,17 @@ struct FitCase {
 const FitCase fit_cases[] = {
     {640, 480, {0, 0, 640, 480}, {0, 0, 640, 480}},
     {1280, 960, {0, 0, 1280, 960}, {0, 0, 1280, 960}},
-    {1279, 960, {319, 240, 640, 480}, {0, 0, 1279, 959}},       // one pixel short of 2x
-    {1366, 768, {363, 144, 640, 480}, {171, 0, 1024, 768}},     // the laptop: 37.5 % black at 1x
+    {1279, 960, {319, 240, 640, 480}, {0, 0, 1279, 959}},    // one pixel short of 2x
+    {1366, 768, {363, 144, 640, 480}, {171, 0, 1024, 768}},  // the laptop: 37.5 % black at 1x
     {1280, 800, {320, 160, 640, 480}, {106, 0, 1067, 800}},
     {1024, 768, {192, 144, 640, 480}, {0, 0, 1024, 768}},
-    {800, 600, {80, 60, 640, 480}, {80, 60, 640, 480}},          // 20 % black: whole stays
-    {1920, 1080, {320, 60, 1280, 960}, {320, 60, 1280, 960}},    // wide: bars left and right too
+    {800, 600, {80, 60, 640, 480}, {80, 60, 640, 480}},        // 20 % black: whole stays
+    {1920, 1080, {320, 60, 1280, 960}, {320, 60, 1280, 960}},  // wide: bars left and right too
     {1920, 1200, {320, 120, 1280, 960}, {320, 120, 1280, 960}},
-    {2560, 1440, {320, 0, 1920, 1440}, {320, 0, 1920, 1440}},    // 3x
+    {2560, 1440, {320, 0, 1920, 1440}, {320, 0, 1920, 1440}},  // 3x
     {3840, 2160, {640, 120, 2560, 1920}, {640, 120, 2560, 1920}},
-    {700, 2000, {30, 760, 640, 480}, {0, 737, 700, 525}},        // tall: the width decides
-    {641, 481, {0, 0, 640, 480}, {0, 0, 640, 480}},              // odd bars round towards the top left
+    {700, 2000, {30, 760, 640, 480}, {0, 737, 700, 525}},  // tall: the width decides
+    {641, 481, {0, 0, 640, 480}, {0, 0, 640, 480}},        // odd bars round towards the top left
 };
 
 TEST(PictureRect, ScalesByWholeFactorsOrFillsTheHeightWhereTheyLeaveTooMuchBlack) {
@@ -43,18 +43,29 @@ TEST(PictureRect, ScalesByWholeFactorsOrFillsTheHeightWhereTheyLeaveTooMuchBlack
     }
 }
 
-TEST(PictureRect, NeverScalesBelowOnce) {
+TEST(PictureRect, ShowsAllOfThePictureInAnOutputSmallerThanIt) {
+    // 640 by 460: a 640 by 480 desktop less the window's title bar; then wide, then narrow.
+    const std::pair<SDL_Point, SDL_Rect> cases[] = {{{640, 460}, {13, 0, 613, 460}},
+                                                    {{320, 200}, {26, 0, 267, 200}},
+                                                    {{1000, 400}, {233, 0, 533, 400}},
+                                                    {{600, 1000}, {0, 275, 600, 450}}};
     for (const Fit fit : {Fit::whole, Fit::sharp}) {
-        const SDL_Rect r = picture_rect(320, 200, fit);
-        EXPECT_EQ(r.w, 640);
-        EXPECT_EQ(r.h, 480);
+        for (const auto& [output, expected] : cases) {
+            SCOPED_TRACE(std::to_string(output.x) + "x" + std::to_string(output.y));
+            const SDL_Rect r = picture_rect(output.x, output.y, fit);
+            EXPECT_EQ(r.x, expected.x);
+            EXPECT_EQ(r.y, expected.y);
+            EXPECT_EQ(r.w, expected.w);
+            EXPECT_EQ(r.h, expected.h);
+        }
     }
 }
 
 TEST(SharpTaps, AWholeFactorShowsOneSourcePixelInEachOutputPixel) {
     const std::vector<Tap> taps = sharp_taps(480, 960);
     ASSERT_EQ(taps.size(), 960u);
-    for (int out = 0; out < 960; ++out) EXPECT_EQ(taps[static_cast<std::size_t>(out)], (Tap{out / 2, out / 2, 0})) << out;
+    for (int out = 0; out < 960; ++out)
+        EXPECT_EQ(taps[static_cast<std::size_t>(out)], (Tap{out / 2, out / 2, 0})) << out;
 }
 
 TEST(SharpTaps, BetweenWholeFactorsOnlyTheEdgesBetweenPixelsAreMixed) {
@@ -80,19 +91,67 @@ struct DesktopCase {
 };
 
 const DesktopCase desktop_cases[] = {
-    {{0, 0, 1920, 1080}, {1280, 960}}, {{0, 0, 1600, 1200}, {1280, 960}},
+    {{0, 0, 1920, 1080}, {1280, 960}},  {{0, 0, 1600, 1200}, {1280, 960}},
     {{0, 0, 1366, 738}, {640, 480}},   // a small laptop: no room for twice the height
     {{0, 0, 1280, 1000}, {640, 480}},  // 2x fits only without the title bar
-    {{0, 0, 1024, 768}, {640, 480}},   {{0, 0, 800, 600}, {640, 480}},
+    {{0, 0, 1024, 768}, {640, 480}},    {{0, 0, 800, 600}, {640, 480}},
+    {{0, 0, 640, 480}, {640, 480}},     // once at least: fitted_window_size makes room for the frame
+    {{0, 0, 2560, 1400}, {1280, 960}},  // 3x is the whole height
+    {{0, 0, 3840, 2120}, {2560, 1920}}, {{0, 0, 5120, 2840}, {3200, 2400}},
+    {{0, 0, 7680, 4280}, {5120, 3840}},
 };
 
-TEST(InitialWindowSize, IsTwiceThePictureWhereTheDesktopHasRoom) {
+TEST(InitialWindowSize, IsTheLargestWholeFactorTheDesktopHasRoomFor) {
     for (const auto& c : desktop_cases) {
         SCOPED_TRACE(std::to_string(c.usable.w) + "x" + std::to_string(c.usable.h));
         const SDL_Point size = initial_window_size(c.usable);
         EXPECT_EQ(size.x, c.expected.x);
         EXPECT_EQ(size.y, c.expected.y);
     }
+}
+
+struct FittedCase {
+    SDL_Point wanted;
+    SDL_Rect usable;
+    SDL_Point frame;
+    SDL_Point expected;
+};
+
+const FittedCase fitted_cases[] = {
+    {{1280, 960}, {0, 0, 1920, 1040}, {2, 30}, {1280, 960}},   // fits: as asked
+    {{5120, 3840}, {0, 0, 1366, 768}, {2, 30}, {1364, 738}},   // --scale 8 on a laptop
+    {{1920, 1440}, {0, 24, 1366, 744}, {0, 64}, {1366, 680}},  // a larger monitor's, under a panel
+    {{640, 480}, {0, 0, 640, 480}, {0, 20}, {640, 460}},       // a 640 by 480 desktop
+    {{2000, 500}, {0, 0, 1024, 768}, {4, 24}, {1020, 500}},    // only as wide as there is room
+};
+
+TEST(FittedWindowSize, LeavesRoomForTheFrameOnTheUsableDesktop) {
+    for (const auto& c : fitted_cases) {
+        SCOPED_TRACE(std::to_string(c.wanted.x) + "x" + std::to_string(c.wanted.y) + " on " +
+                     std::to_string(c.usable.w) + "x" + std::to_string(c.usable.h));
+        const SDL_Point size = fitted_window_size(c.wanted, c.usable, c.frame);
+        EXPECT_EQ(size.x, c.expected.x);
+        EXPECT_EQ(size.y, c.expected.y);
+    }
+}
+
+TEST(SmallestWindowSize, IsThePictureUnlessTheDesktopIsSmaller) {
+    const SDL_Point big = smallest_window_size({0, 0, 1920, 1080}, {2, 30});
+    EXPECT_EQ(big.x, 640);
+    EXPECT_EQ(big.y, 480);
+    const SDL_Point small = smallest_window_size({0, 0, 640, 480}, {2, 30});
+    EXPECT_EQ(small.x, 638);
+    EXPECT_EQ(small.y, 450);
+}
+
+TEST(InitialWindowPosition, CentresTheWindowAndAGuessedFrameOnTheUsableDesktop) {
+    const SDL_Point at = initial_window_position({1280, 960}, {0, 30, 1920, 1050});
+    EXPECT_EQ(at.x, 320);
+    EXPECT_EQ(at.y, 30 + 13 + 48);
+    // Filling a 640 by 480 desktop but for the guessed frame: 48 rows above, 16 below.
+    const SDL_Point small = initial_window_position({640, 416}, {0, 0, 640, 480});
+    EXPECT_EQ(small.x, 0);
+    EXPECT_EQ(small.y, 48);
 }
 
 }  // namespace

@@ -46,6 +46,18 @@ class NoDisplay(unittest.TestCase):
                 self.assertTrue(lines[0].startswith(REASON_PREFIX), run.stderr)
                 self.assertGreater(len(lines[0]), len(REASON_PREFIX), "SDL gave no reason")
 
+    def test_with_no_folder_for_the_settings_one_line_says_they_are_not_kept(self):
+        for name, env in {"neither HOME nor XDG_CONFIG_HOME": environment("HOME", "XDG_CONFIG_HOME"),
+                          "no HOME, a relative XDG_CONFIG_HOME": environment("HOME", XDG_CONFIG_HOME="config")}.items():
+            with self.subTest(name):
+                run = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=60)
+                self.assertEqual(run.returncode, 255)
+                lines = run.stderr.splitlines()
+                self.assertEqual(len(lines), 2, run.stderr)
+                self.assertEqual(lines[0], "quorbinex: neither HOME nor an absolute XDG_CONFIG_HOME is set: "
+                                           "the settings are not kept")
+                self.assertTrue(lines[1].startswith(REASON_PREFIX), run.stderr)
+
 
 if __name__ == "__main__":
     PROGRAM = sys.argv.pop(1)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,21 @@ TEST(Options, HelpAndVersionEndTheProgramWithStatusZero) {
     ASSERT_TRUE(std::holds_alternative<EarlyExit>(version));
     EXPECT_EQ(std::get<EarlyExit>(version).status, 0);
     EXPECT_EQ(std::get<EarlyExit>(version).text, std::string("quorbinex ") + QUORBINEX_VERSION + "\n");
+}
+
+TEST(Options, HelpFitsEightyColumnsAndNamesTheWindowsKeysInWords) {
+    const std::string help = std::get<EarlyExit>(parse({"--help"})).text;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+    // The words as a reader takes them, whichever line breaks the wrapping put between them.
+    std::string words;
+    std::istringstream tokens(help);
+    for (std::string word; tokens >> word;) words += word + ' ';
+    EXPECT_EQ(words.find("Excludes"), std::string::npos);
+    EXPECT_NE(words.find("not with --replay"), std::string::npos);
+    EXPECT_NE(words.find("not with --record"), std::string::npos);
+    EXPECT_NE(words.find("F12"), std::string::npos);
+    EXPECT_NE(words.find("Print Screen"), std::string::npos);
 }
 
 struct BadCase {

@@ -130,6 +130,26 @@ class AwayOnAnotherWorkspace(GameOnWayland):
         self.assertEqual(before["op"], "delay")
 
 
+class KeysFromASecondKeyboard(GameOnWayland):
+    """SDL 2.26 could end with SIGSEGV when a keyboard's modifiers came while it held no keymap:
+    here the seat has a keyboard (a wtype kept running) before each game starts, and every key
+    comes from another (a wtype of its own for each), so that the seat changes keyboards."""
+
+    RUNS = 5
+
+    def test_five_games_end_by_exit_with_status_1(self):
+        for run in range(self.RUNS):
+            with self.subTest(run=run):
+                if run:
+                    self.game, self.window = start_game(self.desktop, PROGRAM)
+                    self.addCleanup(stop, self.game)
+                self.wait_for_menu()
+                self.desktop.keys("Down")
+                self.wait_for_picture("CREDITS selected", lambda v: v.at(269, 289) == CYAN)
+                self.desktop.keys("Down", "Return")
+                self.expect_end(1)
+
+
 class KeyHeldAsTheKeyboardComes(GameOnWayland):
     """SDL 2.26 crashed (or read garbage) when a key of a virtual keyboard was held as the window
     first gained it: the seat has no keyboard until the game's menu is up."""
