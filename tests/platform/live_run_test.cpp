@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_queue.h"
 #include "platform/hosting/key_script.h"
 #include "platform/hosting/replay_recording.h"
+#include "platform/key_queue.h"
 
 namespace platform {
 namespace {
@@ -41,8 +41,8 @@ TEST_F(LiveRunTest, TheClockMovesOnlyByWhatTheGameWaitsFor) {
     run.waited_until(10'000, queue);  // delay(0)
     EXPECT_EQ(run.now_us(), 10'000);
     // A wait for a key lasts what it lasted, in whole ms up, and at least one.
-    const std::pair<std::int64_t, std::int64_t> waits[] = {{0, 11'000}, {1, 12'000}, {999, 13'000},
-                                                           {1000, 14'000}, {1001, 16'000}, {2'500'400, 2'517'000}};
+    const std::pair<std::int64_t, std::int64_t> waits[] = {
+        {0, 11'000}, {1, 12'000}, {999, 13'000}, {1000, 14'000}, {1001, 16'000}, {2'500'400, 2'517'000}};
     for (const auto& [real_us, clock_us] : waits) {
         run.waited_for_key(real_us, queue);
         EXPECT_EQ(run.now_us(), clock_us) << real_us;
@@ -88,11 +88,17 @@ TEST_F(LiveRunTest, WhatAFullQueueDropsIsOnRecordAsTyped) {
 
 TEST(ReplayRecording, HeadEpochKeysAndEndAreLinesAScriptReadsBack) {
     std::vector<std::string> lines;
-    ReplayRecording replay("quorbinex 1.0.0", 1766500000, [&](std::string_view line) { lines.emplace_back(line); });
+    ReplayRecording replay("quorbinex 1.0.0", 1766500000,
+                           [&](std::string_view line) { lines.emplace_back(line); });
+    ReplayRecording kept("quorbinex 1.0.0", 1766500000);
     const ScriptedKey keys[] = {{5300, 13, false, 1}, {5300, 80, true, 3}, {5300, '#', false, 1}};
-    replay.typed(5300, keys);
-    replay.typed(5310, std::span(keys).first(1));
-    replay.ended("exit 1 at 6000 ms");
+    for (ReplayRecording* recording : {&replay, &kept}) {
+        recording->typed(5300, keys);
+        recording->typed(5310, std::span(keys).first(1));
+        recording->ended("exit 1 at 6000 ms");
+    }
+    // Lines given away are not kept as well: a long session would grow without end.
+    EXPECT_EQ(replay.text(), "");
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "# QUORBINEX replay, recorded by quorbinex 1.0.0 on 2025-12-23 14:26:40 UTC\n");
     EXPECT_EQ(lines[3], "epoch:1766500000\n");
@@ -101,8 +107,8 @@ TEST(ReplayRecording, HeadEpochKeysAndEndAreLinesAScriptReadsBack) {
     EXPECT_EQ(lines[6], "# end: exit 1 at 6000 ms\n");
     std::string joined;
     for (const std::string& line : lines) joined += line;
-    EXPECT_EQ(replay.text(), joined);
-    const KeyScript script = parse_key_script(replay.text());
+    EXPECT_EQ(kept.text(), joined);
+    const KeyScript script = parse_key_script(kept.text());
     EXPECT_EQ(script.epoch_seconds, 1766500000);
     ASSERT_EQ(script.keys.size(), 4u);
     EXPECT_EQ(script.keys[1].presses, 3);
