@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/hosting/key_script.h"
@@ -11,6 +13,10 @@ namespace platform {
 // The longest script a file may hold, far beyond any session played or written by hand; a
 // longer one (or /dev/zero) is refused before it can take the memory.
 inline constexpr std::size_t longest_key_script_bytes = 64 * 1024 * 1024;
+
+// Why a script of `bytes` bytes is refused before it is read, the file's name aside: empty, or
+// past the bound. None when its length is allowed.
+std::optional<std::string> key_script_length_fault(std::uint64_t bytes);
 
 // Throws KeyScriptError naming the file, and for a bad token its line.
 KeyScript read_key_script_file(const std::string& path);
