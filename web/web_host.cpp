@@ -24,7 +24,7 @@ std::int64_t wall_clock_seconds() {
 WebHost::WebHost()
     : origin_ms_(page::now_ms()),
       epoch_seconds_(wall_clock_seconds()),
-      replay_("the QUORBINEX page " QUORBINEX_VERSION, epoch_seconds_) {}
+      replay_("the QUORBINEX page " QUORBINEX_VERSION, epoch_seconds_, page::recorded) {}
 
 // Painting waits for the page's next display frame: a run of short waits then converts what
 // changed once a frame, however often the game shows it.
@@ -73,9 +73,8 @@ void WebHost::pump_keys(platform::KeyQueue& queue) {
     run_.look(queue);
 }
 
-void WebHost::watch(platform::KeyScript script, std::string text) {
+void WebHost::watch(platform::KeyScript script) {
     if (script.epoch_seconds) epoch_seconds_ = *script.epoch_seconds;
-    watched_ = std::move(text);
     player_.emplace(std::move(script.keys), platform::longest_run_ms * 1000,
                     static_cast<platform::ScriptClock&>(*this));
 }

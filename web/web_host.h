@@ -3,7 +3,8 @@
 // through the page's audio once the browser lets it.
 //
 // The game's clock is the simulator's (platform/hosting/live_run.h) and the run is recorded as it goes,
-// so that the page can save a replay of it at any time; the waits take real time all the same.
+// line by line into the page, which keeps it and can save it at any time; the waits take real
+// time all the same.
 #pragma once
 
 #include <cstdint>
@@ -47,12 +48,9 @@ public:
     void start_audio(int sample_rate);
     std::span<const std::int16_t> render_audio(std::size_t count);
 
-    // The replay of the run so far; while watching one, that one.
-    const std::string& replay() const { return watched_ ? *watched_ : replay_.text(); }
-
-    // From the start the game plays `script`, the replay in `text`, at its times in real time,
-    // instead of the page's keys; any key typed stops watching and ends the game as EXIT does.
-    void watch(platform::KeyScript script, std::string text);
+    // From the start the game plays `script` at its times in real time, instead of the page's
+    // keys; any key typed stops watching and ends the game as EXIT does.
+    void watch(platform::KeyScript script);
 
 private:
     // The page's clock, for the sound, which plays in real time.
@@ -70,7 +68,6 @@ private:
     platform::ReplayRecording replay_;
     platform::LiveRun run_{&replay_};
     std::optional<platform::ScriptPlayer> player_;
-    std::optional<std::string> watched_;
     std::int64_t watched_us_ = 0;
     platform::RealPace pace_;
     const platform::Picture* shown_ = nullptr;
