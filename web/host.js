@@ -39,8 +39,16 @@
   const pixelsContext = pixels.getContext('2d', { alpha: false });
   const view = canvas.getContext('2d', { alpha: false });
   let drawnAt = 0;
+  let painted = false;
 
-  function copyToView(x, y, w, h) {
+  // Drawn at 1 the pixels go straight onto the page's canvas; only a magnification needs the
+  // canvas of their own, which costs a copy of every area.
+  function putArea(data, x, y, w, h) {
+    if (drawnAt === 1) {
+      view.putImageData(data, 0, 0, x, y, w, h);
+      return;
+    }
+    pixelsContext.putImageData(data, 0, 0, x, y, w, h);
     view.drawImage(pixels, x, y, w, h, x * drawnAt, y * drawnAt, w * drawnAt, h * drawnAt);
   }
 
@@ -51,7 +59,7 @@
     canvas.width = width * drawnAt;
     canvas.height = height * drawnAt;
     view.imageSmoothingEnabled = false;
-    copyToView(0, 0, width, height);
+    if (painted) putArea(canvasImage(), 0, 0, width, height);
   }
   window.addEventListener('resize', refit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', refit);
@@ -63,7 +71,6 @@
   // palette changed).
   let paintPending = false;
   let image = null;
-  let painted = false;
 
   function canvasImage() {
     const start = Module._web_canvas_pixels();
@@ -82,8 +89,7 @@
     const areas = Module._web_painted_areas() >> 2;
     for (let k = 0; k < count; k += 1) {
       const [x, y, w, h] = Module.HEAP32.subarray(areas + 4 * k, areas + 4 * k + 4);
-      pixelsContext.putImageData(data, 0, 0, x, y, w, h);
-      copyToView(x, y, w, h);
+      putArea(data, x, y, w, h);
     }
     if (!painted) {
       painted = true;
