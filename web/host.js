@@ -144,12 +144,10 @@
     timing.wakes.push(now());
   }
 
-  // A timer is set to the whole millisecond before the deadline, since timers fire late rather
-  // than early; the rest of the wait, under a millisecond, passes in messages (which browsers do
-  // not hold back as they do nested timers).
-  const finisher = new MessageChannel();
-  let finishing = null;
-  finisher.port1.onmessage = () => finishing();
+  // The waker (waker.js) says when a wait has passed, to a tenth of a millisecond, with no busy
+  // time on this thread; it answers late rather than early, by the time its message takes.
+  let waker = null;
+  let wakeUp = null;
 
   function sleepUntil(deadline) {
     if (!slept) {
@@ -163,11 +161,9 @@
           return;
         }
         const left = deadline - now();
-        if (left >= 4) {
-          setTimeout(wake, Math.floor(left));
-        } else if (left > 0) {
-          finishing = wake;
-          finisher.port2.postMessage(null);
+        if (left > 0) {
+          wakeUp = wake;
+          waker.postMessage(left);
         } else {
           woke(-left);
           resolve();
@@ -447,6 +443,10 @@
          'static web server and open the address it gives.');
     return;
   }
+
+  // Started with the game, so that it is there for the first wait.
+  waker = new Worker('waker.js');
+  waker.onmessage = () => wakeUp();
 
   const notLoaded = 'The game could not be loaded; reloading the page may help.';
   window.Module = {
