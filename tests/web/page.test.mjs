@@ -142,8 +142,11 @@ describe('the web page', { concurrency: 3 }, () => {
     await waitForColours(page, firstMenu, menuTimeoutMs);
     assert.equal(await page.locator('#notice').isVisible(), true, 'the page says that sound needs a key or a click');
 
+    const placed = () => page.locator('#screen').boundingBox();
+    const before = await placed();
     await page.locator('#screen').click();
     await page.locator('#notice').waitFor({ state: 'hidden', timeout: frameTimeoutMs });
+    assert.deepEqual(await placed(), before, 'the picture stays where it was when the notice goes');
     // START: the first frame of play beeps at 100 Hz, the ball starting inside the corner.
     await press(page, 'Enter');
     await page.waitForFunction(() => window.soundHeard.length > 0, null, { timeout: frameTimeoutMs });
