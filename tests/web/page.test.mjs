@@ -2,7 +2,9 @@
 // leaving the ended line, the box moving in play, the speaker, the page on a phone and in a
 // small window, the touch controls, a pad, offline play, and a console without errors.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import {
@@ -335,6 +337,31 @@ describe('the web page', { concurrency: 3 }, () => {
     await waitForColours(page, [[0, 0, colours.blue], ...boxOutline(409, colours.lightGrey)], frameTimeoutMs);
     assert.deepEqual(errors, []);
     await page.close();
+  });
+
+  it('says when a new version is ready, once its files have been fetched', async () => {
+    // A copy of the site, so that a later build can be put in its place.
+    const copy = mkdtempSync(join(tmpdir(), 'quorbinex-site-'));
+    cpSync(siteDir, copy, { recursive: true });
+    const served = await serveSite(copy);
+    const { page, errors } = await openPage(browser);
+    try {
+      await page.goto(served.url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.reload();
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      const update = page.locator('#update');
+      assert.equal(await update.isVisible(), false, 'no new version yet');
+      appendFileSync(join(copy, 'service-worker.js'), '// a later build\n');
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+      await update.waitFor({ state: 'visible', timeout: frameTimeoutMs });
+      assert.match(await update.innerText(), /A new version is ready/);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.context().close();
+      await served.close();
+      rmSync(copy, { recursive: true, force: true });
+    }
   });
 
   it('stops the game\'s clock while the page is hidden: the loading screen lasts that much longer', async () => {
