@@ -37,10 +37,21 @@
   pixels.width = width;
   pixels.height = height;
   const pixelsContext = pixels.getContext('2d', { alpha: false });
-  const view = canvas.getContext('2d', { alpha: false });
+  // Desynchronized: the canvas goes to the display without waiting for the rest of the page to
+  // be composed with it, which costs the main thread about 2 % less in play, and shows each
+  // frame sooner.
+  const view = canvas.getContext('2d', { alpha: false, desynchronized: true });
   let drawnAt = 0;
+  let painted = false;
 
-  function copyToView(x, y, w, h) {
+  // Drawn at 1 the pixels go straight onto the page's canvas; only a magnification needs the
+  // canvas of their own, which costs a copy of every area.
+  function putArea(data, x, y, w, h) {
+    if (drawnAt === 1) {
+      view.putImageData(data, 0, 0, x, y, w, h);
+      return;
+    }
+    pixelsContext.putImageData(data, 0, 0, x, y, w, h);
     view.drawImage(pixels, x, y, w, h, x * drawnAt, y * drawnAt, w * drawnAt, h * drawnAt);
   }
 
@@ -51,7 +62,7 @@
     canvas.width = width * drawnAt;
     canvas.height = height * drawnAt;
     view.imageSmoothingEnabled = false;
-    copyToView(0, 0, width, height);
+    if (painted) putArea(canvasImage(), 0, 0, width, height);
   }
   window.addEventListener('resize', refit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', refit);
@@ -63,7 +74,6 @@
   // palette changed).
   let paintPending = false;
   let image = null;
-  let painted = false;
 
   function canvasImage() {
     const start = Module._web_canvas_pixels();
@@ -82,8 +92,7 @@
     const areas = Module._web_painted_areas() >> 2;
     for (let k = 0; k < count; k += 1) {
       const [x, y, w, h] = Module.HEAP32.subarray(areas + 4 * k, areas + 4 * k + 4);
-      pixelsContext.putImageData(data, 0, 0, x, y, w, h);
-      copyToView(x, y, w, h);
+      putArea(data, x, y, w, h);
     }
     if (!painted) {
       painted = true;
@@ -138,12 +147,10 @@
     timing.wakes.push(now());
   }
 
-  // A timer is set to the whole millisecond before the deadline, since timers fire late rather
-  // than early; the rest of the wait, under a millisecond, passes in messages (which browsers do
-  // not hold back as they do nested timers).
-  const finisher = new MessageChannel();
-  let finishing = null;
-  finisher.port1.onmessage = () => finishing();
+  // The waker (waker.js) says when a wait has passed, to a tenth of a millisecond, with no busy
+  // time on this thread; it answers late rather than early, by the time its message takes.
+  let waker = null;
+  let wakeUp = null;
 
   function sleepUntil(deadline) {
     if (!slept) {
@@ -157,11 +164,9 @@
           return;
         }
         const left = deadline - now();
-        if (left >= 4) {
-          setTimeout(wake, Math.floor(left));
-        } else if (left > 0) {
-          finishing = wake;
-          finisher.port2.postMessage(null);
+        if (left > 0) {
+          wakeUp = wake;
+          waker.postMessage(left);
         } else {
           woke(-left);
           resolve();
@@ -187,13 +192,21 @@
     }
   }
 
-  window.addEventListener('keydown', (event) => {
+  // Keys reach the game only while its screen has the focus, where the page starts; Tab moves
+  // it to the page's controls and back, which take Enter and Space as any page's do.
+  canvas.addEventListener('keydown', (event) => {
     startAudio();
     const code = QuorbinexKeys.codeFor(event);
     if (code === undefined || gameOver) return;
-    // Arrows, space and the rest would scroll the page or move the focus.
+    // Arrows, space and the rest would scroll the page.
     if (!QuorbinexKeys.leftToTheBrowser(event)) event.preventDefault();
     type(code);
+  });
+  canvas.focus({ preventScroll: true });
+  // A control clicked with the mouse or a finger gives the focus back to the game, so that the
+  // player plays on; pressed from the keyboard (a click of no pointer) it keeps the focus.
+  side.addEventListener('click', (event) => {
+    if (event.detail > 0 && event.target.closest('a, button')) canvas.focus({ preventScroll: true });
   });
 
   let waitedForKey = false;
@@ -231,15 +244,16 @@
     });
   }
 
+  // The notice keeps its room when it has gone, so that the picture stays where it is.
+  function noticeDone() {
+    notice.style.visibility = 'hidden';
+  }
+
   function startAudio() {
     if (audio || gameOver) return;
-    audio = QuorbinexSpeaker.open(() => {
-      notice.hidden = true;
-      refit();
-    });
+    audio = QuorbinexSpeaker.open(noticeDone);
     if (!audio) {
-      notice.hidden = true;
-      refit();
+      noticeDone();
       return;
     }
     if (document.hidden) audio.setHidden(true);
@@ -258,13 +272,15 @@
   }
 
   // ---- The replay: the game records the run as it goes (keys and the times its clock gave
-  // them); the links save what it holds so far as a file, which quorbinex-sim --keys-file and
-  // quorbinex --replay play again.
+  // them) and hands each line to the page, which keeps them here, outside the game's fixed
+  // memory; the links save them so far as a file, which quorbinex-sim --keys-file and
+  // quorbinex --replay play again. While a replay is watched they save that one.
 
-  function replayText() {
-    const start = Module._web_replay();
-    const end = Module.HEAPU8.indexOf(0, start);
-    return new TextDecoder().decode(Module.HEAPU8.subarray(start, end));
+  const recording = QuorbinexReplays.growingBytes();
+  let watched = null;
+
+  function recorded(pointer, size) {
+    recording.add(Module.HEAPU8.subarray(pointer, pointer + size));
   }
 
   for (const link of document.querySelectorAll('.save-replay')) {
@@ -274,8 +290,16 @@
         return;
       }
       if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
-      link.href = URL.createObjectURL(new Blob([replayText()], { type: 'text/plain' }));
+      link.href = URL.createObjectURL(new Blob([watched ?? recording.bytes()], { type: 'text/plain' }));
     });
+  }
+
+  // ---- What the screen shows, in words a screen reader says when they change.
+
+  const screenWords = document.getElementById('screen-words');
+
+  function announce(words) {
+    screenWords.textContent = words;
   }
 
   // ---- The end: the last picture stays, with a line under it; tests read the status from
@@ -289,6 +313,14 @@
     endedLine.hidden = false;
     refit();
   }
+
+  // Play again starts a new game, whatever was watched: the page without its ?replay.
+  const playAgain = (() => {
+    const url = new URL(location.href);
+    url.searchParams.delete('replay');
+    return url.pathname + url.search;
+  })();
+  document.getElementById('play-again').href = playAgain;
 
   // What the game waits on once it has ended.
   function never() {
@@ -307,41 +339,78 @@
   };
 
   // ---- A replay to watch instead of playing: ?replay=URL, or a file dropped on the page, which
-  // starts the page again with it. Any key stops watching.
+  // starts the page again with it. Any key stops watching. Its bytes stay as they are, so that
+  // the game reads (and refuses) them as the simulator would. Past the simulator's bound the
+  // rest is left unread: the game refuses it by its length.
 
-  const droppedReplay = 'quorbinex-dropped-replay';
+  const query = new URLSearchParams(location.search);
+  const longestReplay = QuorbinexKeyTable.longestReplayBytes;
+  // A server that sends nothing for this long has given up, or never will answer.
+  const replayPatienceMs = 30000;
 
-  async function loadReplay() {
-    const dropped = sessionStorage.getItem(droppedReplay);
-    if (dropped !== null) {
-      sessionStorage.removeItem(droppedReplay);
-      return dropped;
+  async function fetchReplay(url) {
+    const giveUp = new AbortController();
+    let timer = null;
+    const wait = () => {
+      clearTimeout(timer);
+      timer = setTimeout(() => giveUp.abort(), replayPatienceMs);
+    };
+    wait();
+    try {
+      const response = await fetch(url, { signal: giveUp.signal });
+      if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+      const bytes = QuorbinexReplays.growingBytes();
+      const reader = response.body.getReader();
+      while (bytes.bytes().length <= longestReplay) {
+        wait();
+        const { done, value } = await reader.read();
+        if (done) break;
+        bytes.add(value);
+      }
+      reader.cancel();
+      return bytes.bytes().slice(0, longestReplay + 1);
+    } catch (error) {
+      if (!giveUp.signal.aborted) throw error;
+      throw new Error(`${url}: nothing came for ${replayPatienceMs / 1000} s`,
+                      { cause: 'patience' });
+    } finally {
+      clearTimeout(timer);
     }
-    const url = new URLSearchParams(location.search).get('replay');
-    if (!url) return '';
-    const response = await fetch(url);
-    if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
-    return response.text();
   }
 
-  const replayLoaded = loadReplay().then((text) => {
-    if (text) notice.textContent = 'Watching a replay: any key stops it.';
-    return new TextEncoder().encode(text);
+  async function loadReplay() {
+    const dropped = await QuorbinexReplays.takeDropped();
+    if (dropped) return dropped;
+    const url = query.get('replay');
+    return url ? fetchReplay(url) : null;
+  }
+
+  const replayLoaded = loadReplay().then((bytes) => {
+    if (bytes) {
+      watched = bytes;
+      notice.textContent = 'Watching a replay: any key stops it.';
+    }
+    return bytes;
   }, (error) => {
-    fail('The replay could not be loaded.', 'the replay:', error);
-    return null;
+    fail(error.cause === 'patience'
+      ? `The replay did not come: its server sent nothing for ${replayPatienceMs / 1000} seconds.`
+      : 'The replay could not be loaded.', 'the replay:', error);
+    return undefined;
   });
 
-  function replayGiven(pointer, capacity) {
-    return replayLoaded.then((bytes) => {
-      if (!bytes) return -1;
-      if (pointer) Module.HEAPU8.set(bytes.subarray(0, capacity), pointer);
-      return bytes.length;
-    });
+  // The replay's length in bytes; -1 for none, -2 when it could not be loaded.
+  async function replayGiven() {
+    const bytes = await replayLoaded;
+    if (bytes === null) return -1;
+    return bytes ? bytes.length : -2;
+  }
+
+  function replayBytes(pointer, size) {
+    Module.HEAPU8.set(watched.subarray(0, size), pointer);
   }
 
   // The call trace, asked for with ?trace: the tests compare it with the simulator's.
-  const traceWanted = new URLSearchParams(location.search).has('trace');
+  const traceWanted = query.has('trace');
   const traceParts = [];
 
   function traced(text) {
@@ -352,31 +421,41 @@
     fail(`The replay cannot be watched: ${why}`);
   }
 
+  // A game being played is not thrown away for a file dropped by mistake.
+  const dropQuestion = 'Watch the dropped replay? The game you are playing ends.';
+
   window.addEventListener('dragover', (event) => event.preventDefault());
   window.addEventListener('drop', async (event) => {
     const file = event.dataTransfer?.files?.[0];
     if (!file) return;
     event.preventDefault();
+    if (!gameOver && !watched && !confirm(dropQuestion)) return;
     try {
-      sessionStorage.setItem(droppedReplay, await file.text());
+      await QuorbinexReplays.keepDropped(file.slice(0, longestReplay + 1));
     } catch (error) {
-      fail('The replay is too large for the page.', error);
+      fail('The page cannot keep the dropped replay: the browser refused it its storage.', error);
       return;
     }
-    location.assign(location.pathname);
+    location.assign(playAgain);
   });
 
+  // From a file the game cannot load: the page shows only the sentence, nothing that cannot work.
   if (location.protocol === 'file:') {
-    fail('This page has to come from a web server, not from a file: run web/serve, ' +
-         'or serve this folder with any static server, and open the address it gives.');
+    page.dataset.unserved = '';
+    fail('This page has to come from a web server, not from a file: serve its folder with any ' +
+         'static web server and open the address it gives.');
     return;
   }
+
+  // Started with the game, so that it is there for the first wait.
+  waker = new Worker('waker.js');
+  waker.onmessage = () => wakeUp();
 
   const notLoaded = 'The game could not be loaded; reloading the page may help.';
   window.Module = {
     page: {
       requestPaint, now, sleepUntil, keyArrived, takeKeys, wakeAudio, ended, never, timing, replayGiven,
-      replayRefused, traceWanted, traced,
+      replayBytes, replayRefused, traceWanted, traced, recorded, announce,
     },
     onRuntimeInitialized() {
       runtimeReady = true;
@@ -396,10 +475,27 @@
   game.onerror = () => fail(notLoaded, `could not load ${game.src}`);
   document.body.append(game);
 
+  // A new build waits until no page of the old one is open (service-worker.js); the page says
+  // so once it has been fetched whole.
+  const updateLine = document.getElementById('update');
+
+  function sayWhenUpdated(registration) {
+    const ready = () => {
+      if (!registration.waiting || !navigator.serviceWorker.controller) return;
+      updateLine.hidden = false;
+      refit();
+    };
+    ready();
+    registration.addEventListener('updatefound', () => {
+      const worker = registration.installing;
+      worker?.addEventListener('statechange', ready);
+    });
+  }
+
   // After one visit the page plays offline (service-worker.js), once the game is on its way.
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', () => {
-      navigator.serviceWorker.register('service-worker.js').catch(
+      navigator.serviceWorker.register('service-worker.js').then(sayWhenUpdated).catch(
         (error) => console.warn('the page will not play offline:', error));
     });
   }

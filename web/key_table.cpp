@@ -1,9 +1,11 @@
 // Writes the page's key table, key_table.js, to standard output at build time: the browser's
 // names of the keys the game reads, each with the code the window host gives for it, the
-// extended keys' scan codes taken from the table every host shares.
+// extended keys' scan codes taken from the table every host shares; and the longest replay
+// every host watches. Tab is not among the keys: on a page it moves the focus.
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/hosting/key_script_file.h"
 #include "platform/scan_codes.h"
 
 namespace {
@@ -22,7 +24,6 @@ constexpr NamedKey keys[] = {
     {"Enter", 13},
     {"Escape", 27},
     {"Backspace", 8},
-    {"Tab", 9},
     {"ArrowUp", extended + scan::up},
     {"ArrowDown", extended + scan::down},
     {"ArrowLeft", extended + scan::left},
@@ -50,9 +51,12 @@ constexpr NamedKey keys[] = {
 }  // namespace
 
 int main() {
-    std::printf("// Made by the build from web/key_table.cpp; the codes of the keys the game reads.\n"
-                "'use strict';\n\n"
-                "globalThis.QuorbinexKeyTable = {\n  extended: %d,\n  codes: new Map([\n", extended);
+    std::printf(
+        "// Made by the build from web/key_table.cpp; the codes of the keys the game reads.\n"
+        "'use strict';\n\n"
+        "globalThis.QuorbinexKeyTable = {\n  longestReplayBytes: %zu,\n  extended: %d,\n"
+        "  codes: new Map([\n",
+        platform::longest_key_script_bytes, extended);
     for (const NamedKey& key : keys) std::printf("    ['%s', %d],\n", key.name, key.code);
     std::printf("  ]),\n};\n");
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;

@@ -1,7 +1,7 @@
 // The codes a PC's keyboard gave for a browser's key events, as the window host delivers them:
 // a character code, or for an extended key 256 plus its scan code, so that the two codes it
 // becomes (0, then the scan code) travel together. The named keys' codes come from the build's
-// key table (key_table.js).
+// key table (key_table.js), which leaves out Tab: on a page it moves the focus.
 'use strict';
 
 globalThis.QuorbinexKeys = (() => {

@@ -26,7 +26,12 @@ globalThis.QuorbinexLayout = (() => {
   // Lays out `page` (the element holding the canvas and `side`) in the window; returns the
   // picture chosen.
   function fit(page, canvas, side) {
-    const viewport = { width: document.documentElement.clientWidth, height: window.innerHeight };
+    // The safe area: the window less the page's padding for it.
+    const padding = getComputedStyle(page);
+    const viewport = {
+      width: document.documentElement.clientWidth - parseFloat(padding.paddingLeft) - parseFloat(padding.paddingRight),
+      height: window.innerHeight - parseFloat(padding.paddingTop) - parseFloat(padding.paddingBottom),
+    };
     const ratio = window.devicePixelRatio || 1;
     const arrangements = ['below', 'beside'].map((arrangement) => {
       page.dataset.arrangement = arrangement;

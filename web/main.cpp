@@ -11,10 +11,12 @@
 #include "game/game.h"
 #include "platform/hosting/changed_areas.h"
 #include "platform/hosting/key_script.h"
+#include "platform/hosting/key_script_file.h"
 #include "platform/hosting/output.h"
 #include "platform/hosting/trace_writer.h"
 #include "platform/machine.h"
 #include "web/page.h"
+#include "web/screen_words.h"
 #include "web/web_host.h"
 
 namespace {
@@ -54,29 +56,43 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* web_canvas_pixels() { return host().dev
 
 EMSCRIPTEN_KEEPALIVE void web_audio_start(int sample_rate) { host().device().start_audio(sample_rate); }
 
-// The replay of the run so far, a key script of ASCII text ending in a NUL.
-EMSCRIPTEN_KEEPALIVE const char* web_replay() { return host().replay().c_str(); }
-
 // Null when no audio has started.
 EMSCRIPTEN_KEEPALIVE const std::int16_t* web_audio_render(int count) {
     return host().device().render_audio(static_cast<std::size_t>(count > 0 ? count : 0)).data();
 }
 }
 
-int main() {
-    const std::optional<std::string> replay = web::page::replay_given();
-    if (!replay) return 0;
-    if (!replay->empty()) {
-        platform::CheckedKeyScript checked = platform::check_key_script(*replay);
-        if (checked.error) {
-            web::page::replay_refused(*checked.error);
-            return 0;
-        }
-        host().watch(std::move(checked.script), *replay);
+namespace {
+
+// Whether the game is to run: not when the page was given a replay that cannot be loaded, or
+// that the simulator would refuse (the page has said why).
+bool watch_what_the_page_was_given() {
+    const web::page::GivenReplay given = web::page::replay_given();
+    if (given.kind == web::page::GivenReplay::Kind::none) return true;
+    if (given.kind == web::page::GivenReplay::Kind::unloadable) return false;
+    // Refused before its bytes take the memory.
+    if (std::optional<std::string> fault = platform::key_script_length_fault(given.bytes)) {
+        web::page::replay_refused(*fault);
+        return false;
     }
+    // The text goes as soon as it is read: only the keys stay for the run.
+    platform::CheckedKeyScript checked = platform::check_key_script(web::page::replay_text(given.bytes));
+    if (checked.error) {
+        web::page::replay_refused(*checked.error);
+        return false;
+    }
+    host().watch(std::move(checked.script));
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    if (!watch_what_the_page_was_given()) return 0;
     static PageTrace trace_out;
     static platform::TraceWriter tracer(trace_out);
-    platform::attach(host().run(), web::page::trace_wanted() ? &tracer : nullptr);
+    static web::ScreenWords words(web::page::announce, web::page::trace_wanted() ? &tracer : nullptr);
+    platform::attach(host().run(), &words);
     game::reset_state();
     game::main();
 }

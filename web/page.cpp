@@ -18,7 +18,12 @@ EM_JS(int, js_trace_wanted, (), { return Module.page.traceWanted ? 1 : 0; });
 EM_JS(void, js_traced, (const char* bytes, int size), {
   Module.page.traced(new TextDecoder().decode(Module.HEAPU8.subarray(bytes, bytes + size)));
 });
-EM_ASYNC_JS(int, js_replay_given, (char* bytes, int capacity), { return await Module.page.replayGiven(bytes, capacity); });
+EM_ASYNC_JS(double, js_replay_given, (), { return await Module.page.replayGiven(); });
+EM_JS(void, js_replay_bytes, (char* bytes, double size), { Module.page.replayBytes(bytes, size); });
+EM_JS(void, js_announce, (const char* words, int size), {
+  Module.page.announce(new TextDecoder().decode(Module.HEAPU8.subarray(words, words + size)));
+});
+EM_JS(void, js_recorded, (const char* line, int size), { Module.page.recorded(line, size); });
 EM_JS(void, js_replay_refused, (const char* why, int size), {
   Module.page.replayRefused(new TextDecoder().decode(Module.HEAPU8.subarray(why, why + size)));
 });
@@ -35,16 +40,25 @@ bool wake_audio() { return js_wake_audio() != 0; }
 void ended(int status) { js_ended(status); }
 void park() { js_park(); }
 
-std::optional<std::string> replay_given() {
-    const int size = js_replay_given(nullptr, 0);
-    if (size < 0) return std::nullopt;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (size > 0) js_replay_given(text.data(), size);
+// The page answers with the replay's length, -1 for none, -2 when it could not be loaded; a
+// double carries any length a file may have.
+GivenReplay replay_given() {
+    const double answer = js_replay_given();
+    if (answer == -1) return {GivenReplay::Kind::none};
+    if (answer < 0) return {GivenReplay::Kind::unloadable};
+    return {GivenReplay::Kind::loaded, static_cast<std::uint64_t>(answer)};
+}
+
+std::string replay_text(std::uint64_t bytes) {
+    std::string text(static_cast<std::size_t>(bytes), '\0');
+    js_replay_bytes(text.data(), static_cast<double>(bytes));
     return text;
 }
 
 bool trace_wanted() { return js_trace_wanted() != 0; }
 void traced(std::string_view bytes) { js_traced(bytes.data(), static_cast<int>(bytes.size())); }
+void announce(std::string_view words) { js_announce(words.data(), static_cast<int>(words.size())); }
+void recorded(std::string_view line) { js_recorded(line.data(), static_cast<int>(line.size())); }
 
 void replay_refused(const std::string& why) { js_replay_refused(why.data(), static_cast<int>(why.size())); }
 

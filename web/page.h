@@ -2,7 +2,7 @@
 // loop until they are over (Asyncify), so the page stays responsive and the processor idle.
 #pragma once
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,9 +31,17 @@ bool wake_audio();
 // The game has ended with `status`: the page says so and offers to start it again.
 void ended(int status);
 
-// The replay the page was given to watch (?replay=URL, or a file dropped on it); empty when it
-// was given none. Waits for it to load. None when it could not be loaded: the page says so.
-std::optional<std::string> replay_given();
+// What the page was given to watch (?replay=URL, or a file dropped on it), once it has loaded
+// (the wait returns to the browser). The page keeps it, for Save replay.
+struct GivenReplay {
+    enum class Kind { none, unloadable, loaded };
+    Kind kind;                // unloadable: the page has said why
+    std::uint64_t bytes = 0;  // loaded: its length
+};
+GivenReplay replay_given();
+
+// The loaded replay's bytes, as given.
+std::string replay_text(std::uint64_t bytes);
 
 // The replay given cannot be watched, for `why`: the page says so.
 void replay_refused(const std::string& why);
@@ -44,6 +52,12 @@ bool trace_wanted();
 
 // One piece of the trace, for the page to keep.
 void traced(std::string_view bytes);
+
+// What the screen shows now, in words, for the page to say to a screen reader.
+void announce(std::string_view words);
+
+// The next line of the run's replay, for the page to keep.
+void recorded(std::string_view line);
 
 // Yields to the browser for good.
 void park();

@@ -42,7 +42,11 @@
     QuorbinexHeldKeys.release(holder(event));
   };
   controls.addEventListener('pointerup', letGo);
-  controls.addEventListener('pointercancel', letGo);
+  // A cancelled press is followed by no click, which would otherwise be taken for its own.
+  controls.addEventListener('pointercancel', (event) => {
+    pressedByPointer = false;
+    letGo(event);
+  });
   controls.addEventListener('lostpointercapture', letGo);
   controls.addEventListener('contextmenu', (event) => event.preventDefault());
 

@@ -117,17 +117,16 @@ void WebDevice::end(const platform::RunEnd& end) {
 }
 
 WebHost::PageRecord::PageRecord(platform::WallTime epoch)
-    : replay("the QUORBINEX page " QUORBINEX_VERSION, epoch.time_since_epoch().count()) {}
+    : replay("the QUORBINEX page " QUORBINEX_VERSION, epoch.time_since_epoch().count(), page::recorded) {}
 
 void WebHost::PageRecord::finish(const platform::RunEnd& end) noexcept { replay.ended(platform::told(end)); }
 
 WebHost::WebHost() : settings_(page_run_settings()), record_(settings_.epoch) {}
 
-void WebHost::watch(platform::KeyScript script, std::string text) {
+void WebHost::watch(platform::KeyScript script) {
     if (script.epoch_seconds)
         settings_.epoch = platform::WallTime{std::chrono::seconds{*script.epoch_seconds}};
     settings_.replay = std::move(script.keys);
-    watched_ = std::move(text);
 }
 
 platform::Run& WebHost::run() {

@@ -60,21 +60,17 @@ class WebHost {
 public:
     WebHost();
 
-    // From the start the game plays `script`, the replay in `text`, at its times in real time,
-    // instead of the page's keys; any key typed stops watching and ends the game as EXIT does.
-    // Only before run().
-    void watch(platform::KeyScript script, std::string text);
+    // From the start the game plays `script` at its times in real time, instead of the page's
+    // keys; any key typed stops watching and ends the game as EXIT does. Only before run().
+    void watch(platform::KeyScript script);
 
     // The run, made at the first call.
     platform::Run& run();
 
     WebDevice& device() { return device_; }
 
-    // The replay of the run so far; while watching one, that one.
-    const std::string& replay() const { return watched_ ? *watched_ : record_.replay.text(); }
-
 private:
-    // The replay recorded in memory, for the page to save.
+    // The replay recorded line by line into the page, which keeps it and can save it any time.
     struct PageRecord final : platform::RunRecord {
         explicit PageRecord(platform::WallTime epoch);
         platform::KeyLog* key_log() override { return &replay; }
@@ -85,7 +81,6 @@ private:
     WebDevice device_;
     platform::RunSettings settings_;
     PageRecord record_;
-    std::optional<std::string> watched_;
     std::optional<platform::Run> run_;
 };
 

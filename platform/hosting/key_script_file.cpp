@@ -34,9 +34,7 @@ std::string read_whole(const std::string& path) {
         while (const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), file.get())) {
             text.append(chunk.data(), count);
             if (text.size() > longest_key_script_bytes)
-                throw KeyScriptError("key script " + quoted(path) + " is longer than " +
-                                     std::to_string(longest_key_script_bytes / (1024 * 1024)) +
-                                     " MiB, the most a script may hold");
+                throw KeyScriptError(quoted(path) + ": " + *key_script_length_fault(text.size()));
         }
     }
     if (!file || std::ferror(file.get())) {
@@ -47,12 +45,18 @@ std::string read_whole(const std::string& path) {
 
 }  // namespace
 
+std::optional<std::string> key_script_length_fault(std::uint64_t bytes) {
+    // Most likely a recording that never got its first line; a script of no keys has a line.
+    if (bytes == 0) return "the file is empty (line 1); a script of no keys needs at least a line break";
+    if (bytes > longest_key_script_bytes)
+        return "the file is longer than " + std::to_string(longest_key_script_bytes / (1024 * 1024)) +
+               " MiB, the most a script may hold";
+    return std::nullopt;
+}
+
 KeyScript read_key_script_file(const std::string& path) {
     const std::string text = read_whole(path);
-    // Most likely a recording that never got its first line; a script of no keys has a line.
-    if (text.empty())
-        throw KeyScriptError(quoted(path) +
-                             ": the file is empty (line 1); a script of no keys needs at least a line break");
+    if (text.empty()) throw KeyScriptError(quoted(path) + ": " + *key_script_length_fault(0));
     try {
         return parse_key_script(text);
     } catch (const KeyScriptError& error) {

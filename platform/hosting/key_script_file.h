@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,10 @@ inline constexpr std::size_t longest_key_script_bytes = 64 * 1024 * 1024;
 
 // What names standard input as the file to read.
 inline constexpr std::string_view standard_input = "-";
+
+// Why a script of `bytes` bytes is refused before it is read, the file's name aside: empty, or
+// past the bound. None when its length is allowed.
+std::optional<std::string> key_script_length_fault(std::uint64_t bytes);
 
 // Throws KeyScriptError naming the file, and for a bad token its line. "-" reads standard input.
 KeyScript read_key_script_file(const std::string& path);

@@ -37,8 +37,11 @@ void ReplayRecording::typed(std::int64_t at_ms, std::span<const ScriptedKey> key
 void ReplayRecording::ended(std::string_view how) { add("# end: " + std::string(how) + "\n"); }
 
 void ReplayRecording::add(std::string line) {
-    text_ += line;
-    if (on_line_) on_line_(line);
+    if (on_line_) {
+        on_line_(line);
+    } else {
+        text_ += line;
+    }
 }
 
 }  // namespace platform

@@ -17,7 +17,8 @@ namespace platform {
 class ReplayRecording final : public KeyLog {
 public:
     // `program` is the program and its version, for the first comment; `epoch_seconds` what
-    // time read at the start of the run. `on_line` receives each line as it is added.
+    // time read at the start of the run. `on_line` receives each line as it is added, and then
+    // the recording keeps none of them, so that a session of any length costs it no memory.
     ReplayRecording(std::string_view program, std::int64_t epoch_seconds,
                     std::function<void(std::string_view line)> on_line = {});
 
@@ -25,7 +26,7 @@ public:
     // The run is over; a last comment says how (`how`: "exit 1 at 5230 ms", say).
     void ended(std::string_view how);
 
-    // The replay so far.
+    // The replay so far, when no `on_line` took the lines.
     const std::string& text() const { return text_; }
 
 private:

@@ -90,10 +90,15 @@ TEST(ReplayRecording, HeadEpochKeysAndEndAreLinesAScriptReadsBack) {
     std::vector<std::string> lines;
     ReplayRecording replay("quorbinex 1.0.0", 1766500000,
                            [&](std::string_view line) { lines.emplace_back(line); });
+    ReplayRecording kept("quorbinex 1.0.0", 1766500000);
     const ScriptedKey keys[] = {{5300, 13, false, 1}, {5300, 80, true, 3}, {5300, '#', false, 1}};
-    replay.typed(5300, keys);
-    replay.typed(5310, std::span(keys).first(1));
-    replay.ended("exit 1 at 6000 ms");
+    for (ReplayRecording* recording : {&replay, &kept}) {
+        recording->typed(5300, keys);
+        recording->typed(5310, std::span(keys).first(1));
+        recording->ended("exit 1 at 6000 ms");
+    }
+    // Lines given away are not kept as well: a long session would grow without end.
+    EXPECT_EQ(replay.text(), "");
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "# QUORBINEX replay, recorded by quorbinex 1.0.0 on 2025-12-23 14:26:40 UTC\n");
     EXPECT_EQ(lines[3], "epoch:1766500000\n");
@@ -102,8 +107,8 @@ TEST(ReplayRecording, HeadEpochKeysAndEndAreLinesAScriptReadsBack) {
     EXPECT_EQ(lines[6], "# end: exit 1 at 6000 ms\n");
     std::string joined;
     for (const std::string& line : lines) joined += line;
-    EXPECT_EQ(replay.text(), joined);
-    const KeyScript script = parse_key_script(replay.text());
+    EXPECT_EQ(kept.text(), joined);
+    const KeyScript script = parse_key_script(kept.text());
     EXPECT_EQ(script.epoch_seconds, 1766500000);
     ASSERT_EQ(script.keys.size(), 4u);
     EXPECT_EQ(script.keys[1].presses, 3);

@@ -104,7 +104,7 @@ TEST_F(SimProgram, InputsAreBoundedAndMessagesShowBadBytesEscaped) {
     };
     const Case cases[] = {
         {"", "--keys-file /dev/zero",
-         "quorbinex-sim: key script '/dev/zero' is longer than 64 MiB, the most a script may hold"},
+         "quorbinex-sim: '/dev/zero': the file is longer than 64 MiB, the most a script may hold"},
         {"printf \"enter\\n\\nab\\000cd\" > s", "--keys-file s",
          "quorbinex-sim: 's': unknown key in key script token 'ab\\x00cd' (line 3)"},
         {"printf \"@100 \\033[2J\\377\" > s", "--keys-file s",

@@ -40,12 +40,13 @@ const contentTypes = {
   '.png': 'image/png',
 };
 
-// A static server for the site on 127.0.0.1, on a free port. Resolves to { url, close }.
-export function serveSite() {
+// A static server for the site (or a copy of it in `dir`) on 127.0.0.1, on a free port. Resolves
+// to { url, close }.
+export function serveSite(dir = siteDir) {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = resolve(siteDir, `.${path.endsWith('/') ? `${path}index.html` : path}`);
-    if (!file.startsWith(siteDir + sep) || !existsSync(file) || !statSync(file).isFile()) {
+    const file = resolve(dir, `.${path.endsWith('/') ? `${path}index.html` : path}`);
+    if (!file.startsWith(dir + sep) || !existsSync(file) || !statSync(file).isFile()) {
       response.writeHead(404).end();
       return;
     }

@@ -25,7 +25,7 @@ const keyDown = (key, modifiers = {}) => ({
 
 test('keys give the codes of a PC keyboard', () => {
   const cases = [
-    ['Enter', 13], ['Escape', 27], ['Backspace', 8], ['Tab', 9], [' ', 32],
+    ['Enter', 13], ['Escape', 27], ['Backspace', 8], [' ', 32],
     ['a', 97], ['d', 100], ['p', 112], ['H', 72], ['P', 80], ['~', 126], ['0', 48],
     ['ArrowUp', extended + 72], ['ArrowDown', extended + 80], ['ArrowLeft', extended + 75],
     ['ArrowRight', extended + 77], ['Home', extended + 71], ['End', extended + 79],
@@ -43,6 +43,11 @@ test('keys the game never had, and shortcuts, give nothing', () => {
     keyDown('ArrowLeft', { altKey: true }), keyDown('c', { metaKey: true }), keyDown('a', { isComposing: true }),
   ];
   for (const event of cases) assert.equal(codeFor(event), undefined, JSON.stringify(event));
+});
+
+test('Tab is the page\'s, moving the focus, and never typed into the game', () => {
+  assert.equal(codeFor(keyDown('Tab')), undefined);
+  assert.equal(codeFor(keyDown('Tab', { shiftKey: true })), undefined);
 });
 
 test('reload, full screen and the developer tools stay the browser\'s too', () => {

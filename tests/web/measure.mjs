@@ -1,7 +1,7 @@
 // The web page's figures, printed for bench/README.md: the size of its files, how soon the first
 // picture comes on localhost (cold, and offline from the service worker's cache), how long the
 // loading screen lasts against its 5.3 s of waits and how long play's frames take (also with the
-// processor slowed four times, a phone-class one), how exactly the waits keep their length, and
+// processor slowed four and six times, phone-class ones), how exactly the waits keep their length, and
 // what the page costs while the menu waits.
 // Not a test: it prints what it measures and judges nothing.
 //
@@ -157,22 +157,24 @@ async function pageFigures() {
                 `${median(offlinePictures).toFixed(0)} ms (each load: ${offlinePictures.map((ms) => ms.toFixed(0)).join(', ')})`);
 
     // A phone-class processor: Chromium's CPU slowed four times.
-    const throttledLoadings = [];
-    const throttledFrames = [];
-    for (let run = 0; run < runs; run += 1) {
-      const { page } = await openPage(browser);
-      await throttleCpu(page, 4);
-      await page.goto(site.url);
-      throttledLoadings.push(await loadingMs(page));
-      await waitForColours(page, selectionFrame(0, colours.cyan), 30000);
-      throttledFrames.push(median(await playFramePeriods(page, 3000)));
-      await page.close();
+    for (const rate of [4, 6]) {
+      const throttledLoadings = [];
+      const throttledFrames = [];
+      for (let run = 0; run < runs; run += 1) {
+        const { page } = await openPage(browser);
+        await throttleCpu(page, rate);
+        await page.goto(site.url);
+        throttledLoadings.push(await loadingMs(page));
+        await waitForColours(page, selectionFrame(0, colours.cyan), 30000);
+        throttledFrames.push(median(await playFramePeriods(page, 3000)));
+        await page.close();
+      }
+      const throttledLoading = median(throttledLoadings);
+      console.log(`- with the CPU slowed ${rate} times: loading screen ${(throttledLoading / 1000).toFixed(3)} s ` +
+                  `(${((100 * (throttledLoading - 5300)) / 5300).toFixed(2)} %; each load: ` +
+                  `${throttledLoadings.map((ms) => (ms / 1000).toFixed(3)).join(', ')}), median frame of play ` +
+                  `${median(throttledFrames).toFixed(2)} ms (each: ${throttledFrames.map((ms) => ms.toFixed(2)).join(', ')})`);
     }
-    const throttledLoading = median(throttledLoadings);
-    console.log(`- with the CPU slowed 4 times: loading screen ${(throttledLoading / 1000).toFixed(3)} s ` +
-                `(${((100 * (throttledLoading - 5300)) / 5300).toFixed(2)} %; each load: ` +
-                `${throttledLoadings.map((ms) => (ms / 1000).toFixed(3)).join(', ')}), median frame of play ` +
-                `${median(throttledFrames).toFixed(2)} ms (each: ${throttledFrames.map((ms) => ms.toFixed(2)).join(', ')})`);
 
     // The menu waiting for a key: before any key (no audio yet), and once a key started audio.
     const { page } = await openPage(browser);

@@ -2,6 +2,9 @@
 // leaving the ended line, the box moving in play, the speaker, the page on a phone and in a
 // small window, the touch controls, a pad, offline play, and a console without errors.
 import assert from 'node:assert/strict';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import {
@@ -77,7 +80,7 @@ describe('the web page', { concurrency: 3 }, () => {
     await endedLine.waitFor({ state: 'visible', timeout: frameTimeoutMs });
     assert.equal(await endedLine.innerText(), 'The game has ended. Play again or save its replay');
     assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
-    assert.equal(await page.locator('#ended a').first().getAttribute('href'), '');
+    assert.equal(await page.locator('#ended a').first().getAttribute('href'), new URL(site.url).pathname);
 
     // The last picture stays: EXIT selected, START not.
     await waitForColours(page, [...selectionFrame(2, colours.cyan), ...selectionFrame(0, colours.darkGrey)],
@@ -141,8 +144,11 @@ describe('the web page', { concurrency: 3 }, () => {
     await waitForColours(page, firstMenu, menuTimeoutMs);
     assert.equal(await page.locator('#notice').isVisible(), true, 'the page says that sound needs a key or a click');
 
+    const placed = () => page.locator('#screen').boundingBox();
+    const before = await placed();
     await page.locator('#screen').click();
     await page.locator('#notice').waitFor({ state: 'hidden', timeout: frameTimeoutMs });
+    assert.deepEqual(await placed(), before, 'the picture stays where it was when the notice goes');
     // START: the first frame of play beeps at 100 Hz, the ball starting inside the corner.
     await press(page, 'Enter');
     await page.waitForFunction(() => window.soundHeard.length > 0, null, { timeout: frameTimeoutMs });
@@ -266,6 +272,24 @@ describe('the web page', { concurrency: 3 }, () => {
     await page.close();
   });
 
+  it('takes a click with no pointer (a switch, a screen reader) after a cancelled touch', async () => {
+    const { page, errors } = await openPage(browser, phone);
+    await page.goto(site.url);
+    await waitForColours(page, firstMenu, menuTimeoutMs);
+    const down = page.getByRole('button', { name: 'Down', exact: true });
+    const place = await down.boundingBox();
+    const touch = await page.context().newCDPSession(page);
+    const finger = { x: place.x + place.width / 2, y: place.y + place.height / 2 };
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger] });
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+    await waitForColours(page, selectionFrame(1, colours.cyan), frameTimeoutMs);  // the touch's own Down
+    await down.evaluate((button) => button.click());
+    await page.getByRole('button', { name: 'Enter', exact: true }).evaluate((button) => button.click());
+    await page.locator('#ended').waitFor({ state: 'visible', timeout: frameTimeoutMs });
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   it('takes a pad\'s D-pad, stick and south button in the menu', async () => {
     const { page, errors } = await openPage(browser);
     await page.addInitScript(() => {
@@ -315,6 +339,31 @@ describe('the web page', { concurrency: 3 }, () => {
     await page.close();
   });
 
+  it('says when a new version is ready, once its files have been fetched', async () => {
+    // A copy of the site, so that a later build can be put in its place.
+    const copy = mkdtempSync(join(tmpdir(), 'quorbinex-site-'));
+    cpSync(siteDir, copy, { recursive: true });
+    const served = await serveSite(copy);
+    const { page, errors } = await openPage(browser);
+    try {
+      await page.goto(served.url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.reload();
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      const update = page.locator('#update');
+      assert.equal(await update.isVisible(), false, 'no new version yet');
+      appendFileSync(join(copy, 'service-worker.js'), '// a later build\n');
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+      await update.waitFor({ state: 'visible', timeout: frameTimeoutMs });
+      assert.match(await update.innerText(), /A new version is ready/);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.context().close();
+      await served.close();
+      rmSync(copy, { recursive: true, force: true });
+    }
+  });
+
   it('stops the game\'s clock while the page is hidden: the loading screen lasts that much longer', async () => {
     const { page, errors } = await openPage(browser);
     await page.addInitScript(() => {
@@ -338,13 +387,97 @@ describe('the web page', { concurrency: 3 }, () => {
     await page.close();
   });
 
-  it('says from a file that the page has to be served', async () => {
+  it('says from a file that the page has to be served, and shows nothing that cannot work', async () => {
     const { page, errors } = await openPage(browser);
     await page.goto(`file://${siteDir}/index.html`);
     const failed = page.locator('#failed');
     await failed.waitFor({ state: 'visible', timeout: frameTimeoutMs });
-    assert.match(await failed.innerText(), /web server.*web\/serve/);
+    const sentence = await failed.innerText();
+    assert.match(sentence, /has to come from a web server/);
+    assert.doesNotMatch(sentence, /\//, 'no script of the source tree is named');
+    for (const shown of ['#screen', '#help', '#controls button']) {
+      assert.equal(await page.locator(shown).first().isVisible(), false, `${shown} is shown`);
+    }
+    // The sentence takes the page's width, not a narrow column beside an empty canvas.
+    const { width } = await failed.boundingBox();
+    assert.ok(width > 400, `the sentence is ${width} px wide`);
     assert.deepEqual(errors, []);
     await page.close();
   });
+
+  // ---- Keyboards and screen readers.
+
+  // The lines of a saved replay that type keys.
+  async function keyLines(page) {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save-replay').click()]);
+    const text = readFileSync(await download.path(), 'utf8');
+    return text.split('\n').filter((line) => line !== '' && !line.startsWith('#') && !line.startsWith('epoch:'));
+  }
+
+  it('moves the focus with Tab to the controls, which Enter and Space press, no key reaching the game', async () => {
+    const { page, errors } = await openPage(browser);
+    await page.goto(site.url);
+    await waitForColours(page, firstMenu, menuTimeoutMs);
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    assert.equal(await focused(), 'screen', 'the game has the focus from the start');
+
+    await press(page, 'Tab');
+    assert.equal(await focused(), 'show-controls');
+    const controls = page.locator('#controls');
+    await press(page, 'Enter');
+    assert.equal(await controls.isVisible(), true, 'Enter pressed the switch');
+    await press(page, ' ');
+    assert.equal(await controls.isVisible(), false, 'Space pressed it again');
+    await press(page, 'ArrowDown');
+    await press(page, 'Shift+Tab');
+    assert.equal(await focused(), 'screen');
+    await press(page, 'ArrowDown');
+
+    // CREDITS chosen, one step down: the menu had the last Down alone (two would have chosen
+    // EXIT, an Enter START), and Tab, Enter and Space are nowhere.
+    await waitForColours(page, selectionFrame(1, colours.cyan), frameTimeoutMs);
+    const typed = await keyLines(page);
+    assert.equal(typed.length, 1, typed.join('; '));
+    assert.match(typed[0], /^\+\d+ down$/);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('tells a screen reader, politely and once, which screen is showing', async () => {
+    const { page, errors } = await openPage(browser);
+    await page.goto(site.url);
+    const words = page.locator('#screen-words');
+    assert.equal(await words.getAttribute('aria-live'), 'polite');
+    const says = async (expected) => {
+      await page.waitForFunction((text) => document.getElementById('screen-words').textContent.startsWith(text),
+                                 expected, { timeout: menuTimeoutMs });
+    };
+    await says('Loading.');
+    await waitForColours(page, firstMenu, menuTimeoutMs);
+    await says('Menu: START.');
+    await press(page, 'ArrowDown');
+    await says('Menu: CREDITS.');
+    await press(page, 'ArrowUp');
+    await press(page, 'Enter');
+    await says('Playing:');
+    // Said once, not at every frame of play.
+    const changes = await page.evaluate(() => new Promise((counted) => {
+      let count = 0;
+      const watcher = new MutationObserver((seen) => { count += seen.length; });
+      watcher.observe(document.getElementById('screen-words'), { childList: true, characterData: true, subtree: true });
+      setTimeout(() => counted(count), 1000);
+    }));
+    assert.equal(changes, 0);
+    await press(page, 'p');
+    await says('Paused:');
+    await press(page, ' ');
+    await says('Playing:');
+    await press(page, 'Escape');
+    await says('Menu: START.');
+    // Out of sight, but not hidden as display: none would hide it from screen readers too.
+    assert.equal(await words.isVisible(), true);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
 });

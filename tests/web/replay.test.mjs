@@ -3,9 +3,11 @@
 // over screen, CREDITS, EXIT), traced (?trace), saved with the page's "Save replay" link and
 // replayed by the simulator: its trace is the page's, byte for byte. A replay saved in
 // the middle of the game is one too. Then replays watched on the page: given by ?replay=URL,
-// dropped on it, stopped by a key, and a bad one refused with its line.
+// dropped on it (asking first during a live game), stopped by a key, Play again playing, and
+// bad ones (a bad token, empty, bytes that are no text, past the bound, a server that never
+// answers) refused with what the simulator says.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -131,13 +133,31 @@ describe('the page\'s replays', () => {
     assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
     await waitForColours(page, [...selectionFrame(2, colours.cyan), ...selectionFrame(0, colours.darkGrey)], 5000);
 
-    // Dropped: the page starts again with it.
-    await page.goto(site.url);
-    await page.evaluate((text) => {
+    // Play again plays, not watches again.
+    await page.locator('#play-again').click();
+    await page.waitForURL(site.url);
+    await waitForColours(page, selectionFrame(0, colours.cyan), menuTimeoutMs);
+    assert.equal(await page.locator('#notice').innerText(), 'Sound starts at your first key, click or tap.');
+    assert.equal(await endedLine.isVisible(), false);
+
+    // Dropped during a live game: the page asks first; kept, the game plays on, and given up, the
+    // page starts again with the replay.
+    const drop = () => page.evaluate((text) => {
       const data = new DataTransfer();
       data.items.add(new File([text], 'dropped.txt', { type: 'text/plain' }));
       window.dispatchEvent(new DragEvent('drop', { dataTransfer: data, cancelable: true }));
     }, shortReplay);
+    const asked = [];
+    page.once('dialog', (dialog) => {
+      asked.push(dialog.message());
+      dialog.dismiss();
+    });
+    await drop();
+    await press(page, 'ArrowDown');
+    await waitForColours(page, selectionFrame(1, colours.cyan), 5000);
+    assert.match(asked.join(), /game you are playing ends/);
+    page.once('dialog', (dialog) => dialog.accept());
+    await drop();
     await page.waitForURL(site.url);
     await endedLine.waitFor({ state: 'visible', timeout: menuTimeoutMs });
     assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
@@ -185,12 +205,40 @@ describe('the page\'s replays', () => {
     await page.context().close();
   });
 
-  it('refuses a bad replay, naming its line', async () => {
-    const { page } = await pageWith({ 'bad.txt': '+5400 enter\n+1x down\n' });
-    await page.goto(`${site.url}?replay=bad.txt`);
+  it('refuses what the simulator refuses, saying what it says', async () => {
+    const cases = [
+      ['bad.txt', '+5400 enter\n+1x down\n', "bad time in key script token '+1x' (line 2)"],
+      ['empty.txt', '', 'the file is empty (line 1)'],
+      // Bytes that are no text are shown as bytes, as they are.
+      ['binary.bin', Buffer.from([0x7f, 0x45, 0x4c, 0x46, 0xff, 0x00]), "'\\x7fELF\\xff\\x00' (line 1)"],
+      ['long.txt', Buffer.alloc(64 * 1024 * 1024 + 10, 0x20), 'longer than 64 MiB'],
+    ];
+    for (const [name, body, said] of cases) {
+      const { page } = await pageWith({ [name]: body });
+      await page.goto(`${site.url}?replay=${name}`);
+      const failed = page.locator('#failed');
+      await failed.waitFor({ state: 'visible', timeout: menuTimeoutMs });
+      const sentence = await failed.innerText();
+      assert.ok(sentence.startsWith('The replay cannot be watched: ') && sentence.includes(said), `${name}: ${sentence}`);
+      await page.context().close();
+    }
+    for (const [name, body, said] of cases) {
+      const file = join(work, name);
+      writeFileSync(file, body);
+      const refused = spawnSync(process.env.QUORBINEX_SIM, ['--keys-file', file], { encoding: 'utf8' });
+      assert.ok(refused.status !== 0 && refused.stderr.includes(said), `the simulator on ${name}: ${refused.stderr}`);
+    }
+  });
+
+  it('gives up on a replay whose server never answers, and says so', async () => {
+    const { page } = await openPage(browser);
+    await page.route('**/silent.txt', () => {});
+    await page.clock.install();
+    await page.goto(`${site.url}?replay=silent.txt`);
+    await page.clock.runFor(31000);
     const failed = page.locator('#failed');
-    await failed.waitFor({ state: 'visible', timeout: menuTimeoutMs });
-    assert.match(await failed.innerText(), /bad time in key script token '\+1x' \(line 2\)/);
+    await failed.waitFor({ state: 'visible', timeout: 5000 });
+    assert.match(await failed.innerText(), /sent nothing for 30 seconds/);
     await page.context().close();
   });
 });
