@@ -4,10 +4,10 @@
 #include <numeric>
 #include <string_view>
 
-#include "platform/machine.h"
 #include "platform/drawing/raster.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/text.h"
+#include "platform/machine.h"
 
 namespace platform {
 

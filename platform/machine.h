@@ -8,11 +8,11 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/host.h"
-#include "platform/key_queue.h"
 #include "platform/drawing/picture.h"
 #include "platform/drawing/text.h"
 #include "platform/drawing/text_window.h"
+#include "platform/host.h"
+#include "platform/key_queue.h"
 #include "platform/trace.h"
 
 namespace platform {

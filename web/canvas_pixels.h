@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/hosting/changed_areas.h"
 #include "platform/drawing/picture.h"
+#include "platform/hosting/changed_areas.h"
 
 namespace web {
 

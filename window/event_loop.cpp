@@ -114,7 +114,7 @@ void EventLoop::handle_events(platform::KeyQueue* keys) {
 }
 
 void EventLoop::handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool repeat,
-                        platform::KeyQueue* keys) {
+                           platform::KeyQueue* keys) {
     // A PC's Print Screen gave the program no key code either; the game never reads F12.
     if (is_screenshot_key(scancode)) {
         if (!repeat) save_screenshot_of_picture();

@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_queue.h"
 #include "platform/drawing/picture.h"
+#include "platform/key_queue.h"
 #include "window/audio.h"
-#include "window/monotonic_clock.h"
 #include "window/gamepads.h"
 #include "window/idle_pointer.h"
+#include "window/monotonic_clock.h"
 #include "window/settings.h"
 #include "window/stop_signals.h"
 #include "window/video.h"

@@ -96,12 +96,13 @@ void declare(CLI::App& app, Options& options) {
            "the simulator's of the replay; or real, the real time since the start")
         ->type_name("CLOCK")
         ->check(CLI::IsMember({"virtual", "real"}).description(""));
-    app.add_option("--replay", options.replay_path,
-                   "watch the replay in FILE (a key script of at most " +
-                       std::to_string(platform::longest_key_script_bytes / (1024 * 1024)) + " MiB and " +
-                       std::to_string(platform::most_key_presses) +
-                       " presses) in real time instead of playing; any key stops watching and ends the program "
-                       "with status 1")
+    app.add_option(
+           "--replay", options.replay_path,
+           "watch the replay in FILE (a key script of at most " +
+               std::to_string(platform::longest_key_script_bytes / (1024 * 1024)) + " MiB and " +
+               std::to_string(platform::most_key_presses) +
+               " presses) in real time instead of playing; any key stops watching and ends the program "
+               "with status 1")
         ->type_name("FILE")
         ->excludes(record);
 }

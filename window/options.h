@@ -27,7 +27,7 @@ struct Options {
     std::optional<Fit> fit;
     std::optional<Renderer> renderer;
     std::optional<bool> mute;
-    std::optional<int> volume;               // 0 to 100
+    std::optional<int> volume;  // 0 to 100
     std::optional<bool> freeze_when_away;
     std::optional<std::string> record_path;  // the replay of this run
     std::optional<std::string> trace_path;

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/hosting/changed_areas.h"
 #include "platform/drawing/picture.h"
+#include "platform/hosting/changed_areas.h"
 
 namespace window {
 

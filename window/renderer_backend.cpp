@@ -22,7 +22,8 @@ std::string gl_renderer_of(const std::string& renderer_name) {
 }  // namespace
 
 std::unique_ptr<RendererBackend> RendererBackend::make(SDL_Window* window, Fit fit, std::string& why) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) {
         why = SDL_GetError();
         return nullptr;
@@ -97,7 +98,8 @@ void RendererBackend::upload(const platform::Picture& picture, const platform::A
 bool RendererBackend::enlarged_to(SDL_Point size) {
     if (enlarged_ && size.x == enlarged_size_.x && size.y == enlarged_size_.y) return true;
     if (enlarged_) SDL_DestroyTexture(enlarged_);
-    enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    enlarged_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
     enlarged_size_ = enlarged_ ? size : SDL_Point{0, 0};
     if (!enlarged_) return false;
     SDL_SetTextureBlendMode(enlarged_, SDL_BLENDMODE_NONE);

@@ -29,7 +29,8 @@ public:
 
     const RendererFacts& facts() const { return facts_; }
 
-    void draw(const platform::Picture& picture, const std::vector<platform::Area>& changed, bool everything) override;
+    void draw(const platform::Picture& picture, const std::vector<platform::Area>& changed,
+              bool everything) override;
 
 private:
     RendererBackend(SDL_Renderer* renderer, SDL_Texture* picture, Fit fit);

@@ -13,8 +13,15 @@ namespace {
 // Rasterizer"), OpenSWR, Vulkan's lavapipe under zink, WSL's and Windows' software adapters
 // (WARP, GDI), Apple's.
 constexpr std::string_view software_rasterisers[] = {
-    "llvmpipe", "softpipe", "software rasterizer", "swrast", "swr (", "lavapipe",
-    "basic render driver", "gdi generic", "apple software renderer",
+    "llvmpipe",
+    "softpipe",
+    "software rasterizer",
+    "swrast",
+    "swr (",
+    "lavapipe",
+    "basic render driver",
+    "gdi generic",
+    "apple software renderer",
 };
 
 std::string lower_case(std::string_view text) {
@@ -38,8 +45,8 @@ bool has_graphics_device() {
 #if defined(__linux__)
     std::error_code error;
     const auto exists = [&](const char* path) { return std::filesystem::exists(path, error); };
-    return (exists("/dev/dri") && !std::filesystem::is_empty("/dev/dri", error)) || exists("/dev/nvidiactl") ||
-           exists("/dev/dxg");
+    return (exists("/dev/dri") && !std::filesystem::is_empty("/dev/dri", error)) ||
+           exists("/dev/nvidiactl") || exists("/dev/dxg");
 #else
     return true;
 #endif
@@ -60,7 +67,8 @@ bool use_renderer(Renderer choice, const RendererFacts& facts) {
     }
     if (!facts.accelerated) return false;
     // An OpenGL driver that does not say what it is is not taken for a graphics card.
-    if (draws_with_opengl(facts.name)) return !facts.gl_renderer.empty() && !is_software_rasteriser(facts.gl_renderer);
+    if (draws_with_opengl(facts.name))
+        return !facts.gl_renderer.empty() && !is_software_rasteriser(facts.gl_renderer);
     return true;
 }
 

@@ -13,7 +13,7 @@ namespace window {
 
 // What a renderer SDL made says about itself.
 struct RendererFacts {
-    std::string name;         // SDL's: "opengl", "opengles2", "direct3d11", "metal"...
+    std::string name;  // SDL's: "opengl", "opengles2", "direct3d11", "metal"...
     bool accelerated = false;
     std::string gl_renderer;  // OpenGL's GL_RENDERER where the renderer draws with OpenGL, else empty
 };

@@ -156,7 +156,7 @@ SettingsText read_settings_text(const std::string& path) {
     const OpenFile file(path);
     const int fd = file.fd();
     if (fd < 0) return {std::nullopt, errno == ENOENT ? "" : std::strerror(errno)};
-    struct stat status {};
+    struct stat status = {};
     if (fstat(fd, &status) != 0) return {std::nullopt, std::strerror(errno)};
     if (!S_ISREG(status.st_mode)) return {std::nullopt, "not a regular file"};
     if (static_cast<std::uintmax_t>(status.st_size) > largest_file) return {std::nullopt, "larger than 1 MB"};

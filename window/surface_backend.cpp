@@ -91,12 +91,14 @@ void SurfaceBackend::scale_row(const platform::Picture& picture, const Tap& row,
     const std::uint8_t* lower = picture.row(row.second).data();
     for (std::size_t i = 0; i < scaled_row_.size(); ++i) {
         const Tap& column = column_taps_[static_cast<std::size_t>(first_column) + i];
-        const std::uint32_t top = mix(colours[upper[column.first]], colours[upper[column.second]], column.second_weight);
-        scaled_row_[i] = row.second_weight == 0
-                             ? top
-                             : mix(top,
-                                   mix(colours[lower[column.first]], colours[lower[column.second]], column.second_weight),
-                                   row.second_weight);
+        const std::uint32_t top =
+            mix(colours[upper[column.first]], colours[upper[column.second]], column.second_weight);
+        scaled_row_[i] =
+            row.second_weight == 0
+                ? top
+                : mix(top,
+                      mix(colours[lower[column.first]], colours[lower[column.second]], column.second_weight),
+                      row.second_weight);
     }
 }
 

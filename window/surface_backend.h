@@ -18,7 +18,8 @@ class SurfaceBackend final : public PictureBackend {
 public:
     SurfaceBackend(SDL_Window* window, Fit fit) : window_(window), fit_(fit) {}
 
-    void draw(const platform::Picture& picture, const std::vector<platform::Area>& changed, bool everything) override;
+    void draw(const platform::Picture& picture, const std::vector<platform::Area>& changed,
+              bool everything) override;
 
 private:
     // The part of the window that `area` of the picture, placed at `target`, shows in.

@@ -42,7 +42,8 @@ Video::~Video() {
 bool Video::start_video() {
     const DisplayEnvironment environment = display_environment();
     std::vector<std::string_view> compiled;
-    for (int index = 0; index < SDL_GetNumVideoDrivers(); ++index) compiled.emplace_back(SDL_GetVideoDriver(index));
+    for (int index = 0; index < SDL_GetNumVideoDrivers(); ++index)
+        compiled.emplace_back(SDL_GetVideoDriver(index));
     if (const auto drivers = display_drivers(compiled, environment)) {
         if (drivers->empty()) {
             error_ = no_display_reason(environment, "");
@@ -69,7 +70,8 @@ bool Video::open(SDL_Point size, bool fullscreen, Fit fit, Renderer renderer) {
     const SDL_Rect desktop = usable_desktop(nullptr);
     const SDL_Point wanted = size.x > 0 && size.y > 0 ? size : initial_window_size(desktop);
     size = fitted_window_size(wanted, desktop, {0, decoration_allowance});
-    if (!try_renderer(renderer, has_graphics_device()) || !open_with_renderer(size, fullscreen, fit, renderer)) {
+    if (!try_renderer(renderer, has_graphics_device()) ||
+        !open_with_renderer(size, fullscreen, fit, renderer)) {
         window_ = create_window(title, size, fullscreen, 0);
         if (!window_ || !SDL_GetWindowSurface(window_)) {
             error_ = SDL_GetError();

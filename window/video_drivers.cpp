@@ -26,7 +26,8 @@ bool wayland_reachable(const DisplayEnvironment& environment) {
 }  // namespace
 
 DisplayEnvironment display_environment() {
-    return {variable("SDL_VIDEODRIVER"), variable("DISPLAY"), variable("WAYLAND_DISPLAY"), variable("XDG_RUNTIME_DIR")};
+    return {variable("SDL_VIDEODRIVER"), variable("DISPLAY"), variable("WAYLAND_DISPLAY"),
+            variable("XDG_RUNTIME_DIR")};
 }
 
 std::optional<std::string> display_drivers(std::span<const std::string_view> compiled,
@@ -44,7 +45,8 @@ std::optional<std::string> display_drivers(std::span<const std::string_view> com
 
 std::string no_display_reason(const DisplayEnvironment& environment, std::string_view sdl_error) {
     if (environment.sdl_videodriver) return std::string(sdl_error);
-    if (!environment.display && !environment.wayland_display) return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    if (!environment.display && !environment.wayland_display)
+        return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return "no display answers (DISPLAY " + environment.display.value_or("unset") + ", WAYLAND_DISPLAY " +
            environment.wayland_display.value_or("unset") + "): " + std::string(sdl_error);
 }

@@ -18,8 +18,9 @@ static_assert(sizeof icon_rgba == icon_size * icon_size * 4);
 
 void set_window_icon(SDL_Window* window) {
     // SDL copies the pixels; the surface only lends them.
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon_rgba), icon_size,
-                                                           icon_size, 32, icon_size * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon_rgba), icon_size, icon_size, 32,
+                                           icon_size * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);

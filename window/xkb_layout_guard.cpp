@@ -14,9 +14,11 @@
 #include <dlfcn.h>
 #include <xkbcommon/xkbcommon.h>
 
-extern "C" int xkb_keymap_key_get_syms_by_level(xkb_keymap* keymap, xkb_keycode_t key, xkb_layout_index_t layout,
-                                                xkb_level_index_t level, const xkb_keysym_t** syms_out) {
-    using Lookup = int (*)(xkb_keymap*, xkb_keycode_t, xkb_layout_index_t, xkb_level_index_t, const xkb_keysym_t**);
+extern "C" int xkb_keymap_key_get_syms_by_level(xkb_keymap* keymap, xkb_keycode_t key,
+                                                xkb_layout_index_t layout, xkb_level_index_t level,
+                                                const xkb_keysym_t** syms_out) {
+    using Lookup =
+        int (*)(xkb_keymap*, xkb_keycode_t, xkb_layout_index_t, xkb_level_index_t, const xkb_keysym_t**);
     // Only SDL's Wayland keyboard, which libxkbcommon is loaded with, calls this.
     static const auto library_lookup =
         reinterpret_cast<Lookup>(dlsym(RTLD_NEXT, "xkb_keymap_key_get_syms_by_level"));

@@ -26,7 +26,7 @@ std::string read_whole(const std::string& path) {
     if (file) {
         // The whole file at once where its size is known, so that reading it costs its size and
         // not the double a growing string would take at its last step.
-        struct stat info {};
+        struct stat info = {};
         if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode))
             text.reserve(
                 std::min<std::size_t>(static_cast<std::size_t>(info.st_size), longest_key_script_bytes + 1));

@@ -41,7 +41,7 @@ std::string name_of(const std::string& path) {
 // follows it or to the folder's owner, so that no other user can point a writer at a file of
 // its own choosing.
 bool may_follow(const std::string& link, const struct stat& info) {
-    struct stat folder {};
+    struct stat folder = {};
     if (stat(folder_of(link).c_str(), &folder) != 0) return false;
     const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
     return !shared || info.st_uid == geteuid() || info.st_uid == folder.st_uid;
@@ -55,7 +55,7 @@ std::optional<std::string> link_followed(const std::string& path, std::string& r
     constexpr int most_hops = 40;  // the kernel's own bound
     std::string target = path;
     for (int hop = 0; hop < most_hops; ++hop) {
-        struct stat info {};
+        struct stat info = {};
         if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
         if (!may_follow(target, info)) {
             refused = target;
@@ -193,13 +193,13 @@ struct FileId {
 };
 
 bool is_character_device(const std::string& path) {
-    struct stat info {};
+    struct stat info = {};
     const int found = path == standard_output ? fstat(STDOUT_FILENO, &info) : stat(path.c_str(), &info);
     return found == 0 && S_ISCHR(info.st_mode);
 }
 
 std::optional<FileId> file_id(const std::string& path) {
-    struct stat info {};
+    struct stat info = {};
     if (path == standard_output) {
         if (fstat(STDOUT_FILENO, &info) != 0) return std::nullopt;
         return FileId{info.st_dev, info.st_ino, {}};
@@ -224,7 +224,7 @@ OutputFile::OutputFile(std::string path, std::string kind, Unfinished unfinished
     if (!followed)
         fail(quoted(refused) + " is a link of another user's in a folder others may write to: not followed");
     target_ = *followed;
-    struct stat info {};
+    struct stat info = {};
     const bool exists = stat(target_.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode)) {
         if (S_ISDIR(info.st_mode)) fail(std::strerror(EISDIR));

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/hosting/output.h"
 #include "platform/drawing/picture.h"
+#include "platform/hosting/output.h"
 
 namespace platform {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <span>
 
-#include "platform/key_queue.h"
 #include "platform/hosting/key_script.h"
+#include "platform/key_queue.h"
 
 namespace platform {
 

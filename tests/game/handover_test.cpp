@@ -25,7 +25,8 @@ void PrintTo(const Left& left, std::ostream* out) {
 }
 
 Left left_of(const platform::DrawingState& state) {
-    return {state.colour, state.fill_style, state.fill_colour, state.text.font, state.text.direction, state.text.char_size};
+    return {state.colour,    state.fill_style,     state.fill_colour,
+            state.text.font, state.text.direction, state.text.char_size};
 }
 
 struct Handover {

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/machine.h"
 #include "platform/drawing/uint128.h"
-#include "tests/platform/graphics_fixture.h"
+#include "platform/graphics.h"
 #include "platform/hosting/idle_host.h"
+#include "platform/machine.h"
+#include "tests/platform/graphics_fixture.h"
 #include "tests/platform/recording_tracer.h"
 
 namespace platform {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics.h"
-#include "platform/machine.h"
 #include "platform/hosting/idle_host.h"
+#include "platform/machine.h"
 #include "tests/platform/recording_tracer.h"
 
 namespace platform::testing_support {

@@ -150,7 +150,7 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
          "echo old > t.jsonl && chown 65534:65534 t.jsonl && chmod 640 t.jsonl",
          "exec \"$SIM\" --until 0 --trace t.jsonl", 0, "",
          [this] {
-             struct stat info {};
+             struct stat info = {};
              ASSERT_EQ(stat(path("t.jsonl").c_str(), &info), 0);
              EXPECT_EQ(info.st_uid, 65534u);
              EXPECT_EQ(info.st_gid, 65534u);

@@ -1,8 +1,8 @@
-#include "tools/icon/icon_image.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "tools/icon/icon_image.h"
 
 namespace icon {
 namespace {

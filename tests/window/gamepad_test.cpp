@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/scan_codes.h"
-#include "window/pad_repeat.h"
 #include "window/event_loop.h"
+#include "window/pad_repeat.h"
 
 namespace window {
 namespace {
@@ -111,9 +111,9 @@ TEST_F(VirtualPad, ButtonsGiveTheGamesKeys) {
         std::vector<int> codes;
     };
     const Case cases[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, {0, 72}},   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {0, 80}},
-        {SDL_CONTROLLER_BUTTON_A, {13}},            {SDL_CONTROLLER_BUTTON_B, {27}},
-        {SDL_CONTROLLER_BUTTON_START, {112}},       {SDL_CONTROLLER_BUTTON_BACK, {100}},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, {0, 72}}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {0, 80}},
+        {SDL_CONTROLLER_BUTTON_A, {13}},          {SDL_CONTROLLER_BUTTON_B, {27}},
+        {SDL_CONTROLLER_BUTTON_START, {112}},     {SDL_CONTROLLER_BUTTON_BACK, {100}},
         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {}},  // no key of the game's
     };
     for (const Case& c : cases) {

@@ -40,7 +40,8 @@ TEST_F(Screenshot, GoesWhereXdgUserDirsSaysElseIntoPictures) {
         std::string folder;
     };
     const Case cases[] = {
-        {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+        {"# written by "
+         "xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
          home + "/Bilder"},
         {"XDG_PICTURES_DIR=\"/srv/shots\"\n", "/srv/shots"},
         {"XDG_PICTURES_DIR=\"relative/shots\"\n", home + "/Pictures"},  // not a folder xdg-user-dirs writes

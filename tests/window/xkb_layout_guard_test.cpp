@@ -16,7 +16,9 @@ std::string virtual_keymap(const std::string& symbols) {
            "xkb_keycodes \"(unnamed)\" { minimum = 8; maximum = 10; <K1> = 9; };\n"
            "xkb_types \"(unnamed)\" { include \"complete\" };\n"
            "xkb_compatibility \"(unnamed)\" { include \"complete\" };\n"
-           "xkb_symbols \"(unnamed)\" { key <K1> { " + symbols + " }; };\n"
+           "xkb_symbols \"(unnamed)\" { key <K1> { " +
+           symbols +
+           " }; };\n"
            "};\n";
 }
 
@@ -30,7 +32,8 @@ struct LookupCase {
 const LookupCase lookup_cases[] = {
     // Before the compositor names a layout SDL 2.26 asks for XKB_LAYOUT_INVALID: the first one.
     {"one layout, not named yet", "symbols[1] = [ Down ]", XKB_LAYOUT_INVALID, XKB_KEY_Down},
-    {"two layouts, not named yet", "symbols[1] = [ Down ], symbols[2] = [ Up ]", XKB_LAYOUT_INVALID, XKB_KEY_Down},
+    {"two layouts, not named yet", "symbols[1] = [ Down ], symbols[2] = [ Up ]", XKB_LAYOUT_INVALID,
+     XKB_KEY_Down},
     // A layout the compositor named is looked up as libxkbcommon looks it up.
     {"one layout, the first", "symbols[1] = [ Down ]", 0, XKB_KEY_Down},
     {"two layouts, the second", "symbols[1] = [ Down ], symbols[2] = [ Up ]", 1, XKB_KEY_Up},

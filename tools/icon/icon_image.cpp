@@ -39,7 +39,9 @@ std::uint32_t Image::rgb_at(int x, int y) const {
     return static_cast<std::uint32_t>(rgba[at] << 16 | rgba[at + 1] << 8 | rgba[at + 2]);
 }
 
-std::uint8_t Image::alpha_at(int x, int y) const { return rgba[static_cast<std::size_t>(y * size + x) * 4 + 3]; }
+std::uint8_t Image::alpha_at(int x, int y) const {
+    return rgba[static_cast<std::size_t>(y * size + x) * 4 + 3];
+}
 
 Image draw_icon(int size, Shape shape) {
     platform::IdleHost host;  // only the picture is wanted: the ball is drawn without a window

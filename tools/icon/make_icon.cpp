@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     if (error != std::errc{} || end != size_text.end() || size < 16 || size > 1024) return usage();
     if (shape_text != "plain" && shape_text != "maskable") return usage();
     try {
-        const icon::Image image = icon::draw_icon(size, shape_text == "plain" ? icon::Shape::plain : icon::Shape::maskable);
+        const icon::Image image =
+            icon::draw_icon(size, shape_text == "plain" ? icon::Shape::plain : icon::Shape::maskable);
         const std::string_view path = argv[3];
         platform::OutputFile out(argv[3], "icon");
         if (path.ends_with(".inc"))

@@ -56,8 +56,9 @@ void write_palette(const Image& source, const std::string& path) {
     std::vector<std::uint8_t> colour_map;
     for (auto& [colour, index] : index_of) {
         index = static_cast<std::uint8_t>(colour_map.size() / 3);
-        colour_map.insert(colour_map.end(), {static_cast<std::uint8_t>(colour >> 16),
-                                             static_cast<std::uint8_t>(colour >> 8), static_cast<std::uint8_t>(colour)});
+        colour_map.insert(colour_map.end(),
+                          {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                           static_cast<std::uint8_t>(colour)});
     }
     std::vector<std::uint8_t> indices(pixels);
     for (std::size_t p = 0; p < pixels; ++p) indices[p] = index_of.at(colour_at(source, p));
