@@ -55,10 +55,10 @@ const std::map<std::string, Fit> fit_names{{"whole", Fit::whole}, {"sharp", Fit:
 
 // Every option the program takes: adding one is a line here and a field in Options.
 void declare(CLI::App& app, Options& options) {
-    app.add_flag_callback(
-        "--fullscreen", [&] { options.fullscreen = true; }, "start in full screen");
-    app.add_flag_callback(
-        "--window", [&] { options.fullscreen = false; }, "start in a window");
+    const auto full_screen = [&] { options.fullscreen = true; };
+    const auto in_a_window = [&] { options.fullscreen = false; };
+    app.add_flag_callback("--fullscreen", full_screen, "start in full screen");
+    app.add_flag_callback("--window", in_a_window, "start in a window");
     app.add_option("--scale", options.scale, "the window's size in picture sizes (1 to 8)")
         ->type_name("N")
         ->check(CLI::Range(1, 8).description(""));
@@ -73,8 +73,8 @@ void declare(CLI::App& app, Options& options) {
            "processor; gpu: SDL's renderer even where it draws in software; cpu: the processor")
         ->type_name("auto|gpu|cpu")
         ->check(CLI::IsMember(renderer_names).description(""));
-    app.add_flag_callback(
-        "--mute", [&] { options.mute = true; }, "no sound");
+    const auto mute = [&] { options.mute = true; };
+    app.add_flag_callback("--mute", mute, "no sound");
     app.add_flag_callback(
         "--no-freeze", [&] { options.freeze_when_away = false; },
         "keep playing while the window has no focus or is minimised");

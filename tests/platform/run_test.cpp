@@ -208,8 +208,8 @@ TEST(Run, TheTraceIsStampedWithTheGamesClockUnlessAskedForRealTime) {
         RunSettings settings = replay_of({});
         settings.trace_real_time = real;
         testing_support::RecordingTracer tracer;
-        run_game(
-            device, std::move(settings), [] { delay(10), delay(10), kbhit(); }, &tracer);
+        const auto frame = [] { delay(10), delay(10), kbhit(); };
+        run_game(device, std::move(settings), frame, &tracer);
         std::vector<std::int64_t> stamps;
         for (const auto& call : tracer.calls) stamps.push_back(call.t_us);
         // Real time: each wait ends at its time on the run (real_pace.h) and then 3 ms of drawing.

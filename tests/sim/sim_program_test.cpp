@@ -136,8 +136,8 @@ TEST_F(SimProgram, InputsAreBoundedAndMessagesShowBadBytesEscaped) {
 TEST(SimInternalError, HasAStatusOfItsOwnAndSaysWhatWasBeingDone) {
     std::ostringstream out, err;
     const std::string_view args[] = {"--until", "100"};
-    const int status = run_program(
-        args, [] { throw std::bad_alloc(); }, out, err);
+    const auto out_of_memory = [] { throw std::bad_alloc(); };
+    const int status = run_program(args, out_of_memory, out, err);
     EXPECT_EQ(status, 70);
     EXPECT_EQ(err.str(), "quorbinex-sim: internal error while running the game: std::bad_alloc\n");
     EXPECT_EQ(out.str(), "");
