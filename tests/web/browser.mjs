@@ -1,8 +1,10 @@
 // What the page test and the measurements share: the site served on localhost, the system's
 // Chromium driven by playwright-core, and reading the game's canvas.
-import { existsSync, readFileSync, statSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
 import { delimiter, extname, join, resolve, sep } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -61,6 +63,23 @@ export function serveSite(dir = siteDir) {
       });
     });
   });
+}
+
+// For a suite of tests in one browser: the site served, the browser and a scratch folder named
+// from `prefix`, there from the suite's first test to its last, then closed and removed.
+export function browserSuite(prefix) {
+  const suite = {};
+  before(async () => {
+    suite.site = await serveSite();
+    suite.browser = await launchChromium();
+    suite.work = mkdtempSync(join(tmpdir(), prefix));
+  });
+  after(async () => {
+    await suite.browser?.close();
+    await suite.site?.close();
+    if (suite.work) rmSync(suite.work, { recursive: true, force: true });
+  });
+  return suite;
 }
 
 export async function launchChromium() {

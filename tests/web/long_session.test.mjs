@@ -3,12 +3,11 @@
 // and a replay of a few MB watched to its end.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 
-import { colours, launchChromium, missingPrerequisite, openPage, press, selectionFrame, serveSite, waitForColours }
+import { browserSuite, colours, missingPrerequisite, openPage, press, selectionFrame, waitForColours }
   from './browser.mjs';
 
 const missing = missingPrerequisite() ?? (process.env.QUORBINEX_SIM ? null : 'QUORBINEX_SIM not set');
@@ -27,25 +26,11 @@ async function saveReplay(page, path) {
 }
 
 describe('long sessions on the page', () => {
-  let site;
-  let browser;
-  let work;
-
-  before(async () => {
-    site = await serveSite();
-    browser = await launchChromium();
-    work = mkdtempSync(join(tmpdir(), 'quorbinex-long-'));
-  });
-
-  after(async () => {
-    await browser?.close();
-    await site?.close();
-    if (work) rmSync(work, { recursive: true, force: true });
-  });
+  const suite = browserSuite('quorbinex-long-');
 
   it('takes a flood of keys past 2 MB of replay in the memory it started with, and plays on', async () => {
-    const { page, errors } = await openPage(browser);
-    await page.goto(site.url);
+    const { page, errors } = await openPage(suite.browser);
+    await page.goto(suite.site.url);
     await waitForColours(page, selectionFrame(0, colours.cyan), menuTimeoutMs);
     const memory = () => page.evaluate(() => Module.HEAPU8.length);
     const startedWith = await memory();
@@ -59,7 +44,7 @@ describe('long sessions on the page', () => {
     }
     await press(page, 'Enter');  // START
     await waitForColours(page, [[0, 0, colours.blue]], menuTimeoutMs);
-    const path = join(work, 'flood.txt');
+    const path = join(suite.work, 'flood.txt');
     const replay = await saveReplay(page, path);
     assert.ok(replay.length > 2 * megabyte, `a replay of ${replay.length} bytes`);
     assert.equal(await memory(), startedWith, 'the game\'s memory grew');
@@ -77,14 +62,14 @@ describe('long sessions on the page', () => {
     const keys = '+0 code:35\n'.repeat(20000);
     const comments = `# ${'-'.repeat(60)}\n`.repeat(50000);
     const text = `epoch:1766000000\n${keys}${comments}+5400 enter\n+300 down*2\n+200 esc down down enter\n`;
-    const { page, errors } = await openPage(browser);
+    const { page, errors } = await openPage(suite.browser);
     await page.route('**/large.txt', (route) => route.fulfill({ body: text, contentType: 'text/plain' }));
-    await page.goto(`${site.url}?replay=large.txt`);
+    await page.goto(`${suite.site.url}?replay=large.txt`);
     const endedLine = page.locator('#ended');
     await endedLine.waitFor({ state: 'visible', timeout: 2 * menuTimeoutMs });
     assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
     await waitForColours(page, [...selectionFrame(2, colours.cyan), ...selectionFrame(0, colours.darkGrey)], 5000);
-    const saved = await saveReplay(page, join(work, 'large.txt'));
+    const saved = await saveReplay(page, join(suite.work, 'large.txt'));
     assert.ok(saved.length > 3 * megabyte && saved.equals(Buffer.from(text)), `saved ${saved.length} bytes`);
     assert.deepEqual(errors, []);
     await page.context().close();

@@ -8,12 +8,11 @@
 // answers) refused with what the simulator says.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 
-import { colours, launchChromium, missingPrerequisite, openPage, press, selectionFrame, serveSite, waitForColours }
+import { browserSuite, colours, missingPrerequisite, openPage, press, selectionFrame, waitForColours }
   from './browser.mjs';
 
 const missing = missingPrerequisite() ?? (process.env.QUORBINEX_SIM ? null : 'QUORBINEX_SIM not set');
@@ -38,26 +37,12 @@ function simulate(replay, ...options) {
 }
 
 describe('the page\'s replays', () => {
-  let site;
-  let browser;
-  let work;
-
-  before(async () => {
-    site = await serveSite();
-    browser = await launchChromium();
-    work = mkdtempSync(join(tmpdir(), 'quorbinex-replay-'));
-  });
-
-  after(async () => {
-    await browser?.close();
-    await site?.close();
-    if (work) rmSync(work, { recursive: true, force: true });
-  });
+  const suite = browserSuite('quorbinex-replay-');
 
   it('a game played live and the simulator\'s replay of it trace the same', async () => {
-    const { page, errors } = await openPage(browser);
+    const { page, errors } = await openPage(suite.browser);
     const context = page.context();
-    await page.goto(`${site.url}?trace`);
+    await page.goto(`${suite.site.url}?trace`);
     await sleep(1000);
     await press(page, 'a');                          // during the loading screen
     await waitForColours(page, selectionFrame(0, colours.cyan), menuTimeoutMs);
@@ -73,9 +58,9 @@ describe('the page\'s replays', () => {
     await press(page, 'd');                          // and off
 
     // Saved in the middle of the game: a replay of the game so far.
-    const middle = await saveReplay(page, page.locator('#save-replay'), join(work, 'middle.txt'));
+    const middle = await saveReplay(page, page.locator('#save-replay'), join(suite.work, 'middle.txt'));
     assert.match(middle, /^# QUORBINEX replay, recorded by the QUORBINEX page /);
-    assert.match(simulate(join(work, 'middle.txt')), /^end: (waiting for a key|exit 1) at \d+ ms$/);
+    assert.match(simulate(join(suite.work, 'middle.txt')), /^end: (waiting for a key|exit 1) at \d+ ms$/);
 
     await press(page, 'p');                          // pause
     await sleep(500);
@@ -96,11 +81,11 @@ describe('the page\'s replays', () => {
     await endedLine.waitFor({ state: 'visible', timeout: menuTimeoutMs });
     assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
 
-    const replay = await saveReplay(page, page.locator('#ended .save-replay'), join(work, 'replay.txt'));
+    const replay = await saveReplay(page, page.locator('#ended .save-replay'), join(suite.work, 'replay.txt'));
     const end = replay.match(/\n# end: (exit 1 at \d+ ms)\n$/);
     assert.ok(end, replay);
-    const replayed = join(work, 'sim.jsonl');
-    assert.equal(simulate(join(work, 'replay.txt'), '--trace', replayed), `end: ${end[1]}`);
+    const replayed = join(suite.work, 'sim.jsonl');
+    assert.equal(simulate(join(suite.work, 'replay.txt'), '--trace', replayed), `end: ${end[1]}`);
     const live = await page.evaluate(() => QuorbinexPage.trace());
     for (const call of ['"GAME OVER"', '"PAUSED"', '"debugging mode "', '"...zorvik"', '"op":"exit"']) {
       assert.ok(live.includes(call), `the live trace has no ${call}`);
@@ -117,7 +102,7 @@ describe('the page\'s replays', () => {
   const shortReplay = 'epoch:1766000000\n+5400 enter\n+300 down*2\n+200 esc down down enter\n';
 
   async function pageWith(replays) {
-    const { page, errors } = await openPage(browser);
+    const { page, errors } = await openPage(suite.browser);
     for (const [name, body] of Object.entries(replays)) {
       await page.route(`**/${name}`, (route) => route.fulfill({ body, contentType: 'text/plain' }));
     }
@@ -128,14 +113,14 @@ describe('the page\'s replays', () => {
     const { page, errors } = await pageWith({ 'short.txt': shortReplay });
     const endedLine = page.locator('#ended');
 
-    await page.goto(`${site.url}?replay=short.txt`);
+    await page.goto(`${suite.site.url}?replay=short.txt`);
     await endedLine.waitFor({ state: 'visible', timeout: menuTimeoutMs });
     assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
     await waitForColours(page, [...selectionFrame(2, colours.cyan), ...selectionFrame(0, colours.darkGrey)], 5000);
 
     // Play again plays, not watches again.
     await page.locator('#play-again').click();
-    await page.waitForURL(site.url);
+    await page.waitForURL(suite.site.url);
     await waitForColours(page, selectionFrame(0, colours.cyan), menuTimeoutMs);
     assert.equal(await page.locator('#notice').innerText(), 'Sound starts at your first key, click or tap.');
     assert.equal(await endedLine.isVisible(), false);
@@ -158,7 +143,7 @@ describe('the page\'s replays', () => {
     assert.match(asked.join(), /game you are playing ends/);
     page.once('dialog', (dialog) => dialog.accept());
     await drop();
-    await page.waitForURL(site.url);
+    await page.waitForURL(suite.site.url);
     await endedLine.waitFor({ state: 'visible', timeout: menuTimeoutMs });
     assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
 
@@ -172,14 +157,14 @@ describe('the page\'s replays', () => {
     // the credits; Down, Enter: EXIT.
     const credits = 'epoch:1700000000\n@6000 enter\n@13500 down\n@14000 enter\n@16000 space\n@16500 down\n@17000 enter\n';
     const { page, errors } = await pageWith({ 'credits.txt': credits });
-    await page.goto(`${site.url}?replay=credits.txt&trace`);
+    await page.goto(`${suite.site.url}?replay=credits.txt&trace`);
     const endedLine = page.locator('#ended');
     await endedLine.waitFor({ state: 'visible', timeout: menuTimeoutMs + 60000 });
     assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
 
-    const file = join(work, 'credits.txt');
+    const file = join(suite.work, 'credits.txt');
     writeFileSync(file, credits);
-    const simulated = join(work, 'credits.jsonl');
+    const simulated = join(suite.work, 'credits.jsonl');
     assert.equal(simulate(file, '--trace', simulated), 'end: exit 1 at 37392 ms');
     const trace = readFileSync(simulated, 'utf8');
     for (const call of ['"GAME OVER"', '{"t":14000,"op":"time","args":[0],"ret":1700000014}', '"op":"srand"',
@@ -195,7 +180,7 @@ describe('the page\'s replays', () => {
   it('stops watching at a key, as EXIT would end the game', async () => {
     // A page of its own: the page's service worker, once there, fetches past the test's routes.
     const { page, errors } = await pageWith({ 'long.txt': '+600000 enter\n' });
-    await page.goto(`${site.url}?replay=long.txt`);
+    await page.goto(`${suite.site.url}?replay=long.txt`);
     await waitForColours(page, [[109, 289, colours.cyan]], menuTimeoutMs);  // the loading screen's bar
     await press(page, 'x');
     const endedLine = page.locator('#ended');
@@ -215,7 +200,7 @@ describe('the page\'s replays', () => {
     ];
     for (const [name, body, said] of cases) {
       const { page } = await pageWith({ [name]: body });
-      await page.goto(`${site.url}?replay=${name}`);
+      await page.goto(`${suite.site.url}?replay=${name}`);
       const failed = page.locator('#failed');
       await failed.waitFor({ state: 'visible', timeout: menuTimeoutMs });
       const sentence = await failed.innerText();
@@ -223,7 +208,7 @@ describe('the page\'s replays', () => {
       await page.context().close();
     }
     for (const [name, body, said] of cases) {
-      const file = join(work, name);
+      const file = join(suite.work, name);
       writeFileSync(file, body);
       const refused = spawnSync(process.env.QUORBINEX_SIM, ['--keys-file', file], { encoding: 'utf8' });
       assert.ok(refused.status !== 0 && refused.stderr.includes(said), `the simulator on ${name}: ${refused.stderr}`);
@@ -231,10 +216,10 @@ describe('the page\'s replays', () => {
   });
 
   it('gives up on a replay whose server never answers, and says so', async () => {
-    const { page } = await openPage(browser);
+    const { page } = await openPage(suite.browser);
     await page.route('**/silent.txt', () => {});
     await page.clock.install();
-    await page.goto(`${site.url}?replay=silent.txt`);
+    await page.goto(`${suite.site.url}?replay=silent.txt`);
     await page.clock.runFor(31000);
     const failed = page.locator('#failed');
     await failed.waitFor({ state: 'visible', timeout: 5000 });
