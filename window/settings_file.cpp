@@ -14,6 +14,9 @@
 
 #include "platform/hosting/output_file.h"
 #include "platform/drawing/picture.h"
+#ifdef _WIN32
+#include "window/windows_folders.h"
+#endif
 
 namespace window {
 
@@ -87,6 +90,10 @@ struct Reader {
 }  // namespace
 
 std::optional<std::string> settings_path() {
+#ifdef _WIN32
+    if (const auto app_data = application_data_folder()) return *app_data + "\\quorbinex\\settings.json";
+    return std::nullopt;
+#endif
     if (const auto config = variable("XDG_CONFIG_HOME")) return *config + "/quorbinex/settings.json";
     if (const auto home = variable("HOME")) return *home + "/.config/quorbinex/settings.json";
     return std::nullopt;
