@@ -2,7 +2,8 @@
 """The Windows programs under wine: the simulator makes the Linux simulator's files byte for
 byte; the window program, typed at by xdotool on an Xvfb of its own, records a game whose replay
 the Linux simulator traces as the live game was traced; settings are kept from one run to the
-next in the Windows place; a screenshot lands in the Pictures folder.
+next in the Windows place; closing the window (WM_CLOSE, Alt+F4) ends it as on Linux; a
+screenshot lands in the Pictures folder.
 
 Usage: PYTHONPATH=tests/support programs_test.py quorbinex.exe quorbinex-sim.exe LINUX-quorbinex-sim.
 Each run makes a wine of its own (WINEPREFIX and HOME in a temporary folder). Exits 77 (skipped)
@@ -177,6 +178,21 @@ class Window(unittest.TestCase):
         (shot,) = shots
         self.assertTrue(read(shot).startswith(b"\x89PNG\r\n\x1a\n"))
         self.assertIn("quorbinex-", game.stdout.read())
+
+    def test_closing_the_window_ends_the_game_as_on_linux(self):
+        ways = {
+            "WM_CLOSE, as taskkill without /F sends it": lambda: subprocess.run(
+                ["wine", "taskkill", "/im", os.path.basename(PROGRAM)], env=self.x.env, capture_output=True),
+            "Alt+F4": lambda: self.x.keys("alt+F4"),
+        }
+        for way, close in ways.items():
+            with self.subTest(way):
+                replay = self.path("replay.txt")
+                game, _ = self.start("--window", "--record", replay)
+                time.sleep(1)
+                close()
+                self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1)
+                self.assertRegex(read(replay).decode(), r"\n# end: window closed at \d+ ms\n$")
 
     def test_help_and_version_reach_the_console(self):
         for option in ("--help", "--version"):
