@@ -15,6 +15,9 @@
 #include "platform/drawing/picture.h"
 #include "platform/hosting/output_file.h"
 #include "window/config_home.h"
+#ifdef _WIN32
+#include "window/windows_folders.h"
+#endif
 
 namespace window {
 
@@ -83,6 +86,10 @@ struct Reader {
 }  // namespace
 
 std::optional<std::string> settings_path() {
+#ifdef _WIN32
+    if (const auto app_data = application_data_folder()) return *app_data + "\\quorbinex\\settings.json";
+    return std::nullopt;
+#endif
     if (const auto config = config_home()) return *config + "/quorbinex/settings.json";
     return std::nullopt;
 }

@@ -1,11 +1,5 @@
 #include "platform/hosting/output_file.h"
 
-#include <fcntl.h>
-#include <pthread.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -16,6 +10,7 @@
 #include <random>
 #include <utility>
 
+#include "platform/hosting/file_system.h"
 #include "platform/hosting/quoted.h"
 
 namespace platform {
@@ -26,13 +21,13 @@ constexpr std::size_t buffer_size = 64 * 1024;
 constexpr std::string_view standard_output = "-";
 
 std::string folder_of(const std::string& path) {
-    const auto slash = path.rfind('/');
+    const auto slash = path.find_last_of(path_separators);
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string name_of(const std::string& path) {
-    const auto slash = path.rfind('/');
+    const auto slash = path.find_last_of(path_separators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -97,7 +92,7 @@ int open_temporary(const std::string& target, std::string& name, bool& unnamed) 
     unnamed = fd >= 0;
     if (unnamed) return fd;
     for (int attempt = 0; attempt < 100; ++attempt, name = temporary_name(target)) {
-        const int named = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int named = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_BINARY, 0666);
         if (named >= 0 || errno != EEXIST) return named;
     }
     return -1;
@@ -124,7 +119,7 @@ int open_beside(const std::string& target, std::string& name) {
     const std::size_t folder_size = target.rfind('/') + 1;  // 0 where there is no folder
     name = target.substr(0, folder_size) + name_of(target).substr(0, longest_name - suffix.size()) +
            std::string(suffix);
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_BINARY, 0666);
     if (fd >= 0) {
         flock(fd, LOCK_EX | LOCK_NB);
         return fd;
@@ -186,9 +181,8 @@ private:
 };
 
 struct FileId {
-    dev_t device;
-    ino_t inode;
-    std::string name;  // for a path not there yet, within the folder's device and inode
+    FileIdentity file;
+    std::string name;  // for a path not there yet, within the folder's identity
     bool operator==(const FileId&) const = default;
 };
 
@@ -199,13 +193,12 @@ bool is_character_device(const std::string& path) {
 }
 
 std::optional<FileId> file_id(const std::string& path) {
-    struct stat info = {};
     if (path == standard_output) {
-        if (fstat(STDOUT_FILENO, &info) != 0) return std::nullopt;
-        return FileId{info.st_dev, info.st_ino, {}};
+        const auto file = file_identity_of_descriptor(STDOUT_FILENO);
+        return file ? std::optional(FileId{*file, {}}) : std::nullopt;
     }
-    if (stat(path.c_str(), &info) == 0) return FileId{info.st_dev, info.st_ino, {}};
-    if (stat(folder_of(path).c_str(), &info) == 0) return FileId{info.st_dev, info.st_ino, name_of(path)};
+    if (const auto file = file_identity(path.c_str())) return FileId{*file, {}};
+    if (const auto folder = file_identity(folder_of(path).c_str())) return FileId{*folder, name_of(path)};
     return std::nullopt;
 }
 
@@ -228,7 +221,7 @@ OutputFile::OutputFile(std::string path, std::string kind, Unfinished unfinished
     const bool exists = stat(target_.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode)) {
         if (S_ISDIR(info.st_mode)) fail(std::strerror(EISDIR));
-        fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_BINARY);
         if (fd_ < 0) fail_errno();
         return;
     }

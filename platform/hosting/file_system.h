@@ -1,0 +1,70 @@
+// The file system calls OutputFile makes, in each system's own form. On POSIX systems they are
+// the system's; on Windows the same names stand for the C runtime's and the Win32 calls that do
+// what a POSIX program expects: a rename that replaces the target, files identified by volume
+// and file index, 64-bit offsets, binary files and standard streams.
+#pragma once
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <sys/file.h>
+#endif
+
+namespace platform {
+
+// Where one file is, whatever path names it: two paths of one file have equal identities.
+struct FileIdentity {
+    std::uint64_t device;
+    std::uint64_t index;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> file_identity(const char* path);
+std::optional<FileIdentity> file_identity_of_descriptor(int fd);
+
+#ifdef _WIN32
+
+// Both separate a path's folders; "C:\Users\me" is shown as the user wrote it.
+inline constexpr std::string_view path_separators = "\\/";
+
+// Windows has no symbolic links in the sense of a POSIX system's here: a path is what it names.
+inline bool S_ISLNK(unsigned short) { return false; }
+inline int lstat(const char* path, struct stat* info) { return stat(path, info); }
+char* realpath(const char* path, char* resolved);
+
+// A new file takes its folder's permissions (ACLs); there is no mode to set after the open.
+inline int fchmod(int, mode_t) { return 0; }
+int pwrite(int fd, const void* bytes, std::size_t size, off_t offset);
+int fsync(int fd);
+int ftruncate(int fd, off_t size);
+// The target replaced, as POSIX's rename does, and the move on disk before it returns.
+int rename(const char* from, const char* to);
+
+// Windows raises no signal in a thread that runs: Ctrl+C and the close of the console run
+// their handler on a thread of their own, and the thread library's pthread_sigmask holds
+// nothing.
+using sigset_t = _sigset_t;
+inline int sigfillset(sigset_t* set) {
+    *set = ~sigset_t{};
+    return 0;
+}
+
+inline constexpr int O_CLOEXEC = _O_NOINHERIT;
+inline constexpr int O_NOCTTY = 0;
+
+#else
+
+inline constexpr std::string_view path_separators = "/";
+inline constexpr int O_BINARY = 0;
+
+#endif
+
+}  // namespace platform
