@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -35,10 +36,8 @@ std::optional<FileIdentity> file_identity_of_descriptor(int fd);
 // Both separate a path's folders; "C:\Users\me" is shown as the user wrote it.
 inline constexpr std::string_view path_separators = "\\/";
 
-// Windows has no symbolic links in the sense of a POSIX system's here: a path is what it names.
-inline bool S_ISLNK(unsigned short) { return false; }
-inline int lstat(const char* path, struct stat* info) { return stat(path, info); }
-char* realpath(const char* path, char* resolved);
+// The longest name of a file in a folder, as NTFS and FAT's long names allow.
+inline constexpr std::size_t NAME_MAX = 255;
 
 // A new file takes its folder's permissions (ACLs); there is no mode to set after the open.
 inline int fchmod(int, mode_t) { return 0; }
@@ -59,6 +58,14 @@ inline int sigfillset(sigset_t* set) {
 
 inline constexpr int O_CLOEXEC = _O_NOINHERIT;
 inline constexpr int O_NOCTTY = 0;
+// No file on Windows is a pipe that an open would wait on.
+inline constexpr int O_NONBLOCK = 0;
+
+// Whole-file locks, as LockFileEx holds them: for as long as the descriptor is open.
+inline constexpr int LOCK_SH = 1;
+inline constexpr int LOCK_EX = 2;
+inline constexpr int LOCK_NB = 4;
+int flock(int fd, int operation);
 
 #else
 

@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,6 +32,9 @@ void set_errno_from_last_error() {
         case ERROR_HANDLE_DISK_FULL:
             errno = ENOSPC;
             break;
+        case ERROR_LOCK_VIOLATION:
+            errno = EWOULDBLOCK;
+            break;
         case ERROR_NOT_SAME_DEVICE:
             errno = EXDEV;
             break;
@@ -51,8 +53,6 @@ std::optional<FileIdentity> identity(HANDLE file) {
 
 }  // namespace
 
-char* realpath(const char* path, char* resolved) { return _fullpath(resolved, path, PATH_MAX); }
-
 int pwrite(int fd, const void* bytes, std::size_t size, off_t offset) {
     const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
     OVERLAPPED at{};
@@ -68,6 +68,17 @@ int pwrite(int fd, const void* bytes, std::size_t size, off_t offset) {
     if (_lseeki64(fd, position, SEEK_SET) < 0) return -1;
     errno = error;
     return done ? static_cast<int>(written) : -1;
+}
+
+int flock(int fd, int operation) {
+    const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    DWORD flags = 0;
+    if (operation & LOCK_EX) flags |= LOCKFILE_EXCLUSIVE_LOCK;
+    if (operation & LOCK_NB) flags |= LOCKFILE_FAIL_IMMEDIATELY;
+    OVERLAPPED from_start{};
+    if (LockFileEx(file, flags, 0, MAXDWORD, MAXDWORD, &from_start)) return 0;
+    set_errno_from_last_error();
+    return -1;
 }
 
 int fsync(int fd) { return _commit(fd); }

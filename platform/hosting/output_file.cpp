@@ -31,6 +31,10 @@ std::string name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+#ifdef _WIN32
+// A path on Windows is what it names: the programs follow no link there.
+std::optional<std::string> link_followed(const std::string& path, std::string&) { return path; }
+#else
 // The kernel's rule for links in shared folders (fs.protected_symlinks): in a sticky folder
 // that everyone may write to (/tmp), a link is followed only when it belongs to the one who
 // follows it or to the folder's owner, so that no other user can point a writer at a file of
@@ -65,6 +69,7 @@ std::optional<std::string> link_followed(const std::string& path, std::string& r
     errno = ELOOP;
     return target;
 }
+#endif
 
 // A name longer than this cannot be made, whatever the file system.
 constexpr std::size_t longest_name = NAME_MAX;
@@ -88,9 +93,13 @@ std::string temporary_name(const std::string& target) {
 // exclusively, so that it is never a file someone else made.
 int open_temporary(const std::string& target, std::string& name, bool& unnamed) {
     name = temporary_name(target);
+#ifdef O_TMPFILE
     const int fd = open(folder_of(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     unnamed = fd >= 0;
     if (unnamed) return fd;
+#else
+    unnamed = false;
+#endif
     for (int attempt = 0; attempt < 100; ++attempt, name = temporary_name(target)) {
         const int named = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_BINARY, 0666);
         if (named >= 0 || errno != EEXIST) return named;
@@ -98,6 +107,7 @@ int open_temporary(const std::string& target, std::string& name, bool& unnamed) 
     return -1;
 }
 
+#ifdef O_TMPFILE
 // Gives a file made without a name the name `name`, or another like it where that one is taken.
 bool give_name(int fd, std::string& name, const std::string& target) {
     const std::string open_file = "/proc/self/fd/" + std::to_string(fd);
@@ -110,13 +120,14 @@ bool give_name(int fd, std::string& name, const std::string& target) {
     }
     return false;
 }
+#endif
 
 // NAME.partial beside the target, made only where nothing is and locked for as long as this
 // process lives. Where one is already, EBUSY says a live program holds it, EEXIST that a run
 // which did not end left it.
 int open_beside(const std::string& target, std::string& name) {
     constexpr std::string_view suffix = ".partial";
-    const std::size_t folder_size = target.rfind('/') + 1;  // 0 where there is no folder
+    const std::size_t folder_size = target.find_last_of(path_separators) + 1;  // 0 where there is no folder
     name = target.substr(0, folder_size) + name_of(target).substr(0, longest_name - suffix.size()) +
            std::string(suffix);
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_BINARY, 0666);
@@ -136,9 +147,11 @@ int open_beside(const std::string& target, std::string& name) {
 // for a user stays the user's. One who may not give a file away (EPERM) makes it their own,
 // as any writer would.
 bool take_on_looks(int fd, const struct stat& old) {
+#ifndef _WIN32  // where a file's owner is the one who made it
     if ((old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(fd, old.st_uid, old.st_gid) != 0 &&
         errno != EPERM)
         return false;
+#endif
     return fchmod(fd, old.st_mode & 07777) == 0;
 }
 
@@ -328,6 +341,7 @@ void OutputFile::commit() {
     complete();
     if (temporary_.empty()) return;
     const SignalsHeld held;
+#ifdef O_TMPFILE
     if (unnamed_) {
         if (!give_name(fd_, temporary_, target_)) {
             const int error = errno;
@@ -338,6 +352,11 @@ void OutputFile::commit() {
         unnamed_ = false;
         slot_ = take_slot(temporary_.c_str());
     }
+#endif
+#ifdef _WIN32
+    // Windows renames no file that is open: a lock beside the target ends a moment early.
+    if (fd_ >= 0) close(std::exchange(fd_, -1));
+#endif
     if (rename(temporary_.c_str(), target_.c_str()) != 0) {
         const int error = errno;
         discard();
