@@ -1,9 +1,5 @@
 #include "window/settings_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/drawing/picture.h"
+#include "platform/hosting/file_system.h"
 #include "platform/hosting/output_file.h"
 #include "window/config_home.h"
 #ifdef _WIN32
@@ -143,6 +140,12 @@ struct SettingsText {
     std::optional<std::string> text;
     std::string why;
 };
+
+#ifdef _WIN32  // POSIX's flags, which Windows lacks, as the hosting library gives them
+using platform::O_CLOEXEC;
+using platform::O_NOCTTY;
+using platform::O_NONBLOCK;
+#endif
 
 class OpenFile {
 public:
