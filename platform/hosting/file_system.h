@@ -39,6 +39,11 @@ inline constexpr std::string_view path_separators = "\\/";
 // The longest name of a file in a folder, as NTFS and FAT's long names allow.
 inline constexpr std::size_t NAME_MAX = 255;
 
+// Files opened so that others may remove or rename them while open, as on POSIX systems: a
+// stopped run removes its temporary files, and a file beside its target becomes the target
+// under its lock. The mode is not used (see fchmod).
+int open(const char* path, int flags, mode_t mode = 0);
+
 // A new file takes its folder's permissions (ACLs); there is no mode to set after the open.
 inline int fchmod(int, mode_t) { return 0; }
 int pwrite(int fd, const void* bytes, std::size_t size, off_t offset);
@@ -61,7 +66,7 @@ inline constexpr int O_NOCTTY = 0;
 // No file on Windows is a pipe that an open would wait on.
 inline constexpr int O_NONBLOCK = 0;
 
-// Whole-file locks, as LockFileEx holds them: for as long as the descriptor is open.
+// Advisory locks on the whole file, as flock's, held for as long as the descriptor is open.
 inline constexpr int LOCK_SH = 1;
 inline constexpr int LOCK_EX = 2;
 inline constexpr int LOCK_NB = 4;

@@ -35,6 +35,10 @@ void set_errno_from_last_error() {
         case ERROR_LOCK_VIOLATION:
             errno = EWOULDBLOCK;
             break;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            errno = EEXIST;
+            break;
         case ERROR_NOT_SAME_DEVICE:
             errno = EXDEV;
             break;
@@ -52,6 +56,26 @@ std::optional<FileIdentity> identity(HANDLE file) {
 }
 
 }  // namespace
+
+int open(const char* path, int flags, mode_t) {
+    const int wanted = flags & (O_RDONLY | O_WRONLY | O_RDWR);
+    const DWORD access = wanted == O_RDWR     ? GENERIC_READ | GENERIC_WRITE
+                         : wanted == O_WRONLY ? GENERIC_WRITE
+                                              : GENERIC_READ;
+    DWORD disposition = flags & O_TRUNC ? TRUNCATE_EXISTING : OPEN_EXISTING;
+    if (flags & O_CREAT)
+        disposition = flags & O_EXCL ? CREATE_NEW : flags & O_TRUNC ? CREATE_ALWAYS : OPEN_ALWAYS;
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, (flags & O_CLOEXEC) == 0};
+    const HANDLE file = CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    &inherited, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        set_errno_from_last_error();
+        return -1;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), flags & (O_RDONLY | O_CLOEXEC));
+    if (fd < 0) CloseHandle(file);
+    return fd;
+}
 
 int pwrite(int fd, const void* bytes, std::size_t size, off_t offset) {
     const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
@@ -75,8 +99,12 @@ int flock(int fd, int operation) {
     DWORD flags = 0;
     if (operation & LOCK_EX) flags |= LOCKFILE_EXCLUSIVE_LOCK;
     if (operation & LOCK_NB) flags |= LOCKFILE_FAIL_IMMEDIATELY;
-    OVERLAPPED from_start{};
-    if (LockFileEx(file, flags, 0, MAXDWORD, MAXDWORD, &from_start)) return 0;
+    // One byte far past any end, not the file: Windows keeps others from reading what is
+    // locked, and a file being written stays readable, as on POSIX systems.
+    OVERLAPPED far_past_the_end{};
+    far_past_the_end.Offset = MAXDWORD;
+    far_past_the_end.OffsetHigh = 0x7fffffff;
+    if (LockFileEx(file, flags, 0, 1, 0, &far_past_the_end)) return 0;
     set_errno_from_last_error();
     return -1;
 }

@@ -353,10 +353,6 @@ void OutputFile::commit() {
         slot_ = take_slot(temporary_.c_str());
     }
 #endif
-#ifdef _WIN32
-    // Windows renames no file that is open: a lock beside the target ends a moment early.
-    if (fd_ >= 0) close(std::exchange(fd_, -1));
-#endif
     if (rename(temporary_.c_str(), target_.c_str()) != 0) {
         const int error = errno;
         discard();

@@ -72,6 +72,25 @@ TEST_F(WindowsOutputTest, AWriteBeyondFourGibibytesLandsThere) {
     EXPECT_EQ(tail, "tail");
 }
 
+TEST_F(WindowsOutputTest, AFileBesideItsTargetIsLockedUntilItBecomesTheTarget) {
+    make("run.jsonl", "old");
+    const std::string target = windows_path("run.jsonl");
+    OutputFile file(target, "recording", Unfinished::beside);
+    file.write("line\n");
+    file.flush();
+    EXPECT_EQ(read_file(path("run.jsonl.partial")), "line\n");
+    try {
+        OutputFile second(target, "recording", Unfinished::beside);
+        ADD_FAILURE() << "a second writer opened " << target;
+    } catch (const OutputError& error) {
+        EXPECT_NE(std::string(error.what()).find("another program is writing it"), std::string::npos)
+            << error.what();
+    }
+    file.finish();
+    EXPECT_EQ(read_file(path("run.jsonl")), "line\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
 TEST_F(WindowsOutputTest, AMissingFolderIsNamedAsTheUserWroteIt) {
     const std::string target = windows_path("missing/run.wav");
     try {

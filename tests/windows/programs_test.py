@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The Windows programs under wine: the simulator makes the Linux simulator's files byte for
-byte; the window program, typed at by xdotool on an Xvfb of its own, records a game whose replay
-the Linux simulator traces as the live game was traced; settings are kept from one run to the
+byte, and a run stopped at its processor time leaves no file behind; the window program, typed
+at by xdotool on an Xvfb of its own, records a game whose replay the Linux simulator traces as
+the live game was traced; settings are kept from one run to the
 next in the Windows place; closing the window (WM_CLOSE, Alt+F4) ends it as on Linux; a
 screenshot lands in the Pictures folder.
 
@@ -89,6 +90,19 @@ class Simulator(unittest.TestCase):
                              env=dict(os.environ, **WINE), capture_output=True, text=True)
         self.assertNotEqual(run.returncode, 0)
         self.assertIn("'C:\\no\\such\\folder\\t.jsonl'", run.stderr)
+
+    def test_a_run_past_its_processor_time_leaves_the_old_file_and_nothing_else(self):
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        with open(os.path.join(work, "t.jsonl"), "wb") as old:
+            old.write(b"old\n")
+        run = subprocess.run(["wine", SIM, "--cpu-limit", "1", "--keys", "@5400 down enter*100000",
+                              "--trace", "t.jsonl"], cwd=work, env=dict(os.environ, **WINE),
+                             capture_output=True, text=True, timeout=120)
+        self.assertEqual(run.returncode, 2, run.stderr)
+        self.assertEqual(run.stderr, "quorbinex-sim: the run used all the processor time --cpu-limit gives it\n")
+        self.assertEqual(read(os.path.join(work, "t.jsonl")), b"old\n")
+        self.assertEqual(os.listdir(work), ["t.jsonl"])  # the open temporary file removed
 
 
 class Window(unittest.TestCase):
