@@ -1,6 +1,12 @@
 #include "sim/cpu_limit.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <thread>
+#else
 #include <sys/resource.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +28,34 @@ extern "C" void stop_at_cpu_limit(int) {
 
 }  // namespace
 
+#ifdef _WIN32
+
+namespace {
+
+std::int64_t hundred_nanoseconds(const FILETIME& time) {
+    return static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime);
+}
+
+}  // namespace
+
+// Windows has no signal for it: a thread of its own looks at the processor time, often enough
+// that a run stops within a tenth of a second of its bound.
+void limit_cpu_time(std::int64_t seconds) {
+    if (seconds == 0) return;
+    std::thread([seconds] {
+        const std::int64_t bound = seconds * 10'000'000;
+        for (;;) {
+            FILETIME created{}, exited{}, kernel{}, user{};
+            if (GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user) &&
+                hundred_nanoseconds(kernel) + hundred_nanoseconds(user) >= bound)
+                stop_at_cpu_limit(0);
+            Sleep(100);
+        }
+    }).detach();
+}
+
+#else
+
 void limit_cpu_time(std::int64_t seconds) {
     if (seconds == 0) return;
     rlimit limit{};
@@ -32,5 +66,7 @@ void limit_cpu_time(std::int64_t seconds) {
     std::signal(SIGXCPU, stop_at_cpu_limit);
     setrlimit(RLIMIT_CPU, &limit);
 }
+
+#endif
 
 }  // namespace sim

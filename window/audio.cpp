@@ -1,9 +1,10 @@
 #include "window/audio.h"
 
 #include <SDL.h>
-#include <alsa/asoundlib.h>
 
 #include <span>
+
+#include "window/sound_messages.h"
 
 namespace window {
 
@@ -11,9 +12,6 @@ namespace {
 
 // 256 samples are 5.8 ms at 44.1 kHz: short enough that a tone starts well within 30 ms.
 constexpr Uint16 buffer_samples = 256;
-
-// ALSA reports each step of a failed open on standard error; SDL's own error says it in one line.
-extern "C" void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
 
@@ -24,7 +22,7 @@ Speaker::~Speaker() {
 
 bool Speaker::open(int volume) {
     volume_ = volume;
-    snd_lib_error_set_handler(ignore_alsa_error);
+    quiet_sound_system_messages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = SDL_GetError();
         return false;

@@ -1,11 +1,9 @@
 #include "window/key_map.h"
 
-#include <SDL_stdinc.h>
-
 #include <algorithm>
 #include <array>
-#include <memory>
 
+#include "platform/hosting/code_page_437.h"
 #include "platform/scan_codes.h"
 
 namespace window {
@@ -95,12 +93,25 @@ bool is_screenshot_key(SDL_Scancode scancode) {
 }
 
 std::vector<std::uint8_t> codes_for_text(std::string_view utf8) {
-    // SDL's iconv skips what the target lacks, so unknown characters simply vanish.
-    const std::unique_ptr<char, decltype(&SDL_free)> converted(
-        SDL_iconv_string("CP437", "UTF-8", utf8.data(), utf8.size()), &SDL_free);
+    // A character code page 437 lacks simply vanishes, and so does a byte that is no UTF-8.
     std::vector<std::uint8_t> codes;
-    if (!converted) return codes;
-    for (const char* c = converted.get(); *c != '\0'; ++c) codes.push_back(static_cast<std::uint8_t>(*c));
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const std::size_t length = lead < 0x80    ? 1
+                                   : lead >= 0xF0 ? 4
+                                   : lead >= 0xE0 ? 3
+                                   : lead >= 0xC0 ? 2
+                                                  : 0;
+        if (length == 0 || at + length > utf8.size()) {
+            ++at;
+            continue;
+        }
+        char32_t character = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t i = 1; i < length; ++i)
+            character = (character << 6) | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
+        at += length;
+        if (const auto code = platform::code_page_437_code(character)) codes.push_back(*code);
+    }
     return codes;
 }
 

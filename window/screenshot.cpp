@@ -8,6 +8,9 @@
 #include "platform/hosting/output_file.h"
 #include "platform/hosting/png_file.h"
 #include "window/config_home.h"
+#ifdef _WIN32
+#include "window/windows_folders.h"
+#endif
 
 namespace window {
 
@@ -37,6 +40,9 @@ std::optional<std::string> pictures_entry(const std::string& file, const std::st
 }  // namespace
 
 std::optional<std::string> pictures_folder() {
+#ifdef _WIN32
+    return pictures_known_folder();
+#endif
     const auto home = variable("HOME");
     if (!home) return std::nullopt;
     const std::string config = config_home().value_or(*home + "/.config");

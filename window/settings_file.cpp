@@ -1,9 +1,5 @@
 #include "window/settings_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -13,8 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/drawing/picture.h"
+#include "platform/hosting/file_system.h"
 #include "platform/hosting/output_file.h"
 #include "window/config_home.h"
+#ifdef _WIN32
+#include "window/windows_folders.h"
+#endif
 
 namespace window {
 
@@ -83,6 +83,10 @@ struct Reader {
 }  // namespace
 
 std::optional<std::string> settings_path() {
+#ifdef _WIN32
+    if (const auto app_data = application_data_folder()) return *app_data + "\\quorbinex\\settings.json";
+    return std::nullopt;
+#endif
     if (const auto config = config_home()) return *config + "/quorbinex/settings.json";
     return std::nullopt;
 }
@@ -136,6 +140,12 @@ struct SettingsText {
     std::optional<std::string> text;
     std::string why;
 };
+
+#ifdef _WIN32  // POSIX's flags, which Windows lacks, as the hosting library gives them
+using platform::O_CLOEXEC;
+using platform::O_NOCTTY;
+using platform::O_NONBLOCK;
+#endif
 
 class OpenFile {
 public:

@@ -1,11 +1,5 @@
 #include "platform/hosting/output_file.h"
 
-#include <fcntl.h>
-#include <pthread.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -16,6 +10,7 @@
 #include <random>
 #include <utility>
 
+#include "platform/hosting/file_system.h"
 #include "platform/hosting/quoted.h"
 
 namespace platform {
@@ -26,16 +21,20 @@ constexpr std::size_t buffer_size = 64 * 1024;
 constexpr std::string_view standard_output = "-";
 
 std::string folder_of(const std::string& path) {
-    const auto slash = path.rfind('/');
+    const auto slash = path.find_last_of(path_separators);
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string name_of(const std::string& path) {
-    const auto slash = path.rfind('/');
+    const auto slash = path.find_last_of(path_separators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+#ifdef _WIN32
+// A path on Windows is what it names: the programs follow no link there.
+std::optional<std::string> link_followed(const std::string& path, std::string&) { return path; }
+#else
 // The kernel's rule for links in shared folders (fs.protected_symlinks): in a sticky folder
 // that everyone may write to (/tmp), a link is followed only when it belongs to the one who
 // follows it or to the folder's owner, so that no other user can point a writer at a file of
@@ -70,6 +69,7 @@ std::optional<std::string> link_followed(const std::string& path, std::string& r
     errno = ELOOP;
     return target;
 }
+#endif
 
 // A name longer than this cannot be made, whatever the file system.
 constexpr std::size_t longest_name = NAME_MAX;
@@ -93,16 +93,21 @@ std::string temporary_name(const std::string& target) {
 // exclusively, so that it is never a file someone else made.
 int open_temporary(const std::string& target, std::string& name, bool& unnamed) {
     name = temporary_name(target);
+#ifdef O_TMPFILE
     const int fd = open(folder_of(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     unnamed = fd >= 0;
     if (unnamed) return fd;
+#else
+    unnamed = false;
+#endif
     for (int attempt = 0; attempt < 100; ++attempt, name = temporary_name(target)) {
-        const int named = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int named = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_BINARY, 0666);
         if (named >= 0 || errno != EEXIST) return named;
     }
     return -1;
 }
 
+#ifdef O_TMPFILE
 // Gives a file made without a name the name `name`, or another like it where that one is taken.
 bool give_name(int fd, std::string& name, const std::string& target) {
     const std::string open_file = "/proc/self/fd/" + std::to_string(fd);
@@ -115,16 +120,17 @@ bool give_name(int fd, std::string& name, const std::string& target) {
     }
     return false;
 }
+#endif
 
 // NAME.partial beside the target, made only where nothing is and locked for as long as this
 // process lives. Where one is already, EBUSY says a live program holds it, EEXIST that a run
 // which did not end left it.
 int open_beside(const std::string& target, std::string& name) {
     constexpr std::string_view suffix = ".partial";
-    const std::size_t folder_size = target.rfind('/') + 1;  // 0 where there is no folder
+    const std::size_t folder_size = target.find_last_of(path_separators) + 1;  // 0 where there is no folder
     name = target.substr(0, folder_size) + name_of(target).substr(0, longest_name - suffix.size()) +
            std::string(suffix);
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_BINARY, 0666);
     if (fd >= 0) {
         flock(fd, LOCK_EX | LOCK_NB);
         return fd;
@@ -141,9 +147,11 @@ int open_beside(const std::string& target, std::string& name) {
 // for a user stays the user's. One who may not give a file away (EPERM) makes it their own,
 // as any writer would.
 bool take_on_looks(int fd, const struct stat& old) {
+#ifndef _WIN32  // where a file's owner is the one who made it
     if ((old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(fd, old.st_uid, old.st_gid) != 0 &&
         errno != EPERM)
         return false;
+#endif
     return fchmod(fd, old.st_mode & 07777) == 0;
 }
 
@@ -186,9 +194,8 @@ private:
 };
 
 struct FileId {
-    dev_t device;
-    ino_t inode;
-    std::string name;  // for a path not there yet, within the folder's device and inode
+    FileIdentity file;
+    std::string name;  // for a path not there yet, within the folder's identity
     bool operator==(const FileId&) const = default;
 };
 
@@ -199,13 +206,12 @@ bool is_character_device(const std::string& path) {
 }
 
 std::optional<FileId> file_id(const std::string& path) {
-    struct stat info = {};
     if (path == standard_output) {
-        if (fstat(STDOUT_FILENO, &info) != 0) return std::nullopt;
-        return FileId{info.st_dev, info.st_ino, {}};
+        const auto file = file_identity_of_descriptor(STDOUT_FILENO);
+        return file ? std::optional(FileId{*file, {}}) : std::nullopt;
     }
-    if (stat(path.c_str(), &info) == 0) return FileId{info.st_dev, info.st_ino, {}};
-    if (stat(folder_of(path).c_str(), &info) == 0) return FileId{info.st_dev, info.st_ino, name_of(path)};
+    if (const auto file = file_identity(path.c_str())) return FileId{*file, {}};
+    if (const auto folder = file_identity(folder_of(path).c_str())) return FileId{*folder, name_of(path)};
     return std::nullopt;
 }
 
@@ -228,7 +234,7 @@ OutputFile::OutputFile(std::string path, std::string kind, Unfinished unfinished
     const bool exists = stat(target_.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode)) {
         if (S_ISDIR(info.st_mode)) fail(std::strerror(EISDIR));
-        fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_BINARY);
         if (fd_ < 0) fail_errno();
         return;
     }
@@ -335,6 +341,7 @@ void OutputFile::commit() {
     complete();
     if (temporary_.empty()) return;
     const SignalsHeld held;
+#ifdef O_TMPFILE
     if (unnamed_) {
         if (!give_name(fd_, temporary_, target_)) {
             const int error = errno;
@@ -345,6 +352,7 @@ void OutputFile::commit() {
         unnamed_ = false;
         slot_ = take_slot(temporary_.c_str());
     }
+#endif
     if (rename(temporary_.c_str(), target_.c_str()) != 0) {
         const int error = errno;
         discard();

@@ -2,12 +2,23 @@
 
 namespace platform {
 
+namespace {
+
+// Windows' paths are full of backslashes; there one is shown as it is, and stands for itself.
+#ifdef _WIN32
+constexpr bool escape_backslash = false;
+#else
+constexpr bool escape_backslash = true;
+#endif
+
+}  // namespace
+
 std::string quoted(std::string_view text, std::size_t longest) {
     constexpr std::string_view hex = "0123456789abcdef";
     std::string shown = "'";
     for (const char byte : text.substr(0, longest)) {
         const auto code = static_cast<unsigned char>(byte);
-        if (code >= ' ' && code < 0x7F && code != '\\') {
+        if (code >= ' ' && code < 0x7F && (code != '\\' || !escape_backslash)) {
             shown += byte;
         } else {
             shown += "\\x";

@@ -1,6 +1,7 @@
 // Text from the user (a token, an option, a path) as a message shows it: in single quotes,
-// every byte that is not printable ASCII, and the backslash, as \xHH, so that nothing reaches
-// the terminal raw and a NUL cannot cut the message short.
+// every byte that is not printable ASCII, and the backslash (but on Windows, where it parts a
+// path's folders), as \xHH, so that nothing reaches the terminal raw and a NUL cannot cut the
+// message short.
 #pragma once
 
 #include <cstddef>

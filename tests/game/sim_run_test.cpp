@@ -41,6 +41,7 @@ TEST(GameOnSimulator, WithoutADisplayTheBackgroundEndsTheProgramWith255BeforeAny
     std::ifstream in(trace);
     std::string line, last;
     while (std::getline(in, line)) last = line;
+    in.close();  // Windows removes no open file
     std::filesystem::remove(trace);
     EXPECT_EQ(last, R"({"t":0,"op":"setbkcolor","args":[8]})");
 }
@@ -62,6 +63,7 @@ TEST(GameOnSimulator, TenReturnsScoreOneHundredThenGameOverThenMenu) {
         if (line.find("GAME OVER") != std::string::npos) game_over = score && speed;
         if (game_over && line.find("\"EXIT\"") != std::string::npos) menu_after = true;
     }
+    in.close();  // Windows removes no open file
     std::filesystem::remove(trace);
     EXPECT_TRUE(score);
     EXPECT_TRUE(speed);

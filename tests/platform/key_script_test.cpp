@@ -152,7 +152,11 @@ TEST(KeyScript, ABadTokenIsNamedWithItsLine) {
         {"\x01", "'\\x01' (line 1)"},
         {"\xdd", "'\\xdd' (line 1)"},
         {std::string("a\0b", 3), "'a\\x00b' (line 1)"},
+#ifdef _WIN32
+        {"back\\slash", "'back\\slash'"},  // there it parts a path's folders, shown as it is
+#else
         {"back\\slash", "'back\\x5cslash'"},
+#endif
         {"\n\n" + std::string(100'000, 'x'), "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' (line 3)"},
         {"epoch:", "'epoch:'"},
         {"epoch:1.5", "'epoch:1.5'"},

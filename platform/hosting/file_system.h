@@ -1,0 +1,82 @@
+// The file system calls OutputFile makes, in each system's own form. On POSIX systems they are
+// the system's; on Windows the same names stand for the C runtime's and the Win32 calls that do
+// what a POSIX program expects: a rename that replaces the target, files identified by volume
+// and file index, 64-bit offsets, binary files and standard streams.
+#pragma once
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <sys/file.h>
+#endif
+
+namespace platform {
+
+// Where one file is, whatever path names it: two paths of one file have equal identities.
+struct FileIdentity {
+    std::uint64_t device;
+    std::uint64_t index;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> file_identity(const char* path);
+std::optional<FileIdentity> file_identity_of_descriptor(int fd);
+
+#ifdef _WIN32
+
+// Both separate a path's folders; "C:\Users\me" is shown as the user wrote it.
+inline constexpr std::string_view path_separators = "\\/";
+
+// The longest name of a file in a folder, as NTFS and FAT's long names allow.
+inline constexpr std::size_t NAME_MAX = 255;
+
+// Files opened so that others may remove or rename them while open, as on POSIX systems: a
+// stopped run removes its temporary files, and a file beside its target becomes the target
+// under its lock. The mode is not used (see fchmod).
+int open(const char* path, int flags, mode_t mode = 0);
+
+// A new file takes its folder's permissions (ACLs); there is no mode to set after the open.
+inline int fchmod(int, mode_t) { return 0; }
+int pwrite(int fd, const void* bytes, std::size_t size, off_t offset);
+int fsync(int fd);
+int ftruncate(int fd, off_t size);
+// The target replaced, as POSIX's rename does, and the move on disk before it returns.
+int rename(const char* from, const char* to);
+
+// Windows raises no signal in a thread that runs: Ctrl+C and the close of the console run
+// their handler on a thread of their own, and the thread library's pthread_sigmask holds
+// nothing.
+using sigset_t = _sigset_t;
+inline int sigfillset(sigset_t* set) {
+    *set = ~sigset_t{};
+    return 0;
+}
+
+inline constexpr int O_CLOEXEC = _O_NOINHERIT;
+inline constexpr int O_NOCTTY = 0;
+// No file on Windows is a pipe that an open would wait on.
+inline constexpr int O_NONBLOCK = 0;
+
+// Advisory locks on the whole file, as flock's, held for as long as the descriptor is open.
+inline constexpr int LOCK_SH = 1;
+inline constexpr int LOCK_EX = 2;
+inline constexpr int LOCK_NB = 4;
+int flock(int fd, int operation);
+
+#else
+
+inline constexpr std::string_view path_separators = "/";
+inline constexpr int O_BINARY = 0;
+
+#endif
+
+}  // namespace platform

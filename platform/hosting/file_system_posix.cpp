@@ -1,0 +1,25 @@
+#include "platform/hosting/file_system.h"
+
+namespace platform {
+
+namespace {
+
+FileIdentity identity(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+}  // namespace
+
+std::optional<FileIdentity> file_identity(const char* path) {
+    struct stat info {};
+    if (stat(path, &info) != 0) return std::nullopt;
+    return identity(info);
+}
+
+std::optional<FileIdentity> file_identity_of_descriptor(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return std::nullopt;
+    return identity(info);
+}
+
+}  // namespace platform

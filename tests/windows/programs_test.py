@@ -1,0 +1,225 @@
+#!/usr/bin/env python3
+"""The Windows programs under wine: the simulator makes the Linux simulator's files byte for
+byte, and a run stopped at its processor time leaves no file behind; the window program, typed
+at by xdotool on an Xvfb of its own, records a game whose replay the Linux simulator traces as
+the live game was traced; settings are kept from one run to the
+next in the Windows place; closing the window (WM_CLOSE, Alt+F4) ends it as on Linux; a
+screenshot lands in the Pictures folder.
+
+Usage: PYTHONPATH=tests/support programs_test.py quorbinex.exe quorbinex-sim.exe LINUX-quorbinex-sim.
+Each run makes a wine of its own (WINEPREFIX and HOME in a temporary folder). Exits 77 (skipped)
+where wine, Xvfb, xdotool or xwd is missing."""
+
+import glob
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from game_window import LIGHT_GREY, PictureView, shows_menu, start_game, stop, wait_for_window
+from xvfb_session import READY_TIMEOUT_S, XvfbSession, missing_tools, wait_for
+
+PROGRAM = SIM = LINUX_SIM = ""
+WINE = {}  # the environment of the wine every test shares
+
+
+def setUpModule():
+    home = tempfile.mkdtemp(prefix="quorbinex-wine-")
+    WINE.update(HOME=home, WINEPREFIX=os.path.join(home, "prefix"), WINEDEBUG="-all",
+                WINEDLLOVERRIDES="mscoree,mshtml=,winealsa.drv=d")
+    subprocess.run(["wineboot", "--init"], env=dict(os.environ, **WINE), check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+    subprocess.run(["wineserver", "--wait"], env=dict(os.environ, **WINE), timeout=300)
+
+
+def tearDownModule():
+    subprocess.run(["wineserver", "--kill"], env=dict(os.environ, **WINE))
+    shutil.rmtree(WINE["HOME"], ignore_errors=True)
+
+
+def windows_user_folder(*parts):
+    users = os.path.join(WINE["WINEPREFIX"], "drive_c", "users")
+    return os.path.join(users, os.environ.get("USER", "root") if os.path.isdir(
+        os.path.join(users, os.environ.get("USER", "root"))) else os.listdir(users)[0], *parts)
+
+
+def read(path):
+    with open(path, "rb") as data:
+        return data.read()
+
+
+class Simulator(unittest.TestCase):
+    def test_the_files_are_the_linux_simulators_byte_for_byte(self):
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        keys = ["--keys", "@3000 enter +2000 up up d +500 p +300 space +400 esc down down enter"]
+        ends = {}
+        for name, program in (("windows", ["wine", SIM]), ("linux", [LINUX_SIM])):
+            os.mkdir(os.path.join(work, name))
+            run = subprocess.run(program + keys + ["--trace", "trace.jsonl", "--wav", "sound.wav",
+                                                   "--shot", "6000:play.png", "--until", "20000"],
+                                 cwd=os.path.join(work, name), env=dict(os.environ, **WINE), capture_output=True)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            ends[name] = run.stdout
+        self.assertEqual(ends["windows"], ends["linux"])
+        self.assertRegex(ends["linux"].decode(), r"^end: exit 1 at \d+ ms\n$")
+        for output in ("trace.jsonl", "sound.wav", "play.png"):
+            self.assertTrue(read(os.path.join(work, "windows", output)) == read(os.path.join(work, "linux", output)),
+                            output + " differs")
+
+    def test_a_path_in_windows_form_and_outside_ascii_is_written(self):
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        folder = os.path.join(work, "Bilder-ä")
+        os.mkdir(folder)
+        with open(os.path.join(folder, "shot.png"), "wb") as old:
+            old.write(b"the file that was there")
+        windows_path = "Z:" + folder.replace("/", "\\") + "\\shot.png"
+        run = subprocess.run(["wine", SIM, "--keys", "enter", "--shot", "0:" + windows_path],
+                             env=dict(os.environ, **WINE), capture_output=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertTrue(read(os.path.join(folder, "shot.png")).startswith(b"\x89PNG\r\n\x1a\n"))
+        self.assertEqual(os.listdir(folder), ["shot.png"])  # replaced, no temporary file left
+
+    def test_a_message_names_a_windows_path_as_written(self):
+        run = subprocess.run(["wine", SIM, "--keys", "enter", "--trace", "C:\\no\\such\\folder\\t.jsonl"],
+                             env=dict(os.environ, **WINE), capture_output=True, text=True)
+        self.assertNotEqual(run.returncode, 0)
+        self.assertIn("'C:\\no\\such\\folder\\t.jsonl'", run.stderr)
+
+    def test_a_run_past_its_processor_time_leaves_the_old_file_and_nothing_else(self):
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        with open(os.path.join(work, "t.jsonl"), "wb") as old:
+            old.write(b"old\n")
+        run = subprocess.run(["wine", SIM, "--cpu-limit", "1", "--keys", "@5400 down enter*100000",
+                              "--trace", "t.jsonl"], cwd=work, env=dict(os.environ, **WINE),
+                             capture_output=True, text=True, timeout=120)
+        self.assertEqual(run.returncode, 2, run.stderr)
+        self.assertEqual(run.stderr, "quorbinex-sim: the run used all the processor time --cpu-limit gives it\n")
+        self.assertEqual(read(os.path.join(work, "t.jsonl")), b"old\n")
+        self.assertEqual(os.listdir(work), ["t.jsonl"])  # the open temporary file removed
+
+
+class Window(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.work)
+        self.x = XvfbSession()
+        self.addCleanup(self.x.close)
+        self.x.env.update(WINE)
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+    def start(self, *args):
+        game, window = start_game(self.x, "wine", PROGRAM, *args)
+        self.addCleanup(stop, game)
+        self.x.focus(window)
+        return game, window
+
+    def wait_for_menu(self, window):
+        return wait_for("the menu", lambda: (lambda image: image and shows_menu(PictureView(image)))(
+            self.x.grab(window)))
+
+    def test_a_live_game_and_the_linux_simulators_replay_of_it_trace_the_same(self):
+        replay, live, replayed = self.path("replay.txt"), self.path("live.jsonl"), self.path("sim.jsonl")
+        game, window = self.start("--window", "--scale", "1", "--record", replay, "--trace", live)
+        x = self.x
+        x.keys("a", "b")                      # letters, during the loading screen
+        self.wait_for_menu(window)
+        x.keys("Return")                      # START
+        time.sleep(0.5)
+        x.keys("Up", "Up")
+        time.sleep(0.3)
+        x.keys("d")                           # the overlay on
+        time.sleep(0.5)
+        x.keys("d", "p")                      # off, and pause
+        time.sleep(0.5)
+        x.keys("space")                       # play on
+        time.sleep(0.3)
+        x.keys("Escape")                      # back to the menu
+        time.sleep(0.5)
+        x.keys("Down", "Down", "Return")      # EXIT
+        try:
+            self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1, game.stderr.read())
+        except subprocess.TimeoutExpired:
+            self.fail("the game did not end")
+        text = read(replay).decode()
+        self.assertTrue(text.startswith("# QUORBINEX replay, recorded by quorbinex "), text)
+        self.assertRegex(text, r"\n# end: exit 1 at \d+ ms\n$")
+        self.assertNotIn("\r", text)
+        run = subprocess.run([LINUX_SIM, "--keys-file", replay, "--trace", replayed], capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn(run.stdout.strip()[len("end: "):], text)
+        live_trace = read(live)
+        for op in (b'"PAUSED"', b'"debugging mode "', b'"op":"exit"'):
+            self.assertIn(op, live_trace)
+        self.assertTrue(live_trace == read(replayed), "the live trace and the replay's differ")
+
+    def test_the_window_size_is_kept_in_application_data_for_the_next_run(self):
+        settings = windows_user_folder("AppData", "Roaming", "quorbinex", "settings.json")
+        if os.path.exists(settings):
+            os.remove(settings)
+        game, window = self.start("--window")
+        self.wait_for_menu(window)
+        self.x.resize(window, 800, 600)
+        wait_for("an 800x600 window", lambda: (lambda image: image and (image.width, image.height) == (800, 600))(
+            self.x.grab(window)))
+        self.x.keys("Down", "Down", "Return")  # EXIT
+        self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1)
+        with open(settings) as file:
+            self.assertEqual(json.load(file)["window_width"], 800)
+        again, window = self.start()
+        image = wait_for("its picture", lambda: self.x.grab(window))
+        self.assertEqual((image.width, image.height), (800, 600))
+        self.x.keys("Down", "Down", "Return")
+        self.assertEqual(again.wait(timeout=READY_TIMEOUT_S), 1)
+
+    def test_print_screen_saves_the_picture_in_pictures(self):
+        pictures = windows_user_folder("Pictures")
+        before = set(glob.glob(os.path.join(pictures, "quorbinex-*.png")))
+        game, window = self.start("--window", "--scale", "1")
+        self.wait_for_menu(window)
+        self.x.keys("Print")
+        shots = wait_for("the screenshot", lambda: set(glob.glob(os.path.join(pictures, "quorbinex-*.png"))) - before)
+        self.x.keys("Down", "Down", "Return")
+        self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1)
+        (shot,) = shots
+        self.assertTrue(read(shot).startswith(b"\x89PNG\r\n\x1a\n"))
+        self.assertIn("quorbinex-", game.stdout.read())
+
+    def test_closing_the_window_ends_the_game_as_on_linux(self):
+        ways = {
+            "WM_CLOSE, as taskkill without /F sends it": lambda: subprocess.run(
+                ["wine", "taskkill", "/im", os.path.basename(PROGRAM)], env=self.x.env, capture_output=True),
+            "Alt+F4": lambda: self.x.keys("alt+F4"),
+        }
+        for way, close in ways.items():
+            with self.subTest(way):
+                replay = self.path("replay.txt")
+                game, _ = self.start("--window", "--record", replay)
+                time.sleep(1)
+                close()
+                self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1)
+                self.assertRegex(read(replay).decode(), r"\n# end: window closed at \d+ ms\n$")
+
+    def test_help_and_version_reach_the_console(self):
+        for option in ("--help", "--version"):
+            run = subprocess.run(["wine", PROGRAM, option], env=self.x.env, capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertIn("quorbinex", run.stdout)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    if missing_tools() or not shutil.which("wine"):
+        print("skipped: wine, Xvfb, xdotool or xwd is missing")
+        sys.exit(77)
+    PROGRAM, SIM, LINUX_SIM = map(os.path.abspath, sys.argv[1:4])
+    unittest.main(argv=sys.argv[:1], verbosity=2)
