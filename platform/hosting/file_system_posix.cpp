@@ -11,13 +11,13 @@ FileIdentity identity(const struct stat& info) {
 }  // namespace
 
 std::optional<FileIdentity> file_identity(const char* path) {
-    struct stat info {};
+    struct stat info = {};
     if (stat(path, &info) != 0) return std::nullopt;
     return identity(info);
 }
 
 std::optional<FileIdentity> file_identity_of_descriptor(int fd) {
-    struct stat info {};
+    struct stat info = {};
     if (fstat(fd, &info) != 0) return std::nullopt;
     return identity(info);
 }
