@@ -23,6 +23,16 @@ export function missingPrerequisite() {
   return null;
 }
 
+// Ends a page test as skipped (CTest's SKIP_RETURN_CODE) where it cannot run here: no web build,
+// npm packages or Chromium, or, for a test that asks for it, no simulator in QUORBINEX_SIM.
+export function skipUnlessReady({ needsSimulator = false } = {}) {
+  const missing = missingPrerequisite()
+    ?? (needsSimulator && !process.env.QUORBINEX_SIM ? 'QUORBINEX_SIM not set' : null);
+  if (!missing) return;
+  console.log(`skipped: ${missing}`);
+  process.exit(77);
+}
+
 export function findChromium() {
   for (const dir of (process.env.PATH ?? '').split(delimiter)) {
     for (const name of ['chromium', 'chromium-browser']) {

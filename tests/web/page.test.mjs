@@ -8,15 +8,11 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import {
-  colourCounts, colours, coloursAt, hex, launchChromium, loadingMs, missingPrerequisite, openPage, phone,
-  phoneTurned, pictureArea, press, selectionFrame, serveSite, siteDir, smallWindow, waitForColours,
+  colourCounts, colours, coloursAt, hex, launchChromium, loadingMs, openPage, phone, phoneTurned,
+  pictureArea, press, selectionFrame, serveSite, siteDir, skipUnlessReady, smallWindow, waitForColours,
 } from './browser.mjs';
 
-const missing = missingPrerequisite();
-if (missing) {
-  console.log(`skipped: ${missing}`);
-  process.exit(77);  // CTest's SKIP_RETURN_CODE
-}
+skipUnlessReady();
 
 // The loading screen takes 5.3 s; a slow machine gets plenty more.
 const menuTimeoutMs = 30000;

@@ -12,14 +12,10 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
 
-import { browserSuite, colours, missingPrerequisite, openPage, press, selectionFrame, waitForColours }
+import { browserSuite, colours, openPage, press, selectionFrame, skipUnlessReady, waitForColours }
   from './browser.mjs';
 
-const missing = missingPrerequisite() ?? (process.env.QUORBINEX_SIM ? null : 'QUORBINEX_SIM not set');
-if (missing) {
-  console.log(`skipped: ${missing}`);
-  process.exit(77);  // CTest's SKIP_RETURN_CODE
-}
+skipUnlessReady({ needsSimulator: true });
 
 const menuTimeoutMs = 30000;
 const gameOverTimeoutMs = 60000;

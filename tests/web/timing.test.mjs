@@ -6,15 +6,11 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  colours, launchChromium, loadingMs, median, missingPrerequisite, openPage, playFramePeriods,
-  selectionFrame, serveSite, throttleCpu, waitForColours,
+  colours, launchChromium, loadingMs, median, openPage, playFramePeriods, selectionFrame,
+  serveSite, skipUnlessReady, throttleCpu, waitForColours,
 } from './browser.mjs';
 
-const missing = missingPrerequisite();
-if (missing) {
-  console.log(`skipped: ${missing}`);
-  process.exit(77);  // CTest's SKIP_RETURN_CODE
-}
+skipUnlessReady();
 
 test('with the processor slowed four times, the loading screen and play keep their waits', async () => {
   // The server keeps node running: it is closed even when the browser does not start.
