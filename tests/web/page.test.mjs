@@ -147,7 +147,15 @@ describe('the web page', { concurrency: 3 }, () => {
     assert.deepEqual(await placed(), before, 'the picture stays where it was when the notice goes');
     // START: the first frame of play beeps at 100 Hz, the ball starting inside the corner.
     await press(page, 'Enter');
-    await page.waitForFunction(() => window.soundHeard.length > 0, null, { timeout: frameTimeoutMs });
+    // The tone may begin at the end of one buffer: wait for one that holds a whole half-period,
+    // between two changes of sign.
+    await page.waitForFunction(() => window.soundHeard.some(({ samples }) => {
+      let changes = 0;
+      for (let k = 1; k < samples.length; k += 1) {
+        if (samples[k] !== 0 && samples[k - 1] !== 0 && Math.sign(samples[k]) !== Math.sign(samples[k - 1])) changes += 1;
+      }
+      return changes >= 2;
+    }), null, { timeout: frameTimeoutMs });
     const heard = await page.evaluate(() => window.soundHeard);
 
     // A square wave: one level up and down, and half-periods of rate / 200 samples.
