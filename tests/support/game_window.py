@@ -3,6 +3,7 @@ sway), found by its own process, its picture read through the scale and the bars
 pictures of its screens."""
 
 import subprocess
+import time
 
 from xvfb_session import READY_TIMEOUT_S, wait_for, wait_while_running
 
@@ -65,6 +66,19 @@ def check_the_box_moves_up(test, type_keys):
     view = test.wait_for_picture("the pause with the box six steps up",
                                  lambda v: paused(v) and box_at(v, 409 - 6 * 12))
     test.assertFalse(box_at(view, 409))
+
+def overlay_pause_and_back_to_the_menu(session):
+    """Types, in play, what every recorded game goes through: the overlay on and off, pause and
+    play on, then Esc back to the menu, each with time for the game to draw it."""
+    session.keys("d")                     # the overlay on
+    time.sleep(0.5)
+    session.keys("d", "p")                # off, and pause
+    time.sleep(0.5)
+    session.keys("space")                 # play on
+    time.sleep(0.3)
+    session.keys("Escape")                # back to the menu
+    time.sleep(0.5)
+
 
 def stop(process):
     if process.poll() is None:

@@ -20,7 +20,7 @@ import tempfile
 import time
 import unittest
 
-from game_window import LIGHT_GREY, start_game, stop, wait_for_window
+from game_window import LIGHT_GREY, overlay_pause_and_back_to_the_menu, start_game, stop, wait_for_window
 from xvfb_session import READY_TIMEOUT_S, XvfbSession, missing_tools, wait_for
 
 PROGRAM = ""
@@ -75,14 +75,7 @@ class Replays(unittest.TestCase):
         x.run("xdotool", "key", "--delay", "0", *["Up"] * 6)   # the box up to the first ball
         x.run("xdotool", "key", "--delay", "0", *["x"] * 40)   # a flood of keys play ignores
         time.sleep(0.3)
-        x.keys("d")                           # the overlay on
-        time.sleep(0.5)
-        x.keys("d", "p")                      # off, and pause
-        time.sleep(0.5)
-        x.keys("space")                       # play on
-        time.sleep(0.3)
-        x.keys("Escape")                      # back to the menu
-        time.sleep(0.5)
+        overlay_pause_and_back_to_the_menu(x)
         x.keys("Return")                      # START again: the first ball comes back, the second not
         wait_for("the game over screen", lambda: (lambda image: image and image.at(320, 220) == LIGHT_GREY)(
             x.grab(window)))

@@ -20,7 +20,8 @@ import tempfile
 import time
 import unittest
 
-from game_window import LIGHT_GREY, PictureView, shows_menu, start_game, stop, wait_for_window
+from game_window import (LIGHT_GREY, PictureView, overlay_pause_and_back_to_the_menu, shows_menu, start_game, stop,
+                         wait_for_window)
 from xvfb_session import READY_TIMEOUT_S, XvfbSession, missing_tools, wait_for
 
 PROGRAM = SIM = LINUX_SIM = ""
@@ -136,14 +137,7 @@ class Window(unittest.TestCase):
         time.sleep(0.5)
         x.keys("Up", "Up")
         time.sleep(0.3)
-        x.keys("d")                           # the overlay on
-        time.sleep(0.5)
-        x.keys("d", "p")                      # off, and pause
-        time.sleep(0.5)
-        x.keys("space")                       # play on
-        time.sleep(0.3)
-        x.keys("Escape")                      # back to the menu
-        time.sleep(0.5)
+        overlay_pause_and_back_to_the_menu(x)
         x.keys("Down", "Down", "Return")      # EXIT
         try:
             self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1, game.stderr.read())
