@@ -2,10 +2,14 @@
 sway), found by its own process, its picture read through the scale and the bars, and the
 pictures of its screens."""
 
+import os
+import shutil
 import subprocess
+import tempfile
 import time
+import unittest
 
-from xvfb_session import READY_TIMEOUT_S, wait_for, wait_while_running
+from xvfb_session import READY_TIMEOUT_S, XvfbSession, wait_for, wait_while_running
 
 BLACK = 0x000000
 BLUE = 0x0000AA
@@ -121,3 +125,23 @@ def expect_end(test, game, status):
         test.assertEqual(game.wait(timeout=READY_TIMEOUT_S), status)
     except subprocess.TimeoutExpired:
         test.fail("the game did not end")
+
+
+class GameWindowTest(unittest.TestCase):
+    """A test of the game in a window: a scratch folder and an Xvfb of its own for each case."""
+
+    def setUp(self):
+        self.work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.work)
+        self.x = XvfbSession()
+        self.addCleanup(self.x.close)
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+    def start(self, *command):
+        """The game started by `command`, its window focused; stopped at the case's end."""
+        game, window = start_game(self.x, *command)
+        self.addCleanup(stop, game)
+        self.x.focus(window)
+        return game, window

@@ -20,8 +20,9 @@ import tempfile
 import time
 import unittest
 
-from game_window import LIGHT_GREY, overlay_pause_and_back_to_the_menu, start_game, stop, wait_for_window
-from xvfb_session import READY_TIMEOUT_S, XvfbSession, missing_tools, wait_for
+from game_window import (GameWindowTest, LIGHT_GREY, overlay_pause_and_back_to_the_menu, stop,
+                         wait_for_window)
+from xvfb_session import READY_TIMEOUT_S, missing_tools, wait_for
 
 PROGRAM = ""
 SIM = ""
@@ -42,22 +43,10 @@ def presses_in(replay):
     return counts
 
 
-class Replays(unittest.TestCase):
-    def setUp(self):
-        self.work = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.work)
-        self.x = XvfbSession()
-        self.addCleanup(self.x.close)
-
-    def path(self, name):
-        return os.path.join(self.work, name)
-
+class Replays(GameWindowTest):
     def start(self, *args):
         # At one picture size, so that a pixel of the grab is a pixel of the picture.
-        game, window = start_game(self.x, PROGRAM, "--window", "--scale", "1", *args)
-        self.addCleanup(stop, game)
-        self.x.focus(window)
-        return game, window
+        return super().start(PROGRAM, "--window", "--scale", "1", *args)
 
     def simulate(self, replay, trace):
         run = subprocess.run([SIM, "--keys-file", replay, "--trace", trace], capture_output=True, text=True)

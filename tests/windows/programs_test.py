@@ -20,9 +20,9 @@ import tempfile
 import time
 import unittest
 
-from game_window import (LIGHT_GREY, PictureView, overlay_pause_and_back_to_the_menu, shows_menu, start_game, stop,
+from game_window import (GameWindowTest, LIGHT_GREY, PictureView, overlay_pause_and_back_to_the_menu, shows_menu,
                          wait_for_window)
-from xvfb_session import READY_TIMEOUT_S, XvfbSession, missing_tools, wait_for
+from xvfb_session import READY_TIMEOUT_S, missing_tools, wait_for
 
 PROGRAM = SIM = LINUX_SIM = ""
 WINE = {}  # the environment of the wine every test shares
@@ -106,22 +106,13 @@ class Simulator(unittest.TestCase):
         self.assertEqual(os.listdir(work), ["t.jsonl"])  # the open temporary file removed
 
 
-class Window(unittest.TestCase):
+class Window(GameWindowTest):
     def setUp(self):
-        self.work = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.work)
-        self.x = XvfbSession()
-        self.addCleanup(self.x.close)
+        super().setUp()
         self.x.env.update(WINE)
 
-    def path(self, name):
-        return os.path.join(self.work, name)
-
     def start(self, *args):
-        game, window = start_game(self.x, "wine", PROGRAM, *args)
-        self.addCleanup(stop, game)
-        self.x.focus(window)
-        return game, window
+        return super().start("wine", PROGRAM, *args)
 
     def wait_for_menu(self, window):
         return wait_for("the menu", lambda: (lambda image: image and shows_menu(PictureView(image)))(
