@@ -1,12 +1,6 @@
-#include "window/stop_signals.h"
-
 #include <SDL_events.h>
 #include <SDL_hints.h>
-
-#if defined(__unix__) || defined(__APPLE__)
 #include <pthread.h>
-#define QUORBINEX_POSIX_SIGNALS 1
-#endif
 
 #include <atomic>
 #include <condition_variable>
@@ -14,9 +8,9 @@
 #include <mutex>
 #include <thread>
 
-namespace window {
+#include "window/stop_signals.h"
 
-#if QUORBINEX_POSIX_SIGNALS
+namespace window {
 
 namespace {
 
@@ -67,19 +61,5 @@ void sleep_unless_stopped(std::chrono::steady_clock::time_point until) {
     std::unique_lock lock(stop_mutex);
     stop_woken.wait_until(lock, until, [] { return stop_received.load(); });
 }
-
-#else
-
-// Without POSIX signals, SDL's own handlers turn Ctrl+C and SIGTERM into its quit event, which
-// ends the game as closing the window does; sleeps are short enough to wait for it.
-void listen_for_stop_signals() {}
-
-bool stop_requested() { return false; }
-
-void sleep_unless_stopped(std::chrono::steady_clock::time_point until) {
-    std::this_thread::sleep_until(until);
-}
-
-#endif
 
 }  // namespace window
