@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "window/event_wait.h"
 #include "window/key_map.h"
 #include "window/screenshot.h"
 #include "window/stop_signals.h"
@@ -20,8 +21,6 @@ namespace window {
 
 namespace {
 
-// The last stretch of a wait is slept in one precise sleep; the rest in waits for events.
-constexpr std::int64_t precise_sleep_us = 2000;
 // Events and stop signals wake a wait at once; this only bounds a wait on a clock gone wrong.
 constexpr std::int64_t longest_idle_us = 1'000'000;
 // Kept free at the end of a wait in case a present runs longer than it did before.
@@ -206,10 +205,10 @@ void EventLoop::present_if_due(std::int64_t deadline_us) {
 }
 
 void EventLoop::sleep_until(std::int64_t wake_us) {
-    const std::int64_t now = clock_.now_us();
-    if (wake_us - now > precise_sleep_us && open_) {
+    if (const auto timeout_ms = event_wait_timeout_ms(wake_us - clock_.now_us(), sdl_event_wait_limits);
+        timeout_ms && open_) {
         // Returns early when an event comes; the caller's loop answers it and sleeps again.
-        SDL_WaitEventTimeout(nullptr, static_cast<int>((wake_us - now - precise_sleep_us / 2) / 1000));
+        SDL_WaitEventTimeout(nullptr, *timeout_ms);
         return;
     }
     sleep_unless_stopped(clock_.at(wake_us));
