@@ -15,13 +15,17 @@ With --screen WxH the X screen has that size (default 1600x1200); with --fullscr
 starts in full screen under openbox (a small window manager that grants it), the picture
 scaled as --fit says (default sharp): 1366x768 is the laptop whose whole factors would leave
 37.5 % of the screen black. --renderer passes the program's option on (default: none given,
-auto): `gpu` measures SDL's renderer path even where Mesa's llvmpipe draws for it.
+auto): `gpu` measures SDL's renderer path even where Mesa's llvmpipe draws for it. With --wine the
+program is the Windows build's quorbinex.exe, run in wine with a wine of its own (a prefix in a
+scratch folder, its wineserver started here, whose processor share is printed too).
 
 Usage: bench/window_timing.py PATH/TO/quorbinex [--screen WxH] [--fullscreen [--fit whole|sharp]]
                               [--renderer auto|gpu|cpu] [--keep-trace FILE]
+       bench/window_timing.py --wine PATH/TO/quorbinex.exe [the same options]
 A benchmark, not a test: it prints figures and judges nothing."""
 
 import argparse
+import contextlib
 import json
 import os
 import statistics
@@ -70,16 +74,17 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])  # utime + stime, all threads
 
 
-def cpu_share(pid, started, from_ms, to_ms):
-    """The process's share of one core between two moments of the run."""
+def cpu_shares(pids, started, from_ms, to_ms):
+    """Each process's share of one core between two moments of the run."""
     def sleep_until(ms):
         delay = started + ms / 1000 - time.monotonic()
         if delay > 0:
             time.sleep(delay)
     sleep_until(from_ms)
-    ticks, begun = cpu_ticks(pid), time.monotonic()
+    ticks, begun = [cpu_ticks(pid) for pid in pids], time.monotonic()
     sleep_until(to_ms)
-    return (cpu_ticks(pid) - ticks) / CLOCK_TICKS / (time.monotonic() - begun)
+    elapsed = time.monotonic() - begun
+    return [(cpu_ticks(pid) - before) / CLOCK_TICKS / elapsed for pid, before in zip(pids, ticks)]
 
 
 def start_xvfb(screen):
@@ -105,11 +110,32 @@ def start_window_manager(env):
     return manager
 
 
+def start_wine(scratch, env, cleanup):
+    """A wine of its own in `scratch`, booted: its wineserver and the environment that uses it."""
+    env = dict(env, WINEPREFIX=os.path.join(scratch, "wine"), WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=,winealsa.drv=d")  # no Mono, Gecko or ALSA
+    os.mkdir(env["WINEPREFIX"])
+    server = subprocess.Popen(["wineserver", "--foreground", "--persistent"], env=env)
+
+    def end_wine():  # the prefix's processes and its server, before the folder goes
+        subprocess.run(["wineserver", "--kill"], env=env)
+        server.wait()
+    cleanup.callback(end_wine)
+    subprocess.run(["wineboot", "--init"], env=env, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=300)
+    return server, env
+
+
+def stop(process):
+    process.terminate()
+    process.wait()
+
+
 def percentile(sorted_values, fraction):
     return sorted_values[min(len(sorted_values) - 1, int(fraction * len(sorted_values)))]
 
 
-def report(trace_path, menu_cpu, play_cpu):
+def report(trace_path, menu_cpu, play_cpu, server_play_cpu):
     calls = [json.loads(line) for line in open(trace_path)]
     first_menu = next(i for i, c in enumerate(calls) if c["op"] == "cleardevice")
     loading_start = next(i for i, c in enumerate(calls) if c["op"] == "setbkcolor") + 1
@@ -134,6 +160,8 @@ def report(trace_path, menu_cpu, play_cpu):
           f"({(loading_ms / 5300 - 1) * 100:+.2f} %)")
     print(f"processor: {menu_cpu * 100:.2f} % of a core while the menu waits, "
           f"{play_cpu * 100:.2f} % in play")
+    if server_play_cpu is not None:
+        print(f"wineserver: {server_play_cpu * 100:.2f} % of a core in play")
     print(f"last call: {ended['op']} at {ended['t']:.0f} ms")
 
 
@@ -145,40 +173,41 @@ def main():
     parser.add_argument("--fullscreen", action="store_true")
     parser.add_argument("--fit", choices=("whole", "sharp"), default="sharp")
     parser.add_argument("--renderer", choices=("auto", "gpu", "cpu"))
+    parser.add_argument("--wine", action="store_true")
     args = parser.parse_args()
 
-    server, display = start_xvfb(args.screen)
-    manager = None
-    try:
-        with tempfile.TemporaryDirectory() as scratch:
-            trace = args.keep_trace or os.path.join(scratch, "trace.jsonl")
-            play_end_ms = ENTER_AT_MS + round(PLAY_FRAMES * FRAME_MS)
-            # Settings of its own: the run's options must not become the user's.
-            env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", XDG_CONFIG_HOME=scratch)
-            screen_options = []
-            if args.fullscreen:
-                manager = start_window_manager(env)
-                screen_options = ["--fullscreen", "--fit", args.fit]
-            if args.renderer:
-                screen_options += ["--renderer", args.renderer]
-            started = time.monotonic()
-            replay = os.path.join(scratch, "replay.txt")
-            with open(replay, "w") as out:
-                out.write(key_script(play_end_ms))
-            run = subprocess.Popen([args.program, "--replay", replay, "--trace", trace, "--trace-clock", "real",
-                                    *screen_options], env=env)
-            menu_cpu = cpu_share(run.pid, started, MENU_AT_MS + 500, ENTER_AT_MS - 500)
-            play_cpu = cpu_share(run.pid, started, ENTER_AT_MS + 1000, play_end_ms - 1000)
-            print(f"quorbinex on {args.screen}" + (f", full screen, fit {args.fit}" if args.fullscreen else "") +
-                  (f", renderer {args.renderer}" if args.renderer else "") +
-                  f": status {run.wait()}")
-            report(trace, menu_cpu, play_cpu)
-    finally:
-        if manager:
-            manager.terminate()
-            manager.wait()
-        server.terminate()
-        server.wait()
+    with contextlib.ExitStack() as cleanup:
+        server, display = start_xvfb(args.screen)
+        cleanup.callback(stop, server)
+        scratch = cleanup.enter_context(tempfile.TemporaryDirectory())
+        trace = args.keep_trace or os.path.join(scratch, "trace.jsonl")
+        play_end_ms = ENTER_AT_MS + round(PLAY_FRAMES * FRAME_MS)
+        # Settings of its own: the run's options must not become the user's.
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", XDG_CONFIG_HOME=scratch)
+        program, wine_server = [args.program], None
+        if args.wine:
+            wine_server, env = start_wine(scratch, env, cleanup)
+            program = ["wine", args.program]  # which execs wine's loader: the program keeps the pid
+        screen_options = []
+        if args.fullscreen:
+            cleanup.callback(stop, start_window_manager(env))
+            screen_options = ["--fullscreen", "--fit", args.fit]
+        if args.renderer:
+            screen_options += ["--renderer", args.renderer]
+        started = time.monotonic()
+        replay = os.path.join(scratch, "replay.txt")
+        with open(replay, "w") as out:
+            out.write(key_script(play_end_ms))
+        run = subprocess.Popen([*program, "--replay", replay, "--trace", trace, "--trace-clock", "real",
+                                *screen_options], env=env)
+        measured = [run.pid] + ([wine_server.pid] if wine_server else [])
+        menu_cpu = cpu_shares(measured, started, MENU_AT_MS + 500, ENTER_AT_MS - 500)[0]
+        play_cpu, *server_play_cpu = cpu_shares(measured, started, ENTER_AT_MS + 1000, play_end_ms - 1000)
+        print(f"quorbinex{' in wine' if args.wine else ''} on {args.screen}" +
+              (f", full screen, fit {args.fit}" if args.fullscreen else "") +
+              (f", renderer {args.renderer}" if args.renderer else "") +
+              f": status {run.wait()}")
+        report(trace, menu_cpu, play_cpu, server_play_cpu[0] if server_play_cpu else None)
     return 0
 
 
