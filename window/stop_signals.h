@@ -1,6 +1,8 @@
 // A request to stop ends the game the way closing its window does: SIGTERM, Ctrl+C in the
 // terminal (SIGINT), the terminal closed (SIGHUP), SIGQUIT and SIGPIPE all end it with the
-// status of EXIT, its settings and outputs written, from wherever the game is waiting.
+// status of EXIT, its settings and outputs written, from wherever the game is waiting. On
+// Windows the console it was started from stops it so: Ctrl+C, Ctrl+Break and the console
+// closed.
 #pragma once
 
 #include <chrono>
