@@ -85,9 +85,9 @@ struct Reader {
 std::optional<std::string> settings_path() {
 #ifdef _WIN32
     if (const auto app_data = application_data_folder()) return *app_data + "\\quorbinex\\settings.json";
-    return std::nullopt;
-#endif
+#else
     if (const auto config = config_home()) return *config + "/quorbinex/settings.json";
+#endif
     return std::nullopt;
 }
 

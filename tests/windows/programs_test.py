@@ -184,6 +184,34 @@ class Simulator(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(work)), before)
 
 
+class NoFolderForTheSettings(unittest.TestCase):
+    # As for a user whose application data is redirected to a network drive that is offline.
+    FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
+
+    def setUp(self):
+        env = dict(os.environ, **WINE)
+        query = subprocess.run(["wine", "reg", "query", self.FOLDERS, "/v", "AppData"], env=env,
+                               capture_output=True, text=True, check=True).stdout
+        (kind, folder), = [line.split(None, 2)[1:] for line in query.splitlines() if line.split()[:1] == ["AppData"]]
+        self.addCleanup(subprocess.run, ["wine", "reg", "add", self.FOLDERS, "/v", "AppData", "/t", kind, "/d",
+                                         folder.strip(), "/f"], env=env, capture_output=True, check=True)
+        subprocess.run(["wine", "reg", "add", self.FOLDERS, "/v", "AppData", "/t", "REG_EXPAND_SZ", "/d",
+                        "Q:\\offline\\AppData", "/f"], env=env, capture_output=True, check=True)
+
+    def test_one_line_says_the_settings_are_not_kept_in_windows_words(self):
+        # With no display either, so that the game ends at once, as it does on Linux.
+        env = {name: value for name, value in dict(os.environ, **WINE).items() if name != "DISPLAY"}
+        run = subprocess.run(["wine", PROGRAM], env=env, capture_output=True, text=True, timeout=120)
+        self.assertEqual(run.returncode, 255, run.stderr)
+        lines = run.stderr.splitlines()
+        self.assertEqual(len(lines), 2, run.stderr)
+        self.assertEqual(lines[0], "quorbinex: Windows gives no application data folder (%APPDATA%) for this user: "
+                                   "the settings are not kept")
+        # SDL's reason, and no word of the variables that name a display on Linux.
+        self.assertTrue(lines[1].startswith("quorbinex: cannot open a window: "), run.stderr)
+        self.assertNotIn("DISPLAY", lines[1])
+
+
 class Window(GameWindowTest):
     def setUp(self):
         super().setUp()
