@@ -1,8 +1,9 @@
-// console_ctrl STATUS-FILE PROGRAM [ARGUMENT]...: Ctrl+C in a player's console, to a program
-// started from it. Starts PROGRAM on this process's console as a command prompt does, with no
-// standard handles of its own (a window program then attaches to the console for its
-// messages); once a line is typed on the console, sends Ctrl+C to every process on the
-// console, itself ignoring it; and writes PROGRAM's exit status, in decimal, into STATUS-FILE.
+// console_ctrl STATUS-FILE PROGRAM [ARGUMENT]...: a player's console, and Ctrl+C in it, to a
+// program started from it. Starts PROGRAM on this process's console as a command prompt does,
+// with no standard handles of its own (a window program then attaches to the console for its
+// messages); if a line is typed on the console before PROGRAM ends, sends Ctrl+C to every
+// process on the console, itself ignoring it; and writes PROGRAM's exit status, in decimal,
+// into STATUS-FILE.
 #include <windows.h>
 
 #include <cstdio>
@@ -51,13 +52,16 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "console_ctrl: cannot start the program: error %lu\n", GetLastError());
         return 2;
     }
-    std::string line;
-    std::getline(std::cin, line);
-    if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
-        std::fprintf(stderr, "console_ctrl: cannot send Ctrl+C: error %lu\n", GetLastError());
-        return 2;
+    const HANDLE ends[] = {started.hProcess, GetStdHandle(STD_INPUT_HANDLE)};
+    if (WaitForMultipleObjects(2, ends, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+        std::string line;
+        std::getline(std::cin, line);
+        if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
+            std::fprintf(stderr, "console_ctrl: cannot send Ctrl+C: error %lu\n", GetLastError());
+            return 2;
+        }
+        WaitForSingleObject(started.hProcess, INFINITE);
     }
-    WaitForSingleObject(started.hProcess, INFINITE);
     DWORD status = 0;
     GetExitCodeProcess(started.hProcess, &status);
     FILE* file = _wfopen(argv[1], L"w");

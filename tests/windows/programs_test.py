@@ -63,7 +63,7 @@ def read(path):
 class Console:
     """A console of wine's own, on a pseudo-terminal (wine gives one to a program started on a
     terminal), with console_ctrl.exe on it: `command` started from the console as from a command
-    prompt, then Ctrl+C pressed there when told."""
+    prompt, and Ctrl+C pressed there when told."""
 
     def __init__(self, env, *command, cwd=None):
         self.folder = tempfile.mkdtemp(prefix="quorbinex-console-")
@@ -98,7 +98,10 @@ class Console:
             raise AssertionError("the program did not end") from None
         self.reader.join(timeout=10)
         status = int(read(self.status_file))
-        text = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07", b"", bytes(self.shown))
+        # wine's console moves the cursor on over a blank, and to the start of a line for a new one
+        text = re.sub(rb"\x1b\[\d*C", b" ", bytes(self.shown))
+        text = re.sub(rb"\x1b\[[\d;]*H", b"\n", text)
+        text = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07", b"", text)
         return status, text.decode(errors="replace").split()
 
     def close(self):
@@ -276,13 +279,20 @@ class Window(GameWindowTest):
         before = set(glob.glob(os.path.join(pictures, "quorbinex-*.png")))
         game, window = self.start("--window", "--scale", "1")
         self.wait_for_menu(window)
+        pressed = time.time()
         self.x.keys("Print")
         shots = wait_for("the screenshot", lambda: set(glob.glob(os.path.join(pictures, "quorbinex-*.png"))) - before)
         self.x.keys("Down", "Down", "Return")
         self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1)
         (shot,) = shots
         self.assertTrue(read(shot).startswith(b"\x89PNG\r\n\x1a\n"))
-        self.assertIn("quorbinex-", game.stdout.read())
+        # Named by the local time it was taken at, to the second.
+        taken = time.mktime(time.strptime(os.path.basename(shot)[len("quorbinex-"):][:17], "%Y-%m-%d-%H%M%S"))
+        self.assertTrue(int(pressed) <= taken <= time.time(), shot)
+        printed = game.stdout.read()
+        self.assertIn("quorbinex-", printed)
+        # Its path as Windows writes one, with no / among the backslashes.
+        self.assertRegex(printed, r"^C:\\users\\[^\\/]+\\Pictures\\quorbinex-[-\d]+\.png\n$")
 
     def test_closing_the_window_ends_the_game_as_on_linux(self):
         ways = {
@@ -326,6 +336,15 @@ class Window(GameWindowTest):
             run = subprocess.run(["wine", PROGRAM, option], env=self.x.env, capture_output=True, text=True)
             self.assertEqual(run.returncode, 0, run.stderr)
             self.assertIn("quorbinex", run.stdout)
+
+    def test_help_and_version_reach_the_console_it_was_started_from_with_no_streams_given(self):
+        for option, start in (("--help", "QUORBINEX: bounce the ball back with the box."), ("--version", "quorbinex 1.")):
+            with self.subTest(option):
+                console = Console(self.x.env, PROGRAM, option)
+                self.addCleanup(console.close)
+                status, words = console.wait()
+                self.assertEqual(status, 0)
+                self.assertTrue(" ".join(words).startswith(start), words)
 
 
 if __name__ == "__main__":
