@@ -8,6 +8,7 @@
 #include "platform/hosting/file_system.h"
 #include "platform/hosting/output_file.h"
 #include "platform/hosting/png_file.h"
+#include "platform/hosting/utf8_path.h"
 #ifdef _WIN32
 #include "window/windows_folders.h"
 #else
@@ -73,7 +74,7 @@ std::string save_screenshot(const platform::Picture& picture) {
     const auto folder = pictures_folder();
     if (!folder) throw std::runtime_error(no_pictures_folder);
     std::error_code ignored;  // a folder that cannot be made shows when writing into it
-    std::filesystem::create_directories(*folder, ignored);
+    std::filesystem::create_directories(platform::utf8_path(*folder), ignored);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -81,7 +82,7 @@ std::string save_screenshot(const platform::Picture& picture) {
     // Two in one second get -2, -3 and so on: a screenshot never replaces a file.
     const std::string in_folder = *folder + platform::path_separators.front();
     std::string path = in_folder + name;
-    for (int count = 2; std::filesystem::exists(path, ignored); ++count)
+    for (int count = 2; std::filesystem::exists(platform::utf8_path(path), ignored); ++count)
         path = in_folder + name.substr(0, name.size() - 4) + "-" + std::to_string(count) + ".png";
     platform::OutputFile file(path, "screenshot");
     platform::write_png(file, picture);

@@ -187,19 +187,23 @@ class Simulator(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(work)), before)
 
 
-class NoFolderForTheSettings(unittest.TestCase):
-    # As for a user whose application data is redirected to a network drive that is offline.
-    FOLDERS = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
+def move_application_data(test, folder):
+    """The user's application data in `folder` for the rest of `test`, as where a profile's folders
+    are redirected."""
+    folders = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
+    env = dict(os.environ, **WINE)
+    query = subprocess.run(["wine", "reg", "query", folders, "/v", "AppData"], env=env, capture_output=True,
+                           text=True, check=True).stdout
+    (kind, before), = [line.split(None, 2)[1:] for line in query.splitlines() if line.split()[:1] == ["AppData"]]
+    test.addCleanup(subprocess.run, ["wine", "reg", "add", folders, "/v", "AppData", "/t", kind, "/d",
+                                     before.strip(), "/f"], env=env, capture_output=True, check=True)
+    subprocess.run(["wine", "reg", "add", folders, "/v", "AppData", "/t", "REG_EXPAND_SZ", "/d", folder, "/f"],
+                   env=env, capture_output=True, check=True)
 
+
+class NoFolderForTheSettings(unittest.TestCase):
     def setUp(self):
-        env = dict(os.environ, **WINE)
-        query = subprocess.run(["wine", "reg", "query", self.FOLDERS, "/v", "AppData"], env=env,
-                               capture_output=True, text=True, check=True).stdout
-        (kind, folder), = [line.split(None, 2)[1:] for line in query.splitlines() if line.split()[:1] == ["AppData"]]
-        self.addCleanup(subprocess.run, ["wine", "reg", "add", self.FOLDERS, "/v", "AppData", "/t", kind, "/d",
-                                         folder.strip(), "/f"], env=env, capture_output=True, check=True)
-        subprocess.run(["wine", "reg", "add", self.FOLDERS, "/v", "AppData", "/t", "REG_EXPAND_SZ", "/d",
-                        "Q:\\offline\\AppData", "/f"], env=env, capture_output=True, check=True)
+        move_application_data(self, "Q:\\offline\\AppData")  # a network drive that is offline
 
     def test_one_line_says_the_settings_are_not_kept_in_windows_words(self):
         # With no display either, so that the game ends at once, as it does on Linux.
@@ -273,6 +277,20 @@ class Window(GameWindowTest):
         self.assertEqual((image.width, image.height), (800, 600))
         self.x.keys("Down", "Down", "Return")
         self.assertEqual(again.wait(timeout=READY_TIMEOUT_S), 1)
+
+    def test_the_settings_are_kept_in_an_application_data_folder_outside_ascii(self):
+        # As under a user's profile named outside ASCII; the folder is not there yet.
+        drive_c = os.path.join(WINE["WINEPREFIX"], "drive_c")
+        self.addCleanup(shutil.rmtree, os.path.join(drive_c, "Jürgen"), ignore_errors=True)
+        move_application_data(self, "C:\\Jürgen\\AppData")
+        before = set(os.listdir(drive_c))
+        game, window = self.start("--window", "--volume", "37")
+        self.wait_for_menu(window)
+        self.x.keys("Down", "Down", "Return")  # EXIT
+        self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1, game.stderr.read())
+        with open(os.path.join(drive_c, "Jürgen", "AppData", "quorbinex", "settings.json")) as file:
+            self.assertEqual(json.load(file)["volume"], 37)
+        self.assertLessEqual(set(os.listdir(drive_c)) - before, {"Jürgen"})  # no folder of another name
 
     def test_print_screen_saves_the_picture_in_pictures(self):
         pictures = windows_user_folder("Pictures")
