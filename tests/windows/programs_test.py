@@ -164,7 +164,6 @@ class Simulator(unittest.TestCase):
         self.assertEqual(read(os.path.join(work, "t.jsonl")), b"old\n")
         self.assertEqual(os.listdir(work), ["t.jsonl"])  # the open temporary file removed
 
-
     def test_ctrl_c_in_the_console_leaves_every_target_as_it_was(self):
         work = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, work)
