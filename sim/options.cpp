@@ -113,6 +113,16 @@ Options parse_options(std::span<const std::string_view> args) {
 
 std::string program_and_version() { return std::string("quorbinex-sim ") + QUORBINEX_VERSION; }
 
+// How a run is stopped from outside, in the system's own words.
+#ifdef _WIN32
+#define STOPPED_FROM_OUTSIDE                                                       \
+    "Ctrl+C, Ctrl+Break or closing its console end it as Windows ends a console\n" \
+    "program, every target as it was.\n"
+#else
+#define STOPPED_FROM_OUTSIDE \
+    "SIGTERM, SIGINT, SIGHUP and SIGQUIT end it by the signal, every target as it was.\n"
+#endif
+
 std::string_view usage() {
     return R"(Usage: quorbinex-sim [OPTION]...
 Runs QUORBINEX headless, as fast as the machine allows, on a virtual clock that moves only
@@ -171,8 +181,7 @@ RF64; a WAV to a pipe has the header of unknown sizes.
 A bad option or key script token (named with its file and line), a file that cannot be read
 or written, two options naming one file, or an end line that cannot be written ends the
 simulator with status 2 and a message that names it; an internal error (out of memory) with
-status 70. SIGTERM, SIGINT, SIGHUP and SIGQUIT end it by the signal, every target as it was.
-)";
+status 70. )" STOPPED_FROM_OUTSIDE;
 }
 
 }  // namespace sim

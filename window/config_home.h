@@ -10,8 +10,4 @@ namespace window {
 
 std::optional<std::string> config_home();
 
-// The one line said at start when the settings cannot be kept, for want of the folder.
-inline constexpr const char* settings_not_kept =
-    "neither HOME nor an absolute XDG_CONFIG_HOME is set: the settings are not kept";
-
 }  // namespace window

@@ -13,7 +13,6 @@
 #include "platform/hosting/run.h"
 #include "platform/hosting/shared_files.h"
 #include "platform/machine.h"
-#include "window/config_home.h"
 #include "window/options.h"
 #include "window/run_outputs.h"
 #include "window/settings.h"

@@ -5,16 +5,21 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/hosting/file_system.h"
 #include "platform/hosting/output_file.h"
 #include "platform/hosting/png_file.h"
-#include "window/config_home.h"
+#include "platform/hosting/utf8_path.h"
 #ifdef _WIN32
 #include "window/windows_folders.h"
+#else
+#include "window/config_home.h"
 #endif
 
 namespace window {
 
 namespace {
+
+#ifndef _WIN32
 
 std::optional<std::string> variable(const char* name) {
     const char* value = std::getenv(name);
@@ -37,16 +42,26 @@ std::optional<std::string> pictures_entry(const std::string& file, const std::st
     return std::nullopt;
 }
 
+#endif
+
+// Said when pictures_folder() finds none, in the system's own words.
+#ifdef _WIN32
+constexpr const char* no_pictures_folder = "no pictures folder: Windows gives none for this user";
+#else
+constexpr const char* no_pictures_folder = "no pictures folder: HOME is not set";
+#endif
+
 }  // namespace
 
 std::optional<std::string> pictures_folder() {
 #ifdef _WIN32
     return pictures_known_folder();
-#endif
+#else
     const auto home = variable("HOME");
     if (!home) return std::nullopt;
     const std::string config = config_home().value_or(*home + "/.config");
     return pictures_entry(config + "/user-dirs.dirs", *home).value_or(*home + "/Pictures");
+#endif
 }
 
 std::string screenshot_name(const std::tm& local_time) {
@@ -57,17 +72,18 @@ std::string screenshot_name(const std::tm& local_time) {
 
 std::string save_screenshot(const platform::Picture& picture) {
     const auto folder = pictures_folder();
-    if (!folder) throw std::runtime_error("no pictures folder: HOME is not set");
+    if (!folder) throw std::runtime_error(no_pictures_folder);
     std::error_code ignored;  // a folder that cannot be made shows when writing into it
-    std::filesystem::create_directories(*folder, ignored);
+    std::filesystem::create_directories(platform::utf8_path(*folder), ignored);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     const std::string name = screenshot_name(local);
     // Two in one second get -2, -3 and so on: a screenshot never replaces a file.
-    std::string path = *folder + "/" + name;
-    for (int count = 2; std::filesystem::exists(path, ignored); ++count)
-        path = *folder + "/" + name.substr(0, name.size() - 4) + "-" + std::to_string(count) + ".png";
+    const std::string in_folder = *folder + platform::path_separators.front();
+    std::string path = in_folder + name;
+    for (int count = 2; std::filesystem::exists(platform::utf8_path(path), ignored); ++count)
+        path = in_folder + name.substr(0, name.size() - 4) + "-" + std::to_string(count) + ".png";
     platform::OutputFile file(path, "screenshot");
     platform::write_png(file, picture);
     file.finish();

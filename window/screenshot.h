@@ -12,6 +12,7 @@ namespace window {
 
 // The pictures folder as xdg-user-dir PICTURES gives it: XDG_PICTURES_DIR in
 // $XDG_CONFIG_HOME/user-dirs.dirs (by default ~/.config/), else ~/Pictures. Nullopt without HOME.
+// On Windows the shell's Pictures known folder.
 std::optional<std::string> pictures_folder();
 
 // quorbinex-2026-12-23-210455.png for that local time.

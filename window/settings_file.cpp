@@ -11,6 +11,7 @@
 #include "platform/drawing/picture.h"
 #include "platform/hosting/file_system.h"
 #include "platform/hosting/output_file.h"
+#include "platform/hosting/utf8_path.h"
 #include "window/config_home.h"
 #ifdef _WIN32
 #include "window/windows_folders.h"
@@ -85,9 +86,9 @@ struct Reader {
 std::optional<std::string> settings_path() {
 #ifdef _WIN32
     if (const auto app_data = application_data_folder()) return *app_data + "\\quorbinex\\settings.json";
-    return std::nullopt;
-#endif
+#else
     if (const auto config = config_home()) return *config + "/quorbinex/settings.json";
+#endif
     return std::nullopt;
 }
 
@@ -211,7 +212,7 @@ void save_settings(const std::string& path, const Settings& settings) {
     for (const auto& item : known.items()) object[item.key()] = item.value();
     // ~/.config itself may not be there yet on a fresh account; a failure shows when writing.
     std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    std::filesystem::create_directories(platform::utf8_path(path).parent_path(), ignored);
     platform::OutputFile file(path, "settings");
     file.write(object.dump(2) + "\n");
     file.finish();

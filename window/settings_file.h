@@ -1,8 +1,8 @@
 // The settings kept between runs, in $XDG_CONFIG_HOME/quorbinex/settings.json (by default
-// ~/.config/quorbinex/). A file that cannot be used costs a warning and gives the defaults; it
-// is left as it is until the player changes something, and one that is not a settings file at
-// all (not a JSON object, a pipe, a device) is never replaced. Keys this version does not know,
-// a newer one's, are passed over when reading and kept when saving.
+// ~/.config/quorbinex/; on Windows %APPDATA%\quorbinex\). A file that cannot be used costs a warning and
+// gives the defaults; it is left as it is until the player changes something, and one that is not a settings
+// file at all (not a JSON object, a pipe, a device) is never replaced. Keys this version does not know, a
+// newer one's, are passed over when reading and kept when saving.
 #pragma once
 
 #include <optional>
@@ -13,8 +13,18 @@
 
 namespace window {
 
-// Where the settings live, in config_home(); nullopt when there is none.
+// Where the settings live, in config_home() or the application data folder; nullopt when
+// there is none.
 std::optional<std::string> settings_path();
+
+// The one line said at start when settings_path() finds no folder, in the system's own words.
+#ifdef _WIN32
+inline constexpr const char* settings_not_kept =
+    "Windows gives no application data folder (%APPDATA%) for this user: the settings are not kept";
+#else
+inline constexpr const char* settings_not_kept =
+    "neither HOME nor an absolute XDG_CONFIG_HOME is set: the settings are not kept";
+#endif
 
 // The settings as the file holds them, as JSON.
 std::string format_settings(const Settings& settings);

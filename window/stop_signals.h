@@ -1,15 +1,17 @@
 // A request to stop ends the game the way closing its window does: SIGTERM, Ctrl+C in the
 // terminal (SIGINT), the terminal closed (SIGHUP), SIGQUIT and SIGPIPE all end it with the
-// status of EXIT, its settings and outputs written, from wherever the game is waiting.
+// status of EXIT, its settings and outputs written, from wherever the game is waiting. On
+// Windows the console it was started from stops it so: Ctrl+C, Ctrl+Break and the console
+// closed.
 #pragma once
 
 #include <chrono>
 
 namespace window {
 
-// From here on those signals, sent to the process, ask the game to stop. Called before SDL
-// starts any thread, so that one listening thread receives them all and no other thread is
-// ended by one. SDL is told to keep its own handlers away.
+// From here on those signals, sent to the process (on Windows, those console events), ask the
+// game to stop. Called before SDL starts any thread, so that one listening thread receives them
+// all and no other thread is ended by one. SDL is told to keep its own handlers away.
 void listen_for_stop_signals();
 
 // A stop signal came.

@@ -1,4 +1,9 @@
+#include <SDL_events.h>
+#include <SDL_hints.h>
 #include <windows.h>
+
+#include <atomic>
+#include <mutex>
 
 #include "window/stop_signals.h"
 
@@ -12,6 +17,14 @@ constexpr DWORD high_resolution_timer = 0x2;
 
 using hundred_ns = std::chrono::duration<LONGLONG, std::ratio<1, 10'000'000>>;
 
+std::atomic<bool> stop_received = false;
+
+// Set once a stop comes, and left set (manual reset), so that it ends every sleep after it too.
+HANDLE stop_event() {
+    static const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    return event;
+}
+
 // Sleep, and the C++ library's sleeps with it, count whole milliseconds cut short: they end up
 // to a millisecond early, and one of less than a millisecond at once. A waitable timer is given
 // the time to 100 ns: a high-resolution one where Windows has them, else the plain kind, as
@@ -24,23 +37,46 @@ HANDLE precise_timer() {
     return timer;
 }
 
+// Windows calls this in a thread of its own. It wakes a wait in SDL with a quit event and a
+// sleep outside SDL through the stop event. Once it returns from a closed console, the process
+// is ended at once: it waits instead for the game to end itself, which Windows allows a few
+// seconds.
+BOOL WINAPI answer_console_event(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+    stop_received = true;
+    if (const HANDLE stop = stop_event()) SetEvent(stop);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);  // refused, harmlessly, before SDL's events have started
+    if (event == CTRL_CLOSE_EVENT) Sleep(INFINITE);
+    return TRUE;
+}
+
 }  // namespace
 
-// Without POSIX signals, SDL's own handlers turn Ctrl+C and SIGTERM into its quit event, which
-// ends the game as closing the window does; sleeps are short enough to wait for it.
-void listen_for_stop_signals() {}
+void listen_for_stop_signals() {
+    static std::once_flag started;
+    std::call_once(started, [] {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SetConsoleCtrlHandler(answer_console_event, TRUE);
+    });
+}
 
-bool stop_requested() { return false; }
+bool stop_requested() { return stop_received; }
 
 void sleep_unless_stopped(std::chrono::steady_clock::time_point until) {
     const HANDLE timer = precise_timer();
-    for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+    const HANDLE stop = stop_event();
+    for (auto now = std::chrono::steady_clock::now(); now < until && !stop_received;
+         now = std::chrono::steady_clock::now()) {
         const auto left = std::chrono::ceil<hundred_ns>(until - now);
         LARGE_INTEGER due;
         due.QuadPart = -left.count();  // negative: from now
-        if (!timer || !SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE) ||
-            WaitForSingleObject(timer, INFINITE) != WAIT_OBJECT_0)
-            Sleep(static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+        const HANDLE wakers[] = {timer, stop};
+        if (timer && SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE) &&
+            WaitForMultipleObjects(stop ? 2 : 1, wakers, FALSE, INFINITE) != WAIT_FAILED)
+            continue;
+        Sleep(static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
     }
 }
 

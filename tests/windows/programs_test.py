@@ -4,28 +4,35 @@ byte, and a run stopped at its processor time leaves no file behind; the window 
 at by xdotool on an Xvfb of its own, records a game whose replay the Linux simulator traces as
 the live game was traced; settings are kept from one run to the
 next in the Windows place; closing the window (WM_CLOSE, Alt+F4) ends it as on Linux; a
-screenshot lands in the Pictures folder.
+screenshot lands in the Pictures folder. Ctrl+C in the console a program was started from
+ends it as SIGINT does on Linux.
 
-Usage: PYTHONPATH=tests/support programs_test.py quorbinex.exe quorbinex-sim.exe LINUX-quorbinex-sim.
+Usage: PYTHONPATH=tests/support programs_test.py quorbinex.exe quorbinex-sim.exe LINUX-quorbinex-sim
+console_ctrl.exe.
 Each run makes a wine of its own (WINEPREFIX and HOME in a temporary folder). Exits 77 (skipped)
 where wine, Xvfb, xdotool or xwd is missing."""
 
 import glob
 import json
 import os
+import pty
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
-from game_window import (GameWindowTest, LIGHT_GREY, PictureView, overlay_pause_and_back_to_the_menu, shows_menu,
-                         wait_for_window)
+from game_window import (GameWindowTest, LIGHT_GREY, PictureView, TITLE, overlay_pause_and_back_to_the_menu,
+                         shows_menu, wait_for_window)
 from xvfb_session import READY_TIMEOUT_S, missing_tools, wait_for
 
-PROGRAM = SIM = LINUX_SIM = ""
+PROGRAM = SIM = LINUX_SIM = CONSOLE_CTRL = ""
 WINE = {}  # the environment of the wine every test shares
+# How Windows ends a console program that leaves Ctrl+C to it.
+STATUS_CONTROL_C_EXIT = 0xC000013A
 
 
 def setUpModule():
@@ -51,6 +58,58 @@ def windows_user_folder(*parts):
 def read(path):
     with open(path, "rb") as data:
         return data.read()
+
+
+class Console:
+    """A console of wine's own, on a pseudo-terminal (wine gives one to a program started on a
+    terminal), with console_ctrl.exe on it: `command` started from the console as from a command
+    prompt, and Ctrl+C pressed there when told."""
+
+    def __init__(self, env, *command, cwd=None):
+        self.folder = tempfile.mkdtemp(prefix="quorbinex-console-")
+        self.status_file = os.path.join(self.folder, "status")
+        self.master, terminal = pty.openpty()
+        self.process = subprocess.Popen(["wine", CONSOLE_CTRL, self.status_file, *command], stdin=terminal,
+                                        stdout=terminal, stderr=terminal, env=env, cwd=cwd, start_new_session=True)
+        os.close(terminal)
+        self.shown = bytearray()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        while True:
+            try:
+                data = os.read(self.master, 4096)
+            except OSError:  # EIO: every process on the terminal has left it
+                return
+            if not data:
+                return
+            self.shown += data
+
+    def ctrl_c(self):
+        os.write(self.master, b"\r")  # the line console_ctrl waits for before it sends Ctrl+C
+
+    def wait(self):
+        """The program's exit status, and the words the console showed (its cursor and screen
+        commands left out)."""
+        try:
+            self.process.wait(timeout=READY_TIMEOUT_S)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program did not end") from None
+        self.reader.join(timeout=10)
+        status = int(read(self.status_file))
+        # wine's console moves the cursor on over a blank, and to the start of a line for a new one
+        text = re.sub(rb"\x1b\[\d*C", b" ", bytes(self.shown))
+        text = re.sub(rb"\x1b\[[\d;]*H", b"\n", text)
+        text = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07", b"", text)
+        return status, text.decode(errors="replace").split()
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        os.close(self.master)
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 class Simulator(unittest.TestCase):
@@ -104,6 +163,59 @@ class Simulator(unittest.TestCase):
         self.assertEqual(run.stderr, "quorbinex-sim: the run used all the processor time --cpu-limit gives it\n")
         self.assertEqual(read(os.path.join(work, "t.jsonl")), b"old\n")
         self.assertEqual(os.listdir(work), ["t.jsonl"])  # the open temporary file removed
+
+    def test_ctrl_c_in_the_console_leaves_every_target_as_it_was(self):
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        # Half a minute of work: a key every 50 ms of the game's time, for 50000 s of it.
+        with open(os.path.join(work, "keys.txt"), "w") as keys:
+            keys.write("down +50 " * 999_990)
+        for target in ("trace.jsonl", "shot.png"):
+            with open(os.path.join(work, target), "wb") as old:
+                old.write(b"old\n")
+        before = sorted(os.listdir(work))
+        console = Console(dict(os.environ, **WINE), SIM, "--keys-file", "keys.txt", "--trace", "trace.jsonl",
+                          "--shot", "0:shot.png", "--cpu-limit", "0", cwd=work)
+        self.addCleanup(console.close)
+        # The temporary file of each target: the run has begun.
+        wait_for("the run's temporary files", lambda: len(os.listdir(work)) == len(before) + 2)
+        console.ctrl_c()
+        self.assertEqual(console.wait(), (STATUS_CONTROL_C_EXIT, []))  # nothing said, as on Linux
+        for target in ("trace.jsonl", "shot.png"):
+            self.assertEqual(read(os.path.join(work, target)), b"old\n", target)
+        self.assertEqual(sorted(os.listdir(work)), before)
+
+
+def move_application_data(test, folder):
+    """The user's application data in `folder` for the rest of `test`, as where a profile's folders
+    are redirected."""
+    folders = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
+    env = dict(os.environ, **WINE)
+    query = subprocess.run(["wine", "reg", "query", folders, "/v", "AppData"], env=env, capture_output=True,
+                           text=True, check=True).stdout
+    (kind, before), = [line.split(None, 2)[1:] for line in query.splitlines() if line.split()[:1] == ["AppData"]]
+    test.addCleanup(subprocess.run, ["wine", "reg", "add", folders, "/v", "AppData", "/t", kind, "/d",
+                                     before.strip(), "/f"], env=env, capture_output=True, check=True)
+    subprocess.run(["wine", "reg", "add", folders, "/v", "AppData", "/t", "REG_EXPAND_SZ", "/d", folder, "/f"],
+                   env=env, capture_output=True, check=True)
+
+
+class NoFolderForTheSettings(unittest.TestCase):
+    def setUp(self):
+        move_application_data(self, "Q:\\offline\\AppData")  # a network drive that is offline
+
+    def test_one_line_says_the_settings_are_not_kept_in_windows_words(self):
+        # With no display either, so that the game ends at once, as it does on Linux.
+        env = {name: value for name, value in dict(os.environ, **WINE).items() if name != "DISPLAY"}
+        run = subprocess.run(["wine", PROGRAM], env=env, capture_output=True, text=True, timeout=120)
+        self.assertEqual(run.returncode, 255, run.stderr)
+        lines = run.stderr.splitlines()
+        self.assertEqual(len(lines), 2, run.stderr)
+        self.assertEqual(lines[0], "quorbinex: Windows gives no application data folder (%APPDATA%) for this user: "
+                                   "the settings are not kept")
+        # SDL's reason, and no word of the variables that name a display on Linux.
+        self.assertTrue(lines[1].startswith("quorbinex: cannot open a window: "), run.stderr)
+        self.assertNotIn("DISPLAY", lines[1])
 
 
 class Window(GameWindowTest):
@@ -165,18 +277,39 @@ class Window(GameWindowTest):
         self.x.keys("Down", "Down", "Return")
         self.assertEqual(again.wait(timeout=READY_TIMEOUT_S), 1)
 
+    def test_the_settings_are_kept_in_an_application_data_folder_outside_ascii(self):
+        # As under a user's profile named outside ASCII; the folder is not there yet.
+        drive_c = os.path.join(WINE["WINEPREFIX"], "drive_c")
+        self.addCleanup(shutil.rmtree, os.path.join(drive_c, "Jürgen"), ignore_errors=True)
+        move_application_data(self, "C:\\Jürgen\\AppData")
+        before = set(os.listdir(drive_c))
+        game, window = self.start("--window", "--volume", "37")
+        self.wait_for_menu(window)
+        self.x.keys("Down", "Down", "Return")  # EXIT
+        self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1, game.stderr.read())
+        with open(os.path.join(drive_c, "Jürgen", "AppData", "quorbinex", "settings.json")) as file:
+            self.assertEqual(json.load(file)["volume"], 37)
+        self.assertLessEqual(set(os.listdir(drive_c)) - before, {"Jürgen"})  # no folder of another name
+
     def test_print_screen_saves_the_picture_in_pictures(self):
         pictures = windows_user_folder("Pictures")
         before = set(glob.glob(os.path.join(pictures, "quorbinex-*.png")))
         game, window = self.start("--window", "--scale", "1")
         self.wait_for_menu(window)
+        pressed = time.time()
         self.x.keys("Print")
         shots = wait_for("the screenshot", lambda: set(glob.glob(os.path.join(pictures, "quorbinex-*.png"))) - before)
         self.x.keys("Down", "Down", "Return")
         self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1)
         (shot,) = shots
         self.assertTrue(read(shot).startswith(b"\x89PNG\r\n\x1a\n"))
-        self.assertIn("quorbinex-", game.stdout.read())
+        # Named by the local time it was taken at, to the second.
+        taken = time.mktime(time.strptime(os.path.basename(shot)[len("quorbinex-"):][:17], "%Y-%m-%d-%H%M%S"))
+        self.assertTrue(int(pressed) <= taken <= time.time(), shot)
+        printed = game.stdout.read()
+        self.assertIn("quorbinex-", printed)
+        # Its path as Windows writes one, with no / among the backslashes.
+        self.assertRegex(printed, r"^C:\\users\\[^\\/]+\\Pictures\\quorbinex-[-\d]+\.png\n$")
 
     def test_closing_the_window_ends_the_game_as_on_linux(self):
         ways = {
@@ -193,18 +326,49 @@ class Window(GameWindowTest):
                 self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1)
                 self.assertRegex(read(replay).decode(), r"\n# end: window closed at \d+ ms\n$")
 
+    def test_ctrl_c_in_the_console_it_was_started_from_ends_the_game_as_sigint_does_on_linux(self):
+        settings = windows_user_folder("AppData", "Roaming", "quorbinex", "settings.json")
+        if os.path.exists(settings):
+            os.remove(settings)
+        replay, trace = self.path("replay.txt"), self.path("trace.jsonl")
+        console = Console(self.x.env, PROGRAM, "--window", "--record", replay, "--trace", trace)
+        self.addCleanup(console.close)
+        window = wait_for("the window", lambda: self.x.find_window(TITLE))
+        self.wait_for_menu(window)
+        self.x.resize(window, 800, 600)  # a setting to keep
+        wait_for("the menu in an 800x600 window", lambda: (lambda image: image and (
+            image.width, image.height) == (800, 600) and shows_menu(PictureView(image)))(self.x.grab(window)))
+        console.ctrl_c()
+        self.assertEqual(console.wait(), (1, []))  # nothing said, as on Linux
+        # Both files whole: the trace up to the menu's frame, the replay with its last line.
+        with open(trace) as lines:
+            self.assertEqual(json.loads(lines.readlines()[-1]),
+                             {"t": 5300, "op": "rectangle", "args": [269, 249, 369, 274]})
+        self.assertEqual(read(replay).decode().splitlines()[-1], "# end: stopped by a signal at 5300 ms")
+        with open(settings) as file:
+            self.assertEqual(json.load(file)["window_width"], 800)
+
     def test_help_and_version_reach_the_console(self):
         for option in ("--help", "--version"):
             run = subprocess.run(["wine", PROGRAM, option], env=self.x.env, capture_output=True, text=True)
             self.assertEqual(run.returncode, 0, run.stderr)
             self.assertIn("quorbinex", run.stdout)
 
+    def test_help_and_version_reach_the_console_it_was_started_from_with_no_streams_given(self):
+        for option, start in (("--help", "QUORBINEX: bounce the ball back with the box."), ("--version", "quorbinex 1.")):
+            with self.subTest(option):
+                console = Console(self.x.env, PROGRAM, option)
+                self.addCleanup(console.close)
+                status, words = console.wait()
+                self.assertEqual(status, 0)
+                self.assertTrue(" ".join(words).startswith(start), words)
+
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         sys.exit(__doc__)
     if missing_tools() or not shutil.which("wine"):
         print("skipped: wine, Xvfb, xdotool or xwd is missing")
         sys.exit(77)
-    PROGRAM, SIM, LINUX_SIM = map(os.path.abspath, sys.argv[1:4])
+    PROGRAM, SIM, LINUX_SIM, CONSOLE_CTRL = map(os.path.abspath, sys.argv[1:5])
     unittest.main(argv=sys.argv[:1], verbosity=2)

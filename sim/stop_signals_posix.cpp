@@ -1,9 +1,8 @@
-#include "sim/stop_signals.h"
-
 #include <csignal>
 #include <initializer_list>
 
 #include "platform/hosting/output_file.h"
+#include "sim/stop_signals.h"
 
 namespace sim {
 
@@ -19,11 +18,8 @@ extern "C" void remove_outputs_and_end(int signal) {
 }  // namespace
 
 void catch_stop_signals() {
-    for (const int signal : {SIGTERM, SIGINT}) std::signal(signal, remove_outputs_and_end);
-#ifdef SIGHUP  // POSIX's, where the system has them
-    for (const int signal : {SIGHUP, SIGQUIT}) std::signal(signal, remove_outputs_and_end);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(signal, remove_outputs_and_end);
     std::signal(SIGPIPE, SIG_IGN);
-#endif
 }
 
 }  // namespace sim

@@ -1,0 +1,21 @@
+#include <windows.h>
+
+#include "platform/hosting/output_file.h"
+#include "sim/stop_signals.h"
+
+namespace sim {
+
+namespace {
+
+// Windows calls this in a thread of its own. The run then ends as Windows' own handler ends a
+// console program (wine's ends it with status 0, as if it had succeeded).
+BOOL WINAPI remove_outputs_and_end(DWORD) {
+    platform::remove_unfinished_outputs();
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+}  // namespace
+
+void catch_stop_signals() { SetConsoleCtrlHandler(remove_outputs_and_end, TRUE); }
+
+}  // namespace sim
