@@ -1,5 +1,6 @@
 #include "platform/hosting/output_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -303,7 +304,9 @@ void OutputFile::truncate(std::uint64_t size) {
 
 void OutputFile::write_all(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t done = ::write(fd_, bytes.data(), bytes.size());
+        // At most 1 GiB a call: Windows' write takes its size as an unsigned int.
+        const auto chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), std::size_t{1} << 30));
+        const ssize_t done = ::write(fd_, bytes.data(), chunk);
         if (done < 0 && errno == EINTR) continue;
         if (done < 0) fail_errno();
         bytes.remove_prefix(static_cast<std::size_t>(done));
