@@ -28,10 +28,15 @@ ReplayRecording::ReplayRecording(std::string_view program, std::int64_t epoch_se
 
 void ReplayRecording::typed(std::int64_t at_ms, std::span<const ScriptedKey> keys) {
     // Times from one line to the next keep a long replay small.
-    std::string line = "+" + std::to_string(at_ms - last_ms_);
+    std::string line = "+";
+    line += std::to_string(at_ms - last_ms_);
     last_ms_ = at_ms;
-    for (const ScriptedKey& key : keys) line += " " + key_script_token(key);
-    add(line + "\n");
+    for (const ScriptedKey& key : keys) {
+        line += ' ';
+        line += key_script_token(key);
+    }
+    line += '\n';
+    add(std::move(line));
 }
 
 void ReplayRecording::ended(std::string_view how) { add("# end: " + std::string(how) + "\n"); }
