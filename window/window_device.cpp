@@ -1,18 +1,13 @@
 #include "window/window_device.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
+#include "window/end_process.h"
 #include "window/settings_file.h"
 #include "window/stop_signals.h"
 
 namespace window {
-
-void end_process(int status) {
-    std::fflush(nullptr);
-    std::_Exit(status);
-}
 
 WindowDevice::WindowDevice(const Settings& settings, std::optional<RememberedSettings> remembered)
     : loop_(clock_, "quorbinex", settings), remembered_(std::move(remembered)) {}

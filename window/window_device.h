@@ -42,7 +42,4 @@ private:
     std::string display_error_;
 };
 
-// Ends the process at once: what was printed is flushed, nothing else is shut down.
-[[noreturn]] void end_process(int status);
-
 }  // namespace window
