@@ -37,7 +37,12 @@ STATUS_CONTROL_C_EXIT = 0xC000013A
 
 def setUpModule():
     home = tempfile.mkdtemp(prefix="quorbinex-wine-")
-    WINE.update(HOME=home, WINEPREFIX=os.path.join(home, "prefix"), WINEDEBUG="-all",
+    # A user's session has a runtime folder; where there is none, wine 10's Wayland driver says so
+    # on stderr as it looks for a compositor. A private one, so that no socket of the session that
+    # runs the tests is found there.
+    runtime = os.path.join(home, "runtime")
+    os.mkdir(runtime, 0o700)
+    WINE.update(HOME=home, WINEPREFIX=os.path.join(home, "prefix"), XDG_RUNTIME_DIR=runtime, WINEDEBUG="-all",
                 WINEDLLOVERRIDES="mscoree,mshtml=,winealsa.drv=d")
     subprocess.run(["wineboot", "--init"], env=dict(os.environ, **WINE), check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
