@@ -90,6 +90,18 @@ def stop(process):
     process.communicate()
 
 
+def start_window_manager(test, session):
+    """openbox, a small window manager, on the session's display for the rest of `test`, once it
+    has taken the screen; `test` skipped where openbox or xprop is missing."""
+    if shutil.which("openbox") is None or shutil.which("xprop") is None:
+        test.skipTest("openbox or xprop is missing")
+    manager = subprocess.Popen(["openbox", "--sm-disable"], env=session.env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE, text=True)
+    test.addCleanup(stop, manager)
+    wait_while_running("the window manager", manager,
+                       lambda: "window id" in session.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+
+
 def wait_for_window(session, process):
     """The window of that process, and no other: a game that has just ended may still have its
     window on the server. A process that ends first fails the wait at once, with what it said."""

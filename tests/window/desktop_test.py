@@ -6,7 +6,6 @@ missing. Every wait polls the window's picture; no fixed sleep decides an outcom
 
 import json
 import os
-import shutil
 import signal
 import subprocess
 import sys
@@ -14,7 +13,8 @@ import time
 import unittest
 
 from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, LIGHT_GREY, WIDTH, box_at, check_the_box_moves_up,
-                         expect_end, shows_menu, start_game, stop, wait_for_picture, wait_for_window)
+                         expect_end, shows_menu, start_game, start_window_manager, stop, wait_for_picture,
+                         wait_for_window)
 from png_reader import Png
 from xvfb_session import XvfbSession, missing_tools, wait_for, wait_while_running
 
@@ -194,13 +194,7 @@ class WithWindowManager(GameInWindow):
     """Full screen is granted by the window manager; openbox is a small one that grants it."""
 
     def before_game(self):
-        if shutil.which("openbox") is None or shutil.which("xprop") is None:
-            self.skipTest("openbox or xprop is missing")
-        manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.x.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.PIPE, text=True)
-        self.addCleanup(stop, manager)
-        wait_while_running("the window manager", manager,
-                           lambda: "window id" in self.x.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+        start_window_manager(self, self.x)
 
 
 class WindowOnTheDesktop(WithWindowManager):

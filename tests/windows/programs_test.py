@@ -10,7 +10,8 @@ ends it as SIGINT does on Linux.
 Usage: PYTHONPATH=tests/support programs_test.py quorbinex.exe quorbinex-sim.exe LINUX-quorbinex-sim
 console_ctrl.exe.
 Each run makes a wine of its own (WINEPREFIX and HOME in a temporary folder). Exits 77 (skipped)
-where wine, Xvfb, xdotool or xwd is missing."""
+where wine, Xvfb, xdotool or xwd is missing; the cases that resize the window skip where openbox
+or xprop is."""
 
 import glob
 import json
@@ -26,7 +27,7 @@ import time
 import unittest
 
 from game_window import (GameWindowTest, LIGHT_GREY, PictureView, TITLE, overlay_pause_and_back_to_the_menu,
-                         shows_menu, wait_for_window)
+                         shows_menu, start_window_manager, wait_for_window)
 from xvfb_session import READY_TIMEOUT_S, missing_tools, wait_for
 
 PROGRAM = SIM = LINUX_SIM = CONSOLE_CTRL = ""
@@ -37,7 +38,12 @@ STATUS_CONTROL_C_EXIT = 0xC000013A
 
 def setUpModule():
     home = tempfile.mkdtemp(prefix="quorbinex-wine-")
-    WINE.update(HOME=home, WINEPREFIX=os.path.join(home, "prefix"), WINEDEBUG="-all",
+    # A user's session has a runtime folder; where there is none, wine 10's Wayland driver says so
+    # on stderr as it looks for a compositor. A private one, so that no socket of the session that
+    # runs the tests is found there.
+    runtime = os.path.join(home, "runtime")
+    os.mkdir(runtime, 0o700)
+    WINE.update(HOME=home, WINEPREFIX=os.path.join(home, "prefix"), XDG_RUNTIME_DIR=runtime, WINEDEBUG="-all",
                 WINEDLLOVERRIDES="mscoree,mshtml=,winealsa.drv=d")
     subprocess.run(["wineboot", "--init"], env=dict(os.environ, **WINE), check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
@@ -226,6 +232,11 @@ class Window(GameWindowTest):
     def start(self, *args):
         return super().start("wine", PROGRAM, *args)
 
+    def under_a_window_manager(self):
+        """A window manager, as on every desktop, for a case that resizes the window: from wine 10
+        on, a window takes no size from X until a manager has taken it."""
+        start_window_manager(self, self.x)
+
     def wait_for_menu(self, window):
         return wait_for("the menu", lambda: (lambda image: image and shows_menu(PictureView(image)))(
             self.x.grab(window)))
@@ -262,6 +273,7 @@ class Window(GameWindowTest):
         settings = windows_user_folder("AppData", "Roaming", "quorbinex", "settings.json")
         if os.path.exists(settings):
             os.remove(settings)
+        self.under_a_window_manager()
         game, window = self.start("--window")
         self.wait_for_menu(window)
         self.x.resize(window, 800, 600)
@@ -330,6 +342,7 @@ class Window(GameWindowTest):
         settings = windows_user_folder("AppData", "Roaming", "quorbinex", "settings.json")
         if os.path.exists(settings):
             os.remove(settings)
+        self.under_a_window_manager()
         replay, trace = self.path("replay.txt"), self.path("trace.jsonl")
         console = Console(self.x.env, PROGRAM, "--window", "--record", replay, "--trace", trace)
         self.addCleanup(console.close)
