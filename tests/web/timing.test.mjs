@@ -29,9 +29,10 @@ test('with the processor slowed four times, the loading screen and play keep the
     const periods = await playFramePeriods(page, 3000);
     assert.ok(periods.length > 100, `only ${periods.length} frames in 3 s`);
     // delay(10), the drawing within it: a frame woken late is made up by a shorter one, so the
-    // median stays near 10 ms, far from two waits.
+    // median stays near 10 ms, far from two waits, and from a wait cut short by a millisecond
+    // (a busy machine's make-up frames took it to 9.90 ms).
     const period = median(periods);
-    assert.ok(period >= 9.9 && period < 15, `the median frame took ${period.toFixed(2)} ms`);
+    assert.ok(period >= 9.5 && period < 15, `the median frame took ${period.toFixed(2)} ms`);
     assert.deepEqual(errors, []);
   } finally {
     await browser?.close();
