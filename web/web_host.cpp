@@ -15,7 +15,7 @@ namespace {
 platform::RunSettings page_run_settings() {
     platform::RunSettings settings;
     settings.epoch = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    settings.watched = true;
+    settings.then = platform::RunSettings::Then::live;
     return settings;
 }
 
@@ -119,14 +119,20 @@ void WebDevice::end(const platform::RunEnd& end) {
 WebHost::PageRecord::PageRecord(platform::WallTime epoch)
     : replay("the QUORBINEX page " QUORBINEX_VERSION, epoch.time_since_epoch().count(), page::recorded) {}
 
-void WebHost::PageRecord::finish(const platform::RunEnd& end) noexcept { replay.ended(platform::told(end)); }
+void WebHost::PageRecord::finish(const platform::RunEnd& end) noexcept {
+    replay.ended(platform::whole_ms(end.at), platform::told(end));
+}
 
 WebHost::WebHost() : settings_(page_run_settings()), record_(settings_.epoch) {}
 
 void WebHost::watch(platform::KeyScript script) {
     if (script.epoch_seconds)
         settings_.epoch = platform::WallTime{std::chrono::seconds{*script.epoch_seconds}};
-    settings_.replay = std::move(script.keys);
+    keys_ = std::move(script.keys);
+    settings_.replay = keys_;
+    settings_.then = platform::RunSettings::Then::replay;
+    settings_.watched = true;
+    settings_.length = platform::at_ms(script.end_ms);
 }
 
 platform::Run& WebHost::run() {

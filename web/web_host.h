@@ -80,6 +80,7 @@ private:
 
     WebDevice device_;
     platform::RunSettings settings_;
+    std::vector<platform::ScriptedKey> keys_;
     PageRecord record_;
     std::optional<platform::Run> run_;
 };
