@@ -29,7 +29,7 @@ using testing_support::TypedKey;
 RunSettings replay_of(bool watched = false) { return testing_support::replayed(watched); }
 
 Ran run_game(ScriptedDevice& device, const RunSettings& settings, const std::function<void()>& game,
-             Tracer* tracer = nullptr, std::vector<ScriptedKey> keys = {}) {
+             testing_support::RecordingTracer* tracer = nullptr, std::vector<ScriptedKey> keys = {}) {
     return testing_support::run_game(device, std::move(keys), settings, game, tracer);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/hosting/device.h"
 #include "platform/hosting/run.h"
 #include "platform/hosting/session.h"
+#include "tests/platform/recording_tracer.h"
 
 namespace platform::testing_support {
 
@@ -26,20 +27,26 @@ struct TypedKey {
 class ScriptedDevice final : public Device {
 public:
     bool open_display() override { return true; }
-    void show(const Picture&) override { ++shows; }
+    void show(const Picture& picture) override {
+        ++shows;
+        shown = &picture;
+    }
     RealTime now() override { return now_; }
     void sleep_until(RealTime deadline, KeyQueue& typed, bool until_key) override {
         ++sleeps;
         if (deadline == no_deadline) {
             endless_sleeps.push_back(until_key);
+            if (shown) standing_pictures.push_back(*shown);
             // Nothing scheduled would end it: the run is stopped rather than left hanging.
             if (!keys_at_sleep.contains(sleeps) && !seek_at_sleep.contains(sleeps) &&
-                stop_at_sleep != sleeps) {
+                stop_at_sleep != sleeps && away_at_sleep != sleeps) {
                 ADD_FAILURE() << "an endless sleep with nothing to end it, at sleep " << sleeps;
                 stop_at_sleep = sleeps;
             }
         } else {
             slept_for.push_back(std::max(deadline - now_, microseconds{0}));
+            if (keep_picture_at && *keep_picture_at >= now_ && *keep_picture_at < deadline && shown)
+                kept_picture = *shown;
             now_ = std::max(now_, deadline);
         }
         now_ += drawing;
@@ -76,6 +83,8 @@ public:
     std::optional<int> stop_at_sleep;
     std::optional<int> away_at_sleep;
     microseconds away_for{0};
+    // The picture shown while real time passes this moment.
+    std::optional<RealTime> keep_picture_at;
 
     int shows = 0;
     int answers = 0;
@@ -84,6 +93,9 @@ public:
     std::vector<microseconds> slept_for;
     std::vector<std::optional<WatchState>> watched;
     std::vector<std::optional<GameTime>> resumed;
+    const Picture* shown = nullptr;
+    std::optional<Picture> kept_picture;
+    std::vector<Picture> standing_pictures;  // shown at each sleep with no deadline
 
 private:
     RealTime now_{};
@@ -93,13 +105,18 @@ private:
 
 // What the record is told, and the keys logged to it as a key script.
 struct ToldRecord final : RunRecord, KeyLog {
+    explicit ToldRecord(std::vector<CopiedCall>* trace = nullptr) : trace(trace) {}
     KeyLog* key_log() override { return this; }
     void typed(std::int64_t at_ms, std::span<const ScriptedKey> keys) override {
         for (const ScriptedKey& key : keys)
             script += "@" + std::to_string(at_ms) + " " + key_script_token(key) + " ";
     }
     void finish(const RunEnd& end) noexcept override { ends.push_back(told(end)); }
-    void restarted() override { ++restarts; }
+    void restarted() override {
+        ++restarts;
+        if (trace) trace->clear();
+    }
+    std::vector<CopiedCall>* trace;
     std::vector<std::string> ends;
     std::string script;
     int restarts = 0;
@@ -114,8 +131,8 @@ struct Ran {
 
 // The session's runs of `game` on `device` to their end.
 inline Ran run_game(ScriptedDevice& device, std::vector<ScriptedKey> keys, const RunSettings& settings,
-                    const GameEntry& game, Tracer* tracer = nullptr) {
-    ToldRecord record;
+                    const GameEntry& game, RecordingTracer* tracer = nullptr) {
+    ToldRecord record(tracer ? &tracer->calls : nullptr);
     Session session(device, std::move(keys), settings, &record, tracer);
     const RunEnd end = play(session, game);
     return {end, record.ends, record.script, record.restarts};
