@@ -38,7 +38,7 @@ Run::Run(Device& device, const RunSettings& settings, RunRecord* record)
 }
 
 TraceTime Run::trace_time() {
-    return settings_.trace_real_time ? on_trace_clock(real_now()) : on_trace_clock(now());
+    return settings_.trace_real_time ? on_trace_clock(device_.now()) : on_trace_clock(now());
 }
 
 void Run::show(const Picture& picture) {
