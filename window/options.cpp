@@ -75,9 +75,9 @@ void declare(CLI::App& app, Options& options) {
         ->type_name("auto|gpu|cpu")
         ->check(CLI::IsMember(renderer_names).description(""));
     auto* mute = app.add_flag_callback(
-        "--mute", [&] { options.mute = true; }, "no sound, from now on");
+        "--mute", [&] { options.mute = true; }, "no sound, for this run and the next ones");
     app.add_flag_callback(
-           "--unmute", [&] { options.mute = false; }, "the sound back after --mute")
+           "--unmute", [&] { options.mute = false; }, "undoes --mute, for this run and the next ones")
         ->excludes(mute);
     app.add_flag_callback(
         "--no-freeze", [&] { options.freeze_when_away = false; },
