@@ -93,13 +93,14 @@ void EventLoop::handle_events(platform::KeyQueue* keys) {
                 if (event.window.event == SDL_WINDOWEVENT_RESTORED) minimised_ = false;
                 break;
             case SDL_KEYDOWN:
-                handle_key(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0, keys);
+                handle_key(event.key.keysym, event.key.repeat != 0, keys);
                 break;
             case SDL_MOUSEMOTION:
                 // Full screen keeps it hidden.
                 if (pointer_.moved(clock_.now_us()) && !video_.fullscreen()) SDL_ShowCursor(SDL_ENABLE);
                 break;
             case SDL_TEXTINPUT:
+                if (own_keys_.text_is_its()) break;
                 if (keys)
                     for (const std::uint8_t code : codes_for_text(event.text.text)) keys->push(code);
                 break;
@@ -112,8 +113,9 @@ void EventLoop::handle_events(platform::KeyQueue* keys) {
     if (pointer_.hide_due(clock_.now_us())) SDL_ShowCursor(SDL_DISABLE);
 }
 
-void EventLoop::handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool repeat,
-                           platform::KeyQueue* keys) {
+void EventLoop::handle_key(const SDL_Keysym& pressed, bool repeat, platform::KeyQueue* keys) {
+    const SDL_Scancode scancode = pressed.scancode;
+    const std::uint16_t modifiers = pressed.mod;
     // A PC's Print Screen gave the program no key code either; the game never reads F12.
     if (is_screenshot_key(scancode)) {
         if (!repeat) save_screenshot_of_picture();
@@ -124,8 +126,9 @@ void EventLoop::handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool 
         if (!repeat) video_.toggle_fullscreen();
         return;
     }
+    const auto own = own_keys_.key_down(pressed.sym);
     if (!keys) return;
-    const auto key = key_for_scancode(scancode, modifiers);
+    const auto key = own ? own : key_for_scancode(scancode, modifiers);
     if (!key) return;
     if (key->extended)
         keys->push_extended(key->code);

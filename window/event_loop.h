@@ -2,7 +2,7 @@
 // waits in between, which sleep instead of spinning and keep the window answering.
 #pragma once
 
-#include <SDL_scancode.h>
+#include <SDL_keyboard.h>
 
 #include <cstdint>
 #include <limits>
@@ -15,6 +15,7 @@
 #include "window/gamepads.h"
 #include "window/idle_pointer.h"
 #include "window/monotonic_clock.h"
+#include "window/own_keys.h"
 #include "window/settings.h"
 #include "window/stop_signals.h"
 #include "window/video.h"
@@ -61,7 +62,7 @@ private:
     bool away() const { return settings_.freeze_when_away && (!focused_ || minimised_); }
     // Answers the window's events, silent, until the player is back.
     void wait_while_away(platform::KeyQueue* keys);
-    void handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool repeat, platform::KeyQueue* keys);
+    void handle_key(const SDL_Keysym& pressed, bool repeat, platform::KeyQueue* keys);
     // Presents if the display is due for a frame and the present would end before `deadline_us`.
     void present_if_due(std::int64_t deadline_us);
     // When the next present may happen; `forever` when there is nothing to show.
@@ -71,6 +72,7 @@ private:
     const MonotonicClock& clock_;
     std::string program_;
     Settings settings_;
+    OwnKeyboard own_keys_{settings_.own_keys};
     Video video_;
     Gamepads gamepads_;
     Speaker speaker_{clock_};
