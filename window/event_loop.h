@@ -65,8 +65,13 @@ private:
     void handle_key(const SDL_Keysym& pressed, bool repeat, platform::KeyQueue* keys);
     // Presents if the display is due for a frame and the present would end before `deadline_us`.
     void present_if_due(std::int64_t deadline_us);
-    // When the next present may happen; `forever` when there is nothing to show.
+    // When the next present may happen inside the wait for the last deadline present_if_due
+    // had; `forever` when there is nothing to show, or when the next wait will show it.
     std::int64_t next_present_us() const;
+    // What the present budget holds at `at_us`, in microseconds of refresh: a present takes
+    // a refresh interval of it.
+    std::int64_t present_budget_us(std::int64_t at_us) const;
+    std::int64_t fullest_present_budget_us() const { return refresh_interval_us_ + refresh_interval_us_ / 2; }
     void sleep_until(std::int64_t wake_us);
 
     const MonotonicClock& clock_;
@@ -86,7 +91,10 @@ private:
     bool picture_changed_ = false;  // since it was last presented
     bool repaint_needed_ = false;   // the window was exposed or resized
     std::int64_t refresh_interval_us_ = 0;
-    std::int64_t last_present_us_ = 0;
+    std::int64_t present_budget_us_ = 0;  // at budget_at_us_
+    std::int64_t budget_at_us_ = 0;
+    std::int64_t deadline_us_ = forever;  // of the wait present_if_due last looked at
+    int waits_until_key_drawn_ = 0;       // how many waits begin before a key typed is drawn
     std::int64_t present_cost_us_ = 0;
 };
 
