@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "platform/hosting/key_script.h"
 #include "platform/hosting/key_script_file.h"
@@ -43,17 +44,15 @@ public:
         if (sound_) sound_->tone(at_us, hz);
     }
 
-    // The files replace their targets all together, once every one of them is complete.
+    // The files replace their targets all together, once every one of them is complete, or
+    // none of them does.
     void finish(std::int64_t end_us, const platform::Picture& last) {
         shots_.finish(last);
-        if (sound_) {
-            sound_->finish(end_us);
-            sound_file_->complete();
-        }
-        if (trace_file_) trace_file_->complete();
-        shots_.commit();
-        if (sound_file_) sound_file_->commit();
-        if (trace_file_) trace_file_->commit();
+        if (sound_) sound_->finish(end_us);
+        std::vector<platform::OutputFile*> files = shots_.files();
+        if (sound_file_) files.push_back(&*sound_file_);
+        if (trace_file_) files.push_back(&*trace_file_);
+        platform::OutputFile::commit_together(files);
     }
 
 private:

@@ -31,6 +31,9 @@ struct FileIdentity {
 std::optional<FileIdentity> file_identity(const char* path);
 std::optional<FileIdentity> file_identity_of_descriptor(int fd);
 
+// A millisecond's wait, with a call a signal handler may make.
+void pause_briefly() noexcept;
+
 #ifdef _WIN32
 
 // Both separate a path's folders; "C:\Users\me" is shown as the user wrote it.
@@ -51,6 +54,8 @@ int fsync(int fd);
 int ftruncate(int fd, off_t size);
 // The target replaced, as POSIX's rename does, and the move on disk before it returns.
 int rename(const char* from, const char* to);
+// A second name for a file, as POSIX's link gives one.
+int link(const char* existing, const char* made);
 
 // Windows raises no signal in a thread that runs: Ctrl+C and the close of the console run
 // their handler on a thread of their own, and the thread library's pthread_sigmask holds

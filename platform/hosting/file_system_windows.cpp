@@ -124,6 +124,14 @@ int rename(const char* from, const char* to) {
     return -1;
 }
 
+int link(const char* existing, const char* made) {
+    if (CreateHardLinkA(made, existing, nullptr)) return 0;
+    set_errno_from_last_error();
+    return -1;
+}
+
+void pause_briefly() noexcept { Sleep(1); }
+
 std::optional<FileIdentity> file_identity(const char* path) {
     // Folders open only with FILE_FLAG_BACKUP_SEMANTICS; nothing is read or locked.
     const HANDLE file =
