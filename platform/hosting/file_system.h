@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #ifdef _WIN32
@@ -30,6 +31,10 @@ struct FileIdentity {
 };
 std::optional<FileIdentity> file_identity(const char* path);
 std::optional<FileIdentity> file_identity_of_descriptor(int fd);
+
+// A file's name as the system compares it with another in one folder: on Windows without the
+// dots and spaces it drops from the end and in one case (ASCII's), as is on POSIX systems.
+std::string name_as_compared(std::string name);
 
 // A millisecond's wait, with a call a signal handler may make.
 void pause_briefly() noexcept;

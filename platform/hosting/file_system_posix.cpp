@@ -24,6 +24,8 @@ std::optional<FileIdentity> file_identity_of_descriptor(int fd) {
     return identity(info);
 }
 
+std::string name_as_compared(std::string name) { return name; }
+
 void pause_briefly() noexcept {
     const timespec millisecond{0, 1000 * 1000};
     nanosleep(&millisecond, nullptr);

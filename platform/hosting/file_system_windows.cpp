@@ -130,6 +130,13 @@ int link(const char* existing, const char* made) {
     return -1;
 }
 
+std::string name_as_compared(std::string name) {
+    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
 void pause_briefly() noexcept { Sleep(1); }
 
 std::optional<FileIdentity> file_identity(const char* path) {

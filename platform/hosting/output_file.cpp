@@ -244,7 +244,8 @@ std::optional<FileId> file_id(const std::string& path) {
         return file ? std::optional(FileId{*file, {}}) : std::nullopt;
     }
     if (const auto file = file_identity(path.c_str())) return FileId{*file, {}};
-    if (const auto folder = file_identity(folder_of(path).c_str())) return FileId{*folder, name_of(path)};
+    if (const auto folder = file_identity(folder_of(path).c_str()))
+        return FileId{*folder, name_as_compared(name_of(path))};
     return std::nullopt;
 }
 
@@ -489,8 +490,13 @@ bool same_output(const std::string& a, const std::string& b) {
     // Writes to one terminal or to /dev/null harm each other no more than two programs' do.
     if (is_character_device(a) && is_character_device(b)) return false;
     if (a == b) return true;
-    const auto first = file_id(a);
-    return first && first == file_id(b);
+    // A link lands where it points, there yet or not.
+    const auto landing = [](const std::string& path) {
+        std::string refused;
+        return path == standard_output ? path : link_followed(path, refused).value_or(path);
+    };
+    const auto first = file_id(landing(a));
+    return first && first == file_id(landing(b));
 }
 
 }  // namespace platform

@@ -105,6 +105,16 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
          [this] { EXPECT_TRUE(fs::is_fifo(path("p"))); }},
         {"the same path twice", "echo old > f", "exec \"$SIM\" --until 0 --trace f --wav ./f", 2,
          "quorbinex-sim: --trace 'f' and --wav './f' are one file: give each its own\n", untouched("f")},
+        {"a link that points nowhere, onto another output", "ln -s target lnk",
+         "exec \"$SIM\" --until 0 --trace lnk --wav target", 2,
+         "quorbinex-sim: --trace 'lnk' and --wav 'target' are one file: give each its own\n",
+         [this] {
+             EXPECT_TRUE(fs::is_symlink(path("lnk")));
+             EXPECT_FALSE(fs::exists(path("target")));
+         }},
+        {"a hard link to another output", "echo old > f && ln f g",
+         "exec \"$SIM\" --until 0 --trace f --wav g", 2,
+         "quorbinex-sim: --trace 'f' and --wav 'g' are one file: give each its own\n", untouched("g")},
         {"an output on the key script", "echo old > f", "exec \"$SIM\" --keys-file f --shot end:f", 2,
          "quorbinex-sim: --keys-file 'f' and --shot 'f' are one file: give each its own\n", untouched("f")},
         {"standard output full", "", "exec \"$SIM\" --until 0 >/dev/full", 2,

@@ -305,8 +305,13 @@ class BadReplays(unittest.TestCase):
         self.addCleanup(shutil.rmtree, work)
         replay, new = os.path.join(work, "r.txt"), os.path.join(work, "x.txt")
         kept = b"epoch:1766000000\n@5400 enter\n"
+        # A link that points where another output goes, before either is there.
+        dangling = os.path.join(work, "lnk")
+        os.symlink("x.txt", dangling)
         cases = [
             (PROGRAM, ["--replay", replay, "--trace", replay], f"--replay '{replay}' and --trace '{replay}'"),
+            (PROGRAM, ["--record", dangling, "--trace", new], f"--record '{dangling}' and --trace '{new}'"),
+            (SIM, ["--trace", dangling, "--wav", new], f"--trace '{dangling}' and --wav '{new}'"),
             (PROGRAM, ["--record", new, "--trace", new], f"--record '{new}' and --trace '{new}'"),
             (PROGRAM, ["--record", new, "--trace", os.path.join(work, ".", "x.txt")],
              f"--record '{new}' and --trace '{os.path.join(work, '.', 'x.txt')}'"),
@@ -322,7 +327,7 @@ class BadReplays(unittest.TestCase):
                 self.assertEqual(run.stderr, f"{os.path.basename(program)}: {named} are one file: give each its own\n")
                 self.assertEqual(run.stdout, "")
                 self.assertEqual(read(replay), kept)
-                self.assertEqual(sorted(os.listdir(work)), ["r.txt"])
+                self.assertEqual(sorted(os.listdir(work)), ["lnk", "r.txt"])
 
     def test_a_record_path_that_cannot_be_written_stops_before_the_game(self):
         work = tempfile.mkdtemp()
