@@ -44,6 +44,13 @@ std::optional<std::string> shared_file(const window::Options& options) {
     return platform::shared_file(files);
 }
 
+// A recorded replay cut short is watched as far as it goes, and says so.
+platform::KeyScript read_replay(const std::string& path) {
+    platform::KeyScriptFile file = platform::read_key_script_file(path);
+    if (file.notice) std::fprintf(stderr, "quorbinex: %s\n", file.notice->c_str());
+    return std::move(file.script);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,7 +73,7 @@ int main(int argc, char** argv) {
     std::optional<platform::KeyScript> replay;
     std::unique_ptr<window::RunOutputs> outputs;
     try {
-        if (options.replay_path) replay = platform::read_key_script_file(*options.replay_path);
+        if (options.replay_path) replay = read_replay(*options.replay_path);
         outputs =
             std::make_unique<window::RunOutputs>(window::OutputPaths{options.record_path, options.trace_path},
                                                  window::program_and_version(), epoch_seconds);

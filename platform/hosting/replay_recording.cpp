@@ -20,7 +20,7 @@ std::string utc_date(std::int64_t seconds) {
 ReplayRecording::ReplayRecording(std::string_view program, std::int64_t epoch_seconds,
                                  std::function<void(std::string_view line)> on_line)
     : on_line_(std::move(on_line)) {
-    add("# QUORBINEX replay, recorded by " + std::string(program) + " on " + utc_date(epoch_seconds) + "\n");
+    add(std::string(replay_first_words) + std::string(program) + " on " + utc_date(epoch_seconds) + "\n");
     add("# Replay it: quorbinex-sim --keys-file FILE   Watch it: quorbinex --replay FILE\n");
     add("# +N: N ms later on the game's clock, which runs only while the game waits.\n");
     add("epoch:" + std::to_string(epoch_seconds) + "\n");
@@ -39,7 +39,9 @@ void ReplayRecording::typed(std::int64_t at_ms, std::span<const ScriptedKey> key
     add(std::move(line));
 }
 
-void ReplayRecording::ended(std::string_view how) { add("# end: " + std::string(how) + "\n"); }
+void ReplayRecording::ended(std::string_view how) {
+    add(std::string(replay_end_words) + std::string(how) + "\n");
+}
 
 void ReplayRecording::add(std::string line) {
     if (on_line_) {

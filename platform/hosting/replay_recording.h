@@ -14,6 +14,10 @@
 
 namespace platform {
 
+// How a recorded replay's first line begins, and its last line, which a run that ended writes.
+inline constexpr std::string_view replay_first_words = "# QUORBINEX replay, recorded by ";
+inline constexpr std::string_view replay_end_words = "# end: ";
+
 class ReplayRecording final : public KeyLog {
 public:
     // `program` is the program and its version, for the first comment; `epoch_seconds` what

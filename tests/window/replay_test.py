@@ -137,6 +137,7 @@ class Replays(GameWindowTest):
         run = subprocess.run([SIM, "--keys-file", replay], capture_output=True, text=True)
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertRegex(run.stdout, r"end: waiting for a key at \d+ ms\n$")
+        self.assertIn("the replay has no \"# end:\" line", run.stderr)
 
     def test_each_fault_around_the_files_ends_with_its_status_message_and_files(self):
         """The replay and the trace when the streams, the disk or the process fail under them, or
@@ -225,6 +226,7 @@ class Replays(GameWindowTest):
         self.assertTrue(text.endswith(b"\n"), text)
         run = subprocess.run([SIM, "--keys-file", partial], capture_output=True, text=True)
         self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("the replay has no \"# end:\" line: it was cut short after line", run.stderr)
         again = subprocess.run([PROGRAM, "--record", replay], capture_output=True, text=True, timeout=60)
         self.assertEqual(again.returncode, 2)
         self.assertEqual(again.stderr, f"quorbinex: cannot write replay '{replay}': '{partial}' is there, left by "
@@ -277,7 +279,11 @@ class BadReplays(unittest.TestCase):
         work = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, work)
         cases = [
-            ("truncated", b"epoch:1766000000\n@5400 enter\n@6100 dow", "unknown key in key script token 'dow' (line 3)"),
+            ("hand-broken", b"epoch:1766000000\n@5400 enter\n@6100 dow\n", "unknown key in key script token 'dow' (line 3)"),
+            # Cut inside a token, which would read as another: 'd', the overlay, for 'down'.
+            ("cut in a key", b"epoch:1766000000\n+20 d", "the file ends inside line 2, which has no line break"),
+            ("cut in a time", b"epoch:1766000000\n+5", "the file ends inside line 2, which has no line break"),
+            ("cut in a line", b"+5502 e", "the file ends inside line 1, which has no line break"),
             ("edited", b"@5400 enter\n@61O0 down\n", "bad time in key script token '@61O0' (line 2)"),
             ("newer", b"# from a later version\nspeed:2\n@5400 enter\n", "unknown key in key script token 'speed:2' (line 2)"),
             ("two epochs", b"epoch:1\n@10 a\nepoch:2\n", "second epoch in key script token 'epoch:2' (line 3)"),
@@ -299,6 +305,23 @@ class BadReplays(unittest.TestCase):
                     self.assertIn(f"'{path}'", run.stderr)
                     self.assertIn(said, run.stderr)
                     self.assertNotIn("window", run.stderr)
+
+    def test_a_recorded_replay_without_its_end_line_plays_in_both_programs_saying_so(self):
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        path = os.path.join(work, "cut.txt")
+        with open(path, "wb") as out:
+            out.write(b"# QUORBINEX replay, recorded by quorbinex 1.0.0 on 2026-01-01 00:00:00 UTC\n"
+                      b"epoch:1766000000\n+5400 enter\n")
+        said = f"'{path}': the replay has no \"# end:\" line: it was cut short after line 3, and plays as far as it goes\n"
+        run = subprocess.run([SIM, "--keys-file", path], capture_output=True, text=True, timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stderr, "quorbinex-sim: " + said)
+        self.assertRegex(run.stdout, r"^end: waiting for a key at \d+ ms\n$")
+        # Said before the window opens, so no display is needed to see it.
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        run = subprocess.run([PROGRAM, "--replay", path], capture_output=True, text=True, env=env, timeout=60)
+        self.assertTrue(run.stderr.startswith("quorbinex: " + said), run.stderr)
 
     def test_two_files_on_one_path_are_refused_by_both_programs_alike(self):
         work = tempfile.mkdtemp()
