@@ -207,6 +207,18 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
         {"the credits over and over", "echo old > t.jsonl",
          "exec \"$SIM\" --cpu-limit 1 --keys \"@5400 down enter*100000\" --trace t.jsonl", 2,
          "quorbinex-sim: the run used all the processor time --cpu-limit gives it\n", untouched("t.jsonl")},
+        // The shell's bound is lower than the run's: it holds, and ends the run as the run's would.
+        {"a lower processor-time limit set by the shell", "echo old > t.jsonl",
+         "ulimit -S -t 1; exec \"$SIM\" --cpu-limit 5 --keys \"@5400 down enter*100000\" --trace t.jsonl", 2,
+         "quorbinex-sim: the run used all the processor time its limit (ulimit -t) gives it\n",
+         untouched("t.jsonl")},
+        // Ten minutes of a key every 20 ms take more than a second of processor time, and the
+        // bound grows with the game's clock.
+        {"a long game past --cpu-limit 1",
+         "awk 'BEGIN { print \"@5400 enter\"; for (i = 0; i < 30000; i++) print (i % 2 ? \"+20 up\" : \"+20 "
+         "down\") }' > long.txt",
+         "exec \"$SIM\" --cpu-limit 1 --keys-file long.txt --trace /dev/null", 0, "",
+         [this] { EXPECT_EQ(read_file(path("out")), "end: waiting for a key at 605400 ms\n"); }},
         // The longest name a folder takes, with no room left for a temporary one's additions.
         {"a name of 255 bytes", "", "exec \"$SIM\" --until 0 --trace " + std::string(255, 'n'), 0, "",
          [this] { EXPECT_TRUE(read_file(path(std::string(255, 'n'))).starts_with("{\"t\":0,")); }},
