@@ -27,6 +27,19 @@ ReplayRecording::ReplayRecording(std::string_view program, std::int64_t epoch_se
 }
 
 void ReplayRecording::typed(std::int64_t at_ms, std::span<const ScriptedKey> keys) {
+    if (full_) return;
+    std::int64_t presses = 0;
+    for (const ScriptedKey& key : keys) presses += key.presses;
+    // A replay holds no more than a script may, so that every program plays what it recorded;
+    // the run goes on, and the replay says where it stopped.
+    if (presses > most_key_presses - presses_) {
+        full_ = true;
+        add("# full: this replay holds " + std::to_string(presses_) +
+            " key presses, and a replay may hold no more than " + std::to_string(most_key_presses) +
+            ": the run went on from " + std::to_string(at_ms) + " ms without it\n");
+        return;
+    }
+    presses_ += presses;
     // Times from one line to the next keep a long replay small.
     std::string line = "+";
     line += std::to_string(at_ms - last_ms_);

@@ -1,6 +1,7 @@
 // A replay as it is recorded: the key script of a live run, in the simulator's own format, so
 // that `quorbinex-sim --keys-file FILE` repeats the run and a person can read and edit it. It
-// grows a whole line at a time, and after each line it is a valid replay of the run so far.
+// grows a whole line at a time, and after each line it is a valid replay of the run so far. It
+// holds no more presses than a script may: past them, a comment says where it stopped.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,8 @@ private:
 
     std::string text_;
     std::int64_t last_ms_ = 0;
+    std::int64_t presses_ = 0;
+    bool full_ = false;  // holds the most presses a script may
     std::function<void(std::string_view)> on_line_;
 };
 
