@@ -56,10 +56,8 @@ platform::KeyScript read_replay(const std::string& path) {
 int main(int argc, char** argv) {
     platform::prepare_process();
     const window::ParsedCommandLine command_line = window::parse_options(argc, argv);
-    if (const auto* early = std::get_if<window::EarlyExit>(&command_line)) {
-        std::fputs(early->text.c_str(), early->status == 0 ? stdout : stderr);
-        return early->status;
-    }
+    if (const auto* early = std::get_if<window::EarlyExit>(&command_line))
+        return window::end_early(*early, stdout, stderr);
     const auto& options = std::get<window::Options>(command_line);
     const std::optional<std::string> settings_path = window::settings_path();
     const window::LoadedSettings saved =

@@ -1,6 +1,8 @@
 #include "window/options.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -110,6 +112,17 @@ void declare(CLI::App& app, Options& options) {
 std::string usage_of(const CLI::App& app) { return app.help(); }
 
 }  // namespace
+
+int end_early(const EarlyExit& early, std::FILE* out, std::FILE* err) {
+    std::FILE* to = early.status == 0 ? out : err;
+    errno = 0;
+    const bool written = std::fputs(early.text.c_str(), to) >= 0 && std::fflush(to) == 0;
+    if (written || to == err) return early.status;
+    const int error = errno;
+    std::fprintf(err, "%s: cannot write to standard output%s%s\n", program, error ? ": " : "",
+                 error ? std::strerror(error) : "");
+    return usage_status;
+}
 
 std::string program_and_version() { return std::string(program) + " " + QUORBINEX_VERSION; }
 
