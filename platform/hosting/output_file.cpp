@@ -145,8 +145,18 @@ bool give_name(int fd, std::string& name, const std::string& target) {
 int open_beside(const std::string& target, std::string& name) {
     constexpr std::string_view suffix = ".partial";
     const std::size_t folder_size = target.find_last_of(path_separators) + 1;  // 0 where there is no folder
-    name = target.substr(0, folder_size) + name_of(target).substr(0, longest_name - suffix.size()) +
-           std::string(suffix);
+    std::string own = name_of(target);
+    if (own.size() > longest_name - suffix.size()) {
+        // Cut to make room, the name ends in a checksum of the whole: two names alike up to the
+        // cut get a file each, and a run that starts again on one finds its own.
+        std::uint32_t sum = 2166136261u;  // FNV-1a
+        for (const char c : own) sum = (sum ^ static_cast<unsigned char>(c)) * 16777619u;
+        constexpr std::string_view digits = "0123456789abcdef";
+        std::string checksum = "~";
+        for (int shift = 28; shift >= 0; shift -= 4) checksum += digits[(sum >> shift) & 0xf];
+        own = own.substr(0, longest_name - suffix.size() - checksum.size()) + checksum;
+    }
+    name = target.substr(0, folder_size) + own + std::string(suffix);
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_BINARY, 0666);
     if (fd >= 0) {
         flock(fd, LOCK_EX | LOCK_NB);
