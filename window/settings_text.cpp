@@ -110,7 +110,9 @@ std::string with_values(const SettingsText& settings,
     };
     std::vector<Edit> edits;
     std::string added;
-    for (const auto& [key, value] : values) {
+    for (const auto& wanted : values) {
+        const std::string& key = wanted.first;  // a name of its own, for the lambda below
+        const std::string& value = wanted.second;
         const auto last = std::find_if(settings.members.rbegin(), settings.members.rend(),
                                        [&](const SettingsMember& member) { return member.key == key; });
         if (last != settings.members.rend()) {

@@ -176,7 +176,8 @@ class Replays(GameWindowTest):
              lambda: (whole_replay(read(replay)), self.assertNotIn(b"quorbinex:", read(trace)))),
             ("no room for a byte", 'ulimit -f 0; exec "$@"', exit_game, 1,
              [f"quorbinex: cannot write replay '{replay}': File too large: the replay is left as it was",
-              f"quorbinex: cannot write trace '{trace}': File too large",
+              # Held until its last flush, the trace fails only there, and says so too.
+              f"quorbinex: cannot write trace '{trace}': File too large: the trace is left as it was",
               f"quorbinex: settings not saved: cannot write settings '{settings}': File too large"],
              lambda: (self.assertEqual(read(replay), old), self.assertEqual(read(trace), old),
                       self.assertFalse(os.path.exists(settings)))),
