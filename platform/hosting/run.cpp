@@ -54,7 +54,7 @@ void Run::wait_for_key(KeyQueue& queue) {
 }
 
 void Run::stop_if_asked() {
-    if (const auto reason = device_.stop_asked()) finish({*reason, stopped_status, now()});
+    if (const auto reason = device_.stop_asked()) finish({*reason, status_of_stop(*reason), now()});
     if (!live_ && settings_.watched && !watcher_keys_.empty())
         finish({EndReason::stopped_watching, stopped_status, now()});
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 """quorbinex when things go wrong around it, on an X server of its own (Xvfb): no sound device,
+the X server ending under the game, no thread to be had,
 the window closed or the process sent SIGTERM while the game waits for a key, inside a delay and
 on the pause screen, the other stop signals with the outputs written, and the wall clock jumping
 while the game plays.
@@ -134,6 +135,23 @@ class Faults(unittest.TestCase):
                 self.assertEqual(calls[-1], {"t": 5300, "op": "rectangle", "args": [269, 249, 369, 274]})
                 with open(replay) as lines:
                     self.assertEqual(lines.read().splitlines()[-1], "# end: stopped by a signal at 5300 ms")
+
+    def test_the_display_lost_ends_the_game_with_its_files_and_a_status_of_its_own(self):
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        trace, replay = os.path.join(work, "trace.jsonl"), os.path.join(work, "replay.keys")
+        settings = os.path.join(work, "quorbinex", "settings.json")
+        game, window = self.start("--trace", trace, "--record", replay, "--volume", "40", XDG_CONFIG_HOME=work)
+        self.wait_for_picture("the menu", window, shows_menu)
+        self.x.server.terminate()  # the X server ends under the game
+        self.assertEqual(self.finish(game), (69, "quorbinex: the connection to the display is lost: the game ends\n"))
+        with open(replay) as lines:
+            self.assertEqual(lines.read().splitlines()[-1], "# end: display lost at 5300 ms")
+        with open(trace) as lines:
+            self.assertEqual(json.loads(lines.readlines()[-1])["t"], 5300)
+        with open(settings) as saved:
+            self.assertEqual(json.load(saved), {"volume": 40})
+        self.assertEqual(sorted(os.listdir(work)), ["quorbinex", "replay.keys", "trace.jsonl"])
 
     def test_with_no_thread_to_be_had_a_stop_still_ends_the_game_with_its_files(self):
         # AddressSanitizer's runtime takes terabytes of address space: no limit on it can run.
