@@ -97,8 +97,7 @@ std::optional<std::string> settings_path() {
 
 namespace {
 
-// Each key the file holds, with its value as JSON, in the order a new file has them. The
-// window's two sides are one key here: a run that changes its size writes both.
+// Each key the file holds, with its value as JSON, in the order a new file has them.
 std::vector<std::pair<std::string, std::string>> members_of(const Settings& settings) {
     const auto text = [](const json& value) { return value.dump(); };
     return {
