@@ -5,6 +5,7 @@
 #include "platform/hosting/number.h"
 #include "platform/hosting/quoted.h"
 #include "platform/hosting/run_limits.h"
+#include "sim/cpu_limit.h"
 #include "sim/error.h"
 
 namespace sim {
@@ -124,6 +125,8 @@ std::string program_and_version() { return std::string("quorbinex-sim ") + QUORB
     "SIGTERM, SIGINT, SIGHUP and SIGQUIT end it by the signal, every target as it was.\n"
 #endif
 
+static_assert(cpu_second_per_game_seconds == 60, "the help says one second a minute");
+
 std::string_view usage() {
     return R"(Usage: quorbinex-sim [OPTION]...
 Runs QUORBINEX headless, as fast as the machine allows, on a virtual clock that moves only
@@ -150,7 +153,10 @@ Options:
   --no-display         the host has no display, so graphics fail to start (as in a window
                        host with no screen)
   --cpu-limit SECONDS  stop the run (status 2, every target as it was) once it has used
-                       SECONDS of processor time; default 20, 0 for no bound
+                       SECONDS of processor time, plus one for each minute of the game's
+                       clock played up to the time of the script's last key (or --until), so
+                       that a long game plays on while a few keys asking for days of work
+                       are stopped; default 20, 0 for no bound (a lower ulimit -t holds too)
   --help               show this text
   --version            show the version
 

@@ -1,8 +1,11 @@
 #include "sim/runner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <optional>
+#include <vector>
 
 #include "platform/hosting/key_script.h"
 #include "platform/hosting/key_script_file.h"
@@ -24,7 +27,8 @@ namespace {
 // Everything the run leaves behind besides its last line.
 class Recorders final : public HostObserver {
 public:
-    explicit Recorders(const Options& options) : shots_(options.shots) {
+    // `asked_ms`: how far the run asks the game's clock to go, for the processor-time bound.
+    Recorders(const Options& options, std::int64_t asked_ms) : shots_(options.shots), asked_ms_(asked_ms) {
         if (options.wav_path) {
             sound_file_.emplace(*options.wav_path, "sound");
             sound_.emplace(*sound_file_);
@@ -39,31 +43,46 @@ public:
 
     void waited(std::int64_t from_us, std::int64_t to_us, const platform::Picture& shown) override {
         shots_.waited(from_us, to_us, shown);
+        game_clock_reached(std::min(to_us / 1000, asked_ms_));
     }
     void speaker(std::int64_t at_us, int hz) override {
         if (sound_) sound_->tone(at_us, hz);
     }
 
-    // The files replace their targets all together, once every one of them is complete.
+    // The files replace their targets all together, once every one of them is complete, or
+    // none of them does.
     void finish(std::int64_t end_us, const platform::Picture& last) {
         shots_.finish(last);
-        if (sound_) {
-            sound_->finish(end_us);
-            sound_file_->complete();
-        }
-        if (trace_file_) trace_file_->complete();
-        shots_.commit();
-        if (sound_file_) sound_file_->commit();
-        if (trace_file_) trace_file_->commit();
+        if (sound_) sound_->finish(end_us);
+        std::vector<platform::OutputFile*> files = shots_.files();
+        if (sound_file_) files.push_back(&*sound_file_);
+        if (trace_file_) files.push_back(&*trace_file_);
+        platform::OutputFile::commit_together(files);
     }
 
 private:
     ShotSchedule shots_;
+    std::int64_t asked_ms_;
     std::optional<platform::OutputFile> sound_file_;
     std::optional<SpeakerRecording> sound_;
     std::optional<platform::OutputFile> trace_file_;
     std::optional<platform::TraceWriter> tracer_;
 };
+
+// A recorded replay cut short plays as far as it goes, and says so.
+platform::KeyScript key_script_of_file(const std::string& path) {
+    platform::KeyScriptFile file = platform::read_key_script_file(path);
+    if (file.notice) std::cerr << "quorbinex-sim: " << *file.notice << '\n';
+    return std::move(file.script);
+}
+
+// How far a run asks the game's clock to go: to its last key, or to --until. A small script can
+// make the game's clock run for days (the credits again and again) with no key after the first
+// moments; a long game's keys go on as long as it does.
+std::int64_t asked_ms(const platform::KeyScript& script, const Options& options) {
+    const std::int64_t last_key_ms = script.keys.empty() ? 0 : script.keys.back().at_ms;
+    return std::max(last_key_ms, options.until_ms.value_or(0));
+}
 
 // What the simulator is doing, for the message of an internal error.
 std::string_view step;
@@ -76,7 +95,7 @@ RunEnd run(const Options& options, const GameEntry& game) {
     step = "reading the key script";
     platform::KeyScript script;
     try {
-        script = options.key_script_path ? platform::read_key_script_file(*options.key_script_path)
+        script = options.key_script_path ? key_script_of_file(*options.key_script_path)
                                          : platform::parse_key_script(options.key_script);
     } catch (const platform::KeyScriptError& error) {
         throw Error((options.key_script_path ? "" : "option --keys: ") + std::string(error.what()));
@@ -86,7 +105,7 @@ RunEnd run(const Options& options, const GameEntry& game) {
     settings.epoch_seconds = options.epoch_seconds.value_or(script.epoch_seconds.value_or(0));
 
     step = "opening the outputs";
-    Recorders recorders(options);
+    Recorders recorders(options, asked_ms(script, options));
     HeadlessDevice device(options.has_display, &recorders);
     platform::Session session(device, std::move(script.keys), run_settings(settings), nullptr,
                               recorders.tracer());

@@ -30,8 +30,10 @@ void ShotSchedule::finish(const platform::Picture& last) {
     }
 }
 
-void ShotSchedule::commit() {
-    for (Shot& shot : shots_) shot.file->commit();
+std::vector<platform::OutputFile*> ShotSchedule::files() const {
+    std::vector<platform::OutputFile*> files;
+    for (const Shot& shot : shots_) files.push_back(shot.file.get());
+    return files;
 }
 
 }  // namespace sim

@@ -22,9 +22,9 @@ public:
     void waited(std::int64_t from_us, std::int64_t to_us, const platform::Picture& shown);
     // The run is over: every shot not yet taken gets the picture as it stands at the end.
     void finish(const platform::Picture& last);
-    // Every shot replaces its target, once the run's other files are complete too; until then
-    // a taken shot waits beside its target, and a run that stops leaves every target as it was.
-    void commit();
+    // The shots' files, to replace their targets together with the run's other files; until
+    // then a taken shot waits beside its target, and a run that stops leaves every target as it was.
+    std::vector<platform::OutputFile*> files() const;
 
 private:
     struct Shot {

@@ -420,6 +420,10 @@
     traceParts.push(text);
   }
 
+  function replayNoted(what) {
+    notice.textContent += ` ${QuorbinexReplays.sentence(what)}`;
+  }
+
   function replayRefused(why) {
     fail(`The replay cannot be watched: ${why}`);
   }
@@ -458,7 +462,7 @@
   window.Module = {
     page: {
       requestPaint, now, sleepUntil, keyArrived, takeKeys, wakeAudio, ended, never, timing, replayGiven,
-      replayBytes, replayRefused, traceWanted, traced, recorded, announce,
+      replayBytes, replayNoted, replayRefused, traceWanted, traced, recorded, announce,
     },
     onRuntimeInitialized() {
       runtimeReady = true;

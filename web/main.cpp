@@ -76,11 +76,19 @@ bool watch_what_the_page_was_given() {
         return false;
     }
     // The text goes as soon as it is read: only the keys stay for the run.
-    platform::CheckedKeyScript checked = platform::check_key_script(web::page::replay_text(given.bytes));
+    std::optional<std::string> cut_notice;
+    platform::CheckedKeyScript checked = [&] {
+        const std::string text = web::page::replay_text(given.bytes);
+        platform::CheckedKeyScript read = platform::check_key_script(text);
+        if (!read.error) read.error = platform::key_script_cut_fault(text);
+        cut_notice = platform::key_script_end_missing(text);
+        return read;
+    }();
     if (checked.error) {
         web::page::replay_refused(*checked.error);
         return false;
     }
+    if (cut_notice) web::page::replay_noted(*cut_notice);
     host().watch(std::move(checked.script));
     return true;
 }

@@ -24,6 +24,9 @@ EM_JS(void, js_announce, (const char* words, int size), {
   Module.page.announce(new TextDecoder().decode(Module.HEAPU8.subarray(words, words + size)));
 });
 EM_JS(void, js_recorded, (const char* line, int size), { Module.page.recorded(line, size); });
+EM_JS(void, js_replay_noted, (const char* what, int size), {
+  Module.page.replayNoted(new TextDecoder().decode(Module.HEAPU8.subarray(what, what + size)));
+});
 EM_JS(void, js_replay_refused, (const char* why, int size), {
   Module.page.replayRefused(new TextDecoder().decode(Module.HEAPU8.subarray(why, why + size)));
 });
@@ -60,6 +63,7 @@ void traced(std::string_view bytes) { js_traced(bytes.data(), static_cast<int>(b
 void announce(std::string_view words) { js_announce(words.data(), static_cast<int>(words.size())); }
 void recorded(std::string_view line) { js_recorded(line.data(), static_cast<int>(line.size())); }
 
+void replay_noted(const std::string& what) { js_replay_noted(what.data(), static_cast<int>(what.size())); }
 void replay_refused(const std::string& why) { js_replay_refused(why.data(), static_cast<int>(why.size())); }
 
 }  // namespace web::page

@@ -46,6 +46,9 @@ std::string replay_text(std::uint64_t bytes);
 // The replay given cannot be watched, for `why`: the page says so.
 void replay_refused(const std::string& why);
 
+// What the page says of the replay it shows, beside its notice that any key stops it.
+void replay_noted(const std::string& what);
+
 // Whether the page was asked for the call trace (?trace), which tests compare with the
 // simulator's.
 bool trace_wanted();

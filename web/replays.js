@@ -66,5 +66,10 @@ globalThis.QuorbinexReplays = (() => {
     }
   }
 
-  return { growingBytes, keepDropped, takeDropped };
+  // What the game says of a replay, as a sentence of the page's: capital first, full stop last.
+  function sentence(words) {
+    return words.charAt(0).toUpperCase() + words.slice(1) + (words.endsWith('.') ? '' : '.');
+  }
+
+  return { growingBytes, keepDropped, takeDropped, sentence };
 })();

@@ -72,15 +72,20 @@ platform::RunSettings first_run(const window::Options& options,
     return run;
 }
 
+// A recorded replay cut short is watched as far as it goes, and says so.
+platform::KeyScript read_replay(const std::string& path) {
+    platform::KeyScriptFile file = platform::read_key_script_file(path);
+    if (file.notice) std::fprintf(stderr, "quorbinex: %s\n", file.notice->c_str());
+    return std::move(file.script);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     platform::prepare_process();
     const window::ParsedCommandLine command_line = window::parse_options(argc, argv);
-    if (const auto* early = std::get_if<window::EarlyExit>(&command_line)) {
-        std::fputs(early->text.c_str(), early->status == 0 ? stdout : stderr);
-        return early->status;
-    }
+    if (const auto* early = std::get_if<window::EarlyExit>(&command_line))
+        return window::end_early(*early, stdout, stderr);
     const auto& options = std::get<window::Options>(command_line);
     const std::optional<std::string> settings_path = window::settings_path();
     const window::LoadedSettings saved =
@@ -95,7 +100,7 @@ int main(int argc, char** argv) {
     platform::WallTime epoch;
     try {
         if (const auto& path = options.replay_path ? options.replay_path : options.resume_path)
-            replay = platform::read_key_script_file(*path);
+            replay = read_replay(*path);
         epoch = platform::run_epoch(replay, platform::wall_clock_now());
         outputs = std::make_unique<window::RunOutputs>(output_paths(options), window::program_and_version(),
                                                        epoch.time_since_epoch().count());

@@ -1,6 +1,8 @@
 #include "window/options.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -133,6 +135,17 @@ std::string game_keys_table() {
 }
 
 }  // namespace
+
+int end_early(const EarlyExit& early, std::FILE* out, std::FILE* err) {
+    std::FILE* to = early.status == 0 ? out : err;
+    errno = 0;
+    const bool written = std::fputs(early.text.c_str(), to) >= 0 && std::fflush(to) == 0;
+    if (written || to == err) return early.status;
+    const int error = errno;
+    std::fprintf(err, "%s: cannot write to standard output%s%s\n", program, error ? ": " : "",
+                 error ? std::strerror(error) : "");
+    return usage_status;
+}
 
 std::string program_and_version() { return std::string(program) + " " + QUORBINEX_VERSION; }
 

@@ -2,6 +2,7 @@
 // help text; what is not given stays unset, so that the saved settings hold for it.
 #pragma once
 
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,6 +44,11 @@ struct EarlyExit {
 };
 
 using ParsedCommandLine = std::variant<Options, EarlyExit>;
+
+// Writes the early exit's text to `out` (status 0) or `err`, and gives the program's status:
+// its own, or usage_status with a line on `err` when the text could not all be written (the
+// help to a full disk, to /dev/full), as the simulator ends then.
+int end_early(const EarlyExit& early, std::FILE* out, std::FILE* err);
 
 // The status of a bad command line; the game's own statuses are 1 and 255.
 inline constexpr int usage_status = 2;

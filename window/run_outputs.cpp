@@ -38,10 +38,16 @@ void RunOutputs::File::finish() noexcept {
                      kept ? "holds what came before" : "is left as it was");
         if (!kept) return file_.abandon();
     }
+    // A file written beside its target that fails now (its last bytes, its rename) leaves the
+    // target as it was; a stream keeps what reached it.
+    const bool beside_its_target = file_.seekable();
     try {
         file_.finish();
     } catch (const platform::OutputError& error) {
-        std::fprintf(stderr, "quorbinex: %s\n", error.what());
+        if (beside_its_target)
+            std::fprintf(stderr, "quorbinex: %s: the %s is left as it was\n", error.what(), kind_.c_str());
+        else
+            std::fprintf(stderr, "quorbinex: %s\n", error.what());
     }
 }
 

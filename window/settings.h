@@ -20,7 +20,7 @@ struct Settings {
     // The game stands still while its window has no focus or is minimised.
     bool freeze_when_away = true;
     // Only ever set in the file by hand: the program reads them and never writes them.
-    std::vector<OwnKey> own_keys;
+    std::vector<OwnKey> own_keys{};
 
     bool operator==(const Settings&) const = default;
 };

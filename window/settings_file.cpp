@@ -1,5 +1,6 @@
 #include "window/settings_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -7,12 +8,15 @@
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 #include "platform/drawing/picture.h"
 #include "platform/hosting/file_system.h"
 #include "platform/hosting/output_file.h"
 #include "platform/hosting/utf8_path.h"
 #include "window/config_home.h"
+#include "window/settings_text.h"
 #ifdef _WIN32
 #include "window/windows_folders.h"
 #endif
@@ -119,28 +123,89 @@ std::optional<std::string> settings_path() {
     return std::nullopt;
 }
 
-std::string format_settings(const Settings& settings) {
-    const json object = {
-        {"fullscreen", settings.fullscreen},
-        {"window_width", settings.window_width},
-        {"window_height", settings.window_height},
-        {"fit", settings.fit == Fit::whole ? "whole" : "sharp"},
-        {"renderer", name_of(settings.renderer)},
-        {"volume", settings.volume},
-        {"mute", settings.mute},
-        {"freeze_when_away", settings.freeze_when_away},
+namespace {
+
+// Each key the file holds, with its value as JSON, in the order a new file has them.
+std::vector<std::pair<std::string, std::string>> members_of(const Settings& settings) {
+    const auto text = [](const json& value) { return value.dump(); };
+    return {
+        {"fullscreen", text(settings.fullscreen)},
+        {"window_width", text(settings.window_width)},
+        {"window_height", text(settings.window_height)},
+        {"fit", text(settings.fit == Fit::whole ? "whole" : "sharp")},
+        {"renderer", text(name_of(settings.renderer))},
+        {"volume", text(settings.volume)},
+        {"mute", text(settings.mute)},
+        {"freeze_when_away", text(settings.freeze_when_away)},
     };
-    return object.dump(2) + "\n";
+}
+
+bool window_side(const std::string& key) { return key == "window_width" || key == "window_height"; }
+
+// The members of `now` that differ from `before`, both sides of the window where either does.
+std::vector<std::pair<std::string, std::string>> changes(const Settings& before, const Settings& now) {
+    const auto was = members_of(before);
+    auto is = members_of(now);
+    const bool resized = before.window_width != now.window_width || before.window_height != now.window_height;
+    std::vector<std::pair<std::string, std::string>> changed;
+    for (std::size_t i = 0; i < is.size(); ++i)
+        if (is[i] != was[i] || (resized && window_side(is[i].first))) changed.push_back(std::move(is[i]));
+    return changed;
+}
+
+// How deep arrays and objects nest in the JSON `value`.
+int nesting_of(std::string_view value) {
+    int depth = 0, deepest = 0;
+    bool in_string = false, escaped = false;
+    for (const char c : value) {
+        if (in_string) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// The known keys' values as JSON, for Reader. A value that opens an array or an object is
+// none of theirs, and is not built: it stands as null, which every one of them refuses.
+json known_values(const SettingsText& text) {
+    json object = json::object();
+    for (const auto& [key, unused] : members_of(Settings{})) {
+        const auto value = member_value(text, key);
+        if (!value) continue;
+        object[key] =
+            value->starts_with('[') || value->starts_with('{') ? json(nullptr) : json::parse(*value);
+    }
+    // The player's own keys are an object of lists of names: built only when no deeper, so
+    // that no nesting in the file can take the parser's stack.
+    if (const auto keys = member_value(text, "keys"); keys && nesting_of(*keys) <= 2)
+        object["keys"] = json::parse(*keys, nullptr, false);
+    return object;
+}
+
+}  // namespace
+
+std::string format_settings(const Settings& settings) {
+    std::string why;
+    return with_values(*split_settings("{}", why), members_of(settings)) + "\n";
 }
 
 std::optional<Settings> parse_settings(std::string_view text, std::string& why, std::string* keys_why) {
-    const json object = json::parse(text, nullptr, false);
-    if (object.is_discarded() || !object.is_object()) {
-        why = "not a JSON object";
-        return std::nullopt;
-    }
+    const auto split = split_settings(std::string(text), why);
+    if (!split) return std::nullopt;
+    const json object = known_values(*split);
     // Keys this version does not know (a newer one's) are left for it: read past here, and
-    // kept in the file by save_settings.
+    // kept in the file, byte for byte, by save_settings.
     Settings settings;
     Reader read{object, why};
     if (!read.boolean("fullscreen", settings.fullscreen) ||
@@ -167,7 +232,7 @@ namespace {
 
 // What the file at `path` holds: its text, nothing when there is no file, or why it cannot be
 // a settings file. Opened without waiting, so that a pipe or a device there never blocks.
-struct SettingsText {
+struct FileText {
     std::optional<std::string> text;
     std::string why;
 };
@@ -193,7 +258,7 @@ private:
     int fd_;
 };
 
-SettingsText read_settings_text(const std::string& path) {
+FileText read_settings_text(const std::string& path) {
     const OpenFile file(path);
     const int fd = file.fd();
     if (fd < 0) return {std::nullopt, errno == ENOENT ? "" : std::strerror(errno)};
@@ -220,7 +285,7 @@ LoadedSettings load_settings(const std::string& path) {
     const auto unusable = [&](const std::string& why) {
         return LoadedSettings{{}, "settings '" + path + "' not used (" + why + "): the defaults hold"};
     };
-    const SettingsText read = read_settings_text(path);
+    const FileText read = read_settings_text(path);
     if (!read.text) return read.why.empty() ? LoadedSettings{} : unusable(read.why);
     std::string why, keys_why;
     const auto settings = parse_settings(*read.text, why, &keys_why);
@@ -231,23 +296,26 @@ LoadedSettings load_settings(const std::string& path) {
     return {*settings, ""};
 }
 
-void save_settings(const std::string& path, const Settings& settings) {
-    // What is there is kept, but for what this version knows; what is not a settings file
-    // (another program's, a pipe) is not replaced at all.
-    const SettingsText there = read_settings_text(path);
-    json object = json::object();
-    if (there.text) object = json::parse(*there.text, nullptr, false);
-    if (!there.why.empty() || object.is_discarded() || !object.is_object())
-        throw platform::OutputError("'" + path + "' is not a settings file (" +
-                                    (there.why.empty() ? "not a JSON object" : there.why) +
+void save_settings(const std::string& path, const Settings& before, const Settings& now) {
+    // What is there now is the ground, another program's save since this run began included;
+    // what is not a settings file (another program's, a pipe) is not replaced at all.
+    const FileText there = read_settings_text(path);
+    if (!there.why.empty())
+        throw platform::OutputError("'" + path + "' is not a settings file (" + there.why +
                                     "): left as it is");
-    const json known = json::parse(format_settings(settings));
-    for (const auto& item : known.items()) object[item.key()] = item.value();
+    std::string why;
+    const auto split = split_settings(there.text.value_or("{}"), why);
+    if (!split)
+        throw platform::OutputError("'" + path + "' is not a settings file (" + why + "): left as it is");
+    // A file this version cannot use (a value out of range) takes every key of the run's, so
+    // that the next run can use it; a usable one only what the run changed.
+    const bool usable = parse_settings(split->text, why).has_value();
+    const std::string text = with_values(*split, usable ? changes(before, now) : members_of(now));
     // ~/.config itself may not be there yet on a fresh account; a failure shows when writing.
     std::error_code ignored;
     std::filesystem::create_directories(platform::utf8_path(path).parent_path(), ignored);
     platform::OutputFile file(path, "settings");
-    file.write(object.dump(2) + "\n");
+    file.write(there.text ? text : text + "\n");
     file.finish();
 }
 
@@ -255,7 +323,7 @@ void remember_settings(const std::optional<std::string>& path, const Settings& s
                        const Settings& now) noexcept {
     if (!path || now == saved) return;
     try {
-        save_settings(*path, now);
+        save_settings(*path, saved, now);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "quorbinex: settings not saved: %s\n", failure.what());
     }

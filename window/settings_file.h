@@ -1,8 +1,8 @@
 // The settings kept between runs, in $XDG_CONFIG_HOME/quorbinex/settings.json (by default
 // ~/.config/quorbinex/; on Windows %APPDATA%\quorbinex\). A file that cannot be used costs a warning and
 // gives the defaults; it is left as it is until the player changes something, and one that is not a settings
-// file at all (not a JSON object, a pipe, a device) is never replaced. Keys this version does not know, a
-// newer one's, are passed over when reading and kept when saving.
+// file at all (not a JSON object, bytes after it, a pipe, a device) is never replaced. Keys this version
+// does not know, a newer one's, are passed over when reading and kept when saving, byte for byte.
 #pragma once
 
 #include <optional>
@@ -42,10 +42,12 @@ struct LoadedSettings {
 
 LoadedSettings load_settings(const std::string& path);
 
-// Writes the file whole (the folder is made if need be), keeping the keys of the file there
-// that this version does not know. Throws platform::OutputError, and leaves the file, when
-// what is there is not a settings file.
-void save_settings(const std::string& path, const Settings& settings);
+// Writes the file whole (the folder is made if need be): what it holds at this moment, with
+// the values in which `now` differs from `before` put in, every other byte as it was, so that
+// two programs never undo each other's change. A file whose values this version cannot use
+// takes all of `now`. Throws platform::OutputError, and leaves the file, when what is there is
+// not a settings file.
+void save_settings(const std::string& path, const Settings& before, const Settings& now);
 
 // At the end of a run: saves `now` when it differs from `saved`, what the file held (or the
 // defaults), so that an unusable file stays as it was unless the player changed something. A

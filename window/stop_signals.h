@@ -11,7 +11,9 @@ namespace window {
 
 // From here on those signals, sent to the process (on Windows, those console events), ask the
 // game to stop. Called before SDL starts any thread, so that one listening thread receives them
-// all and no other thread is ended by one. SDL is told to keep its own handlers away.
+// all and no other thread is ended by one. SDL is told to keep its own handlers away. Where no
+// thread can be had (a limit on threads or memory), a handler notes the stop instead, and the
+// game sees it at its wait.
 void listen_for_stop_signals();
 
 // A stop signal came.

@@ -2,10 +2,12 @@
 #include <SDL_hints.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "window/stop_signals.h"
@@ -43,6 +45,20 @@ void answer_stop_signals(sigset_t set) {
     }
 }
 
+// Where no thread can be had (a limit on threads or on memory): a handler notes the stop, and
+// the signal, which ends the wait it comes in (SDL's poll of the display, or a sleep), lets the
+// game see it at that wait. Only an atomic store, as a handler may make.
+extern "C" void note_stop(int) { stop_received = true; }
+
+void note_stops_without_a_thread(const sigset_t& set) {
+    struct sigaction noted = {};
+    noted.sa_handler = note_stop;
+    sigemptyset(&noted.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaction(signal, &noted, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 }  // namespace
 
 void listen_for_stop_signals() {
@@ -51,7 +67,11 @@ void listen_for_stop_signals() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         const sigset_t set = stop_signal_set();
         pthread_sigmask(SIG_BLOCK, &set, nullptr);
-        std::thread(answer_stop_signals, set).detach();
+        try {
+            std::thread(answer_stop_signals, set).detach();
+        } catch (const std::system_error&) {
+            note_stops_without_a_thread(set);
+        }
     });
 }
 
@@ -59,7 +79,11 @@ bool stop_requested() { return stop_received; }
 
 void sleep_unless_stopped(std::chrono::steady_clock::time_point until) {
     std::unique_lock lock(stop_mutex);
-    stop_woken.wait_until(lock, until, [] { return stop_received.load(); });
+    // In slices, so that a stop noted by the handler, which cannot wake the wait, ends it soon.
+    constexpr auto slice = std::chrono::milliseconds(50);
+    while (!stop_received && std::chrono::steady_clock::now() < until)
+        stop_woken.wait_until(lock, std::min(until, std::chrono::steady_clock::now() + slice),
+                              [] { return stop_received.load(); });
 }
 
 }  // namespace window

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "window/display_lost.h"
 #include "window/end_process.h"
 #include "window/settings_file.h"
 #include "window/stop_signals.h"
@@ -33,6 +34,7 @@ void WindowDevice::sleep_until(platform::RealTime deadline, platform::KeyQueue& 
 }
 
 std::optional<platform::EndReason> WindowDevice::stop_asked() {
+    if (display_lost()) return platform::EndReason::display_lost;
     if (!loop_.close_requested()) return std::nullopt;
     return stop_requested() ? platform::EndReason::stopped_by_signal : platform::EndReason::window_closed;
 }

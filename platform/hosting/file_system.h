@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #ifdef _WIN32
@@ -30,6 +31,13 @@ struct FileIdentity {
 };
 std::optional<FileIdentity> file_identity(const char* path);
 std::optional<FileIdentity> file_identity_of_descriptor(int fd);
+
+// A file's name as the system compares it with another in one folder: on Windows without the
+// dots and spaces it drops from the end and in one case (ASCII's), as is on POSIX systems.
+std::string name_as_compared(std::string name);
+
+// A millisecond's wait, with a call a signal handler may make.
+void pause_briefly() noexcept;
 
 #ifdef _WIN32
 
@@ -51,6 +59,8 @@ int fsync(int fd);
 int ftruncate(int fd, off_t size);
 // The target replaced, as POSIX's rename does, and the move on disk before it returns.
 int rename(const char* from, const char* to);
+// A second name for a file, as POSIX's link gives one.
+int link(const char* existing, const char* made);
 
 // Windows raises no signal in a thread that runs: Ctrl+C and the close of the console run
 // their handler on a thread of their own, and the thread library's pthread_sigmask holds

@@ -1,3 +1,5 @@
+#include <ctime>
+
 #include "platform/hosting/file_system.h"
 
 namespace platform {
@@ -20,6 +22,13 @@ std::optional<FileIdentity> file_identity_of_descriptor(int fd) {
     struct stat info = {};
     if (fstat(fd, &info) != 0) return std::nullopt;
     return identity(info);
+}
+
+std::string name_as_compared(std::string name) { return name; }
+
+void pause_briefly() noexcept {
+    const timespec millisecond{0, 1000 * 1000};
+    nanosleep(&millisecond, nullptr);
 }
 
 }  // namespace platform

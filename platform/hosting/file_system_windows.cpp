@@ -124,6 +124,21 @@ int rename(const char* from, const char* to) {
     return -1;
 }
 
+int link(const char* existing, const char* made) {
+    if (CreateHardLinkA(made, existing, nullptr)) return 0;
+    set_errno_from_last_error();
+    return -1;
+}
+
+std::string name_as_compared(std::string name) {
+    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+void pause_briefly() noexcept { Sleep(1); }
+
 std::optional<FileIdentity> file_identity(const char* path) {
     // Folders open only with FILE_FLAG_BACKUP_SEMANTICS; nothing is read or locked.
     const HANDLE file =

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/hosting/quoted.h"
+#include "platform/hosting/replay_recording.h"
 
 namespace platform {
 
@@ -54,14 +55,40 @@ std::optional<std::string> key_script_length_fault(std::uint64_t bytes) {
     return std::nullopt;
 }
 
-KeyScript read_key_script_file(const std::string& path) {
+std::optional<std::string> key_script_cut_fault(std::string_view text) {
+    if (text.empty() || text.ends_with('\n')) return std::nullopt;
+    const auto line = std::count(text.begin(), text.end(), '\n') + 1;
+    return "the file ends inside line " + std::to_string(line) +
+           ", which has no line break: it was cut short";
+}
+
+std::optional<std::string> key_script_end_missing(std::string_view text) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (text.starts_with(bom)) text.remove_prefix(bom.size());
+    if (!text.starts_with(replay_first_words)) return std::nullopt;
+    for (std::size_t at = 0; at != std::string_view::npos;) {
+        if (text.substr(at).starts_with(replay_end_words)) return std::nullopt;
+        at = text.find('\n', at);
+        if (at != std::string_view::npos) ++at;
+    }
+    const auto lines = std::count(text.begin(), text.end(), '\n');
+    return "the replay has no \"" + std::string(replay_end_words.substr(0, replay_end_words.size() - 1)) +
+           "\" line: it was cut short after line " + std::to_string(lines) + ", and plays as far as it goes";
+}
+
+KeyScriptFile read_key_script_file(const std::string& path) {
     const std::string text = read_whole(path);
     if (text.empty()) throw KeyScriptError(quoted(path) + ": " + *key_script_length_fault(0));
+    KeyScriptFile file;
     try {
-        return parse_key_script(text);
+        file.script = parse_key_script(text);
     } catch (const KeyScriptError& error) {
         throw KeyScriptError(quoted(path) + ": " + error.what());
     }
+    // A bad token, cut or not, is named as such; a cut that reads as good tokens is refused here.
+    if (const auto cut = key_script_cut_fault(text)) throw KeyScriptError(quoted(path) + ": " + *cut);
+    if (const auto missing = key_script_end_missing(text)) file.notice = quoted(path) + ": " + *missing;
+    return file;
 }
 
 }  // namespace platform

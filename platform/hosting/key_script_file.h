@@ -22,7 +22,22 @@ inline constexpr std::string_view standard_input = "-";
 // past the bound. None when its length is allowed.
 std::optional<std::string> key_script_length_fault(std::uint64_t bytes);
 
+// Why a file's text is taken for one cut short, and refused: its last line has no line break.
+// Every file the programs write ends with one, and a token cut in two reads as another ("+20 d"
+// for "+20 down"). None when it ends with one.
+std::optional<std::string> key_script_cut_fault(std::string_view text);
+
+// What is said of a recorded replay without its end line ("# end: ..."), which a run that did
+// not end leaves (a crash, a power cut, a lost disk): it plays as far as it goes. None for one
+// that has it, and for a script not recorded (one written by hand).
+std::optional<std::string> key_script_end_missing(std::string_view text);
+
+struct KeyScriptFile {
+    KeyScript script;
+    std::optional<std::string> notice;  // key_script_end_missing's, the file named
+};
+
 // Throws KeyScriptError naming the file, and for a bad token its line. "-" reads standard input.
-KeyScript read_key_script_file(const std::string& path);
+KeyScriptFile read_key_script_file(const std::string& path);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "platform/hosting/file_system.h"
 #include "platform/hosting/quoted.h"
@@ -72,6 +73,21 @@ std::optional<std::string> link_followed(const std::string& path, std::string& r
 }
 #endif
 
+// Whether a second name made for the file at `path` could be removed again: in a sticky
+// folder only the file's owner, the folder's or root may remove a name of it.
+bool may_remove(const std::string& path, const struct stat& info) {
+#ifdef _WIN32
+    (void)path;
+    (void)info;
+    return true;
+#else
+    struct stat folder = {};
+    if (stat(folder_of(path).c_str(), &folder) != 0) return false;
+    const uid_t me = geteuid();
+    return !(folder.st_mode & S_ISVTX) || me == 0 || info.st_uid == me || folder.st_uid == me;
+#endif
+}
+
 // A name longer than this cannot be made, whatever the file system.
 constexpr std::size_t longest_name = NAME_MAX;
 constexpr std::string_view temporary_suffix = ".tmp";
@@ -129,8 +145,18 @@ bool give_name(int fd, std::string& name, const std::string& target) {
 int open_beside(const std::string& target, std::string& name, bool take_over) {
     constexpr std::string_view suffix = ".partial";
     const std::size_t folder_size = target.find_last_of(path_separators) + 1;  // 0 where there is no folder
-    name = target.substr(0, folder_size) + name_of(target).substr(0, longest_name - suffix.size()) +
-           std::string(suffix);
+    std::string own = name_of(target);
+    if (own.size() > longest_name - suffix.size()) {
+        // Cut to make room, the name ends in a checksum of the whole: two names alike up to the
+        // cut get a file each, and a run that starts again on one finds its own.
+        std::uint32_t sum = 2166136261u;  // FNV-1a
+        for (const char c : own) sum = (sum ^ static_cast<unsigned char>(c)) * 16777619u;
+        constexpr std::string_view digits = "0123456789abcdef";
+        std::string checksum = "~";
+        for (int shift = 28; shift >= 0; shift -= 4) checksum += digits[(sum >> shift) & 0xf];
+        own = own.substr(0, longest_name - suffix.size() - checksum.size()) + checksum;
+    }
+    name = target.substr(0, folder_size) + own + std::string(suffix);
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_BINARY, 0666);
     if (fd >= 0) {
         flock(fd, LOCK_EX | LOCK_NB);
@@ -202,6 +228,22 @@ private:
     sigset_t before_;
 };
 
+// How many commits are under way: a stop handled on a thread of its own (Windows', the
+// window's) waits for them to end, so that it finds every target either as it was or replaced.
+std::atomic<int> commits_running = 0;
+
+// No signal handler runs while a commit renames its files, here or on another thread.
+class CommitHeld {
+public:
+    CommitHeld() { ++commits_running; }
+    ~CommitHeld() { --commits_running; }
+    CommitHeld(const CommitHeld&) = delete;
+    CommitHeld& operator=(const CommitHeld&) = delete;
+
+private:
+    SignalsHeld held_;
+};
+
 struct FileId {
     FileIdentity file;
     std::string name;  // for a path not there yet, within the folder's identity
@@ -220,7 +262,8 @@ std::optional<FileId> file_id(const std::string& path) {
         return file ? std::optional(FileId{*file, {}}) : std::nullopt;
     }
     if (const auto file = file_identity(path.c_str())) return FileId{*file, {}};
-    if (const auto folder = file_identity(folder_of(path).c_str())) return FileId{*folder, name_of(path)};
+    if (const auto folder = file_identity(folder_of(path).c_str()))
+        return FileId{*folder, name_as_compared(name_of(path))};
     return std::nullopt;
 }
 
@@ -354,30 +397,88 @@ void OutputFile::complete() {
     completed_ = true;
 }
 
-void OutputFile::commit() {
-    complete();
-    if (temporary_.empty()) return;
-    const SignalsHeld held;
+bool OutputFile::name_temporary() {
 #ifdef O_TMPFILE
     if (unnamed_) {
-        if (!give_name(fd_, temporary_, target_)) {
-            const int error = errno;
-            discard();
-            errno = error;
-            fail_errno();
-        }
+        if (!give_name(fd_, temporary_, target_)) return false;
         unnamed_ = false;
         slot_ = take_slot(temporary_.c_str());
     }
 #endif
-    if (rename(temporary_.c_str(), target_.c_str()) != 0) {
-        const int error = errno;
-        discard();
-        errno = error;
-        fail_errno();
-    }
+    return true;
+}
+
+void OutputFile::fail_and_discard() {
+    const int error = errno;
+    discard();
+    errno = error;
+    fail_errno();
+}
+
+void OutputFile::commit() {
+    complete();
+    if (temporary_.empty()) return;
+    const CommitHeld held;
+    if (!name_temporary() || rename(temporary_.c_str(), target_.c_str()) != 0) fail_and_discard();
     if (fd_ >= 0) close(std::exchange(fd_, -1));  // every byte is on disk already
     forget_temporary();
+}
+
+void OutputFile::commit_together(std::span<OutputFile* const> files) {
+    for (OutputFile* file : files) file->complete();
+    const CommitHeld held;
+    // Each target that is there is kept under a second name (a hard link) until every file is
+    // in place, to be put back if a later rename fails. Where the file system gives a file no
+    // second name, its target is replaced after every one that has one.
+    struct Replacing {
+        OutputFile* file;
+        std::string kept;  // the old target's second name; empty when there was none
+        bool existed;
+    };
+    std::vector<Replacing> order;
+    std::vector<Replacing> unkept;
+    const auto forget_kept = [&] {
+        for (const auto& each : {&order, &unkept})
+            for (const Replacing& step : *each)
+                if (!step.kept.empty()) unlink(step.kept.c_str());
+    };
+    for (OutputFile* file : files) {
+        if (file->temporary_.empty()) continue;  // a stream, complete already
+        if (!file->name_temporary()) {
+            forget_kept();
+            file->fail_and_discard();
+        }
+        struct stat info = {};
+        const bool existed = stat(file->target_.c_str(), &info) == 0;
+        std::string kept;
+        if (existed && may_remove(file->target_, info)) {
+            kept = temporary_name(file->target_);
+            if (link(file->target_.c_str(), kept.c_str()) != 0) kept.clear();
+        }
+        (kept.empty() && existed ? unkept : order).push_back({file, std::move(kept), existed});
+    }
+    order.insert(order.end(), unkept.begin(), unkept.end());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        OutputFile& file = *order[i].file;
+        if (rename(file.temporary_.c_str(), file.target_.c_str()) == 0) continue;
+        const int error = errno;
+        for (std::size_t done = 0; done < i; ++done) {
+            const Replacing& back = order[done];
+            if (!back.kept.empty())
+                rename(back.kept.c_str(), back.file->target_.c_str());
+            else if (!back.existed)
+                unlink(back.file->target_.c_str());
+        }
+        for (std::size_t rest = i; rest < order.size(); ++rest)
+            if (!order[rest].kept.empty()) unlink(order[rest].kept.c_str());
+        errno = error;
+        file.fail_and_discard();
+    }
+    forget_kept();
+    for (const Replacing& step : order) {
+        if (step.file->fd_ >= 0) close(std::exchange(step.file->fd_, -1));
+        step.file->forget_temporary();
+    }
 }
 
 void OutputFile::finish() { commit(); }
@@ -397,6 +498,7 @@ void OutputFile::discard() noexcept {
 }
 
 void remove_unfinished_outputs() noexcept {
+    while (commits_running.load() > 0) pause_briefly();
     for (UnfinishedNode* node = unfinished_files.load(); node; node = node->next) {
         if (const char* name = node->name.load()) unlink(name);
     }
@@ -412,8 +514,13 @@ bool same_output(const std::string& a, const std::string& b) {
     // Writes to one terminal or to /dev/null harm each other no more than two programs' do.
     if (is_character_device(a) && is_character_device(b)) return false;
     if (a == b) return true;
-    const auto first = file_id(a);
-    return first && first == file_id(b);
+    // A link lands where it points, there yet or not.
+    const auto landing = [](const std::string& path) {
+        std::string refused;
+        return path == standard_output ? path : link_followed(path, refused).value_or(path);
+    };
+    const auto first = file_id(landing(a));
+    return first && first == file_id(landing(b));
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -80,6 +81,13 @@ public:
     void complete();
     void commit();
 
+    // Puts every one of `files` in place, all of them or none: completes them, then renames
+    // them over their targets with every signal held until the last is in place, and a stop
+    // on another thread waiting for it. A rename that fails puts back each target already
+    // replaced (kept under a second name until all are in place) before it throws. Streams
+    // among them are only flushed and closed. Throws OutputError.
+    static void commit_together(std::span<OutputFile* const> files);
+
     // Gives the file up, as an unfinished one: the temporary file goes, the target stays as
     // it was. For a program that ends without unwinding.
     void abandon() noexcept { discard(); }
@@ -89,6 +97,8 @@ private:
     [[noreturn]] void fail_errno() const;
     void write_all(std::string_view bytes);
     void discard() noexcept;
+    bool name_temporary();
+    [[noreturn]] void fail_and_discard();
     void forget_temporary() noexcept;
 
     std::string path_;

@@ -1,6 +1,7 @@
 // A replay as it is recorded: the key script of a live run, in the simulator's own format, so
 // that `quorbinex-sim --keys-file FILE` repeats the run and a person can read and edit it. It
-// grows a whole line at a time, and after each line it is a valid replay of the run so far.
+// grows a whole line at a time, and after each line it is a valid replay of the run so far. It
+// holds no more presses than a script may: past them, a comment says where it stopped.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,10 @@
 #include "platform/hosting/live_run.h"
 
 namespace platform {
+
+// How a recorded replay's first line begins, and its last line, which a run that ended writes.
+inline constexpr std::string_view replay_first_words = "# QUORBINEX replay, recorded by ";
+inline constexpr std::string_view replay_end_words = "# end: ";
 
 class ReplayRecording final : public KeyLog {
 public:
@@ -39,6 +44,8 @@ private:
 
     std::string text_;
     std::int64_t last_ms_ = 0;
+    std::int64_t presses_ = 0;
+    bool full_ = false;  // holds the most presses a script may
     std::function<void(std::string_view)> on_line_;
 };
 

@@ -152,7 +152,7 @@ void Run::sleep(RealTime deadline, bool until_key) {
 }
 
 void Run::stop_if_asked() {
-    if (const auto reason = device_.stop_asked()) finish({*reason, stopped_status, now()});
+    if (const auto reason = device_.stop_asked()) finish({*reason, status_of_stop(*reason), now()});
 }
 
 void Run::leave_fast() {

@@ -20,6 +20,8 @@ std::string reason_told(const RunEnd& end) {
             return "stopped watching";
         case EndReason::seek:
             return "seek";
+        case EndReason::display_lost:
+            return "display lost";
     }
     return "unknown";
 }

@@ -16,10 +16,20 @@ enum class EndReason {
     stopped_by_signal,
     stopped_watching,  // the watcher of a replay stopped watching
     seek,              // the watcher asked for another moment: the session runs again to it
+    display_lost,      // the connection to the display went (the X server ended)
 };
 
 // What a run that the player or the system stops ends the program with: the status of EXIT.
 inline constexpr int stopped_status = 1;
+
+// What a run ends the program with when the display it shows on is lost: neither EXIT's status
+// nor a mistake of the caller's, but the system's service gone (EX_UNAVAILABLE).
+inline constexpr int display_lost_status = 69;
+
+// The status a run that stops for `reason` ends with.
+inline constexpr int status_of_stop(EndReason reason) {
+    return reason == EndReason::display_lost ? display_lost_status : stopped_status;
+}
 
 struct RunEnd {
     EndReason reason;

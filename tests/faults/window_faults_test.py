@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 """quorbinex when things go wrong around it, on an X server of its own (Xvfb): no sound device,
+the X server ending under the game, no thread to be had,
 the window closed or the process sent SIGTERM while the game waits for a key, inside a delay and
 on the pause screen, the other stop signals with the outputs written, and the wall clock jumping
 while the game plays.
@@ -12,6 +13,7 @@ AddressSanitizer."""
 import glob
 import json
 import os
+import resource
 import signal
 import subprocess
 import sys
@@ -133,6 +135,50 @@ class Faults(unittest.TestCase):
                 self.assertEqual(calls[-1], {"t": 5300, "op": "rectangle", "args": [269, 249, 369, 274]})
                 with open(replay) as lines:
                     self.assertEqual(lines.read().splitlines()[-1], "# end: stopped by a signal at 5300 ms")
+
+    def test_the_display_lost_ends_the_game_with_its_files_and_a_status_of_its_own(self):
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        trace, replay = os.path.join(work, "trace.jsonl"), os.path.join(work, "replay.keys")
+        settings = os.path.join(work, "quorbinex", "settings.json")
+        game, window = self.start("--trace", trace, "--record", replay, "--volume", "40", XDG_CONFIG_HOME=work)
+        self.wait_for_picture("the menu", window, shows_menu)
+        self.x.server.terminate()  # the X server ends under the game
+        self.assertEqual(self.finish(game), (69, "quorbinex: the connection to the display is lost: the game ends\n"))
+        with open(replay) as lines:
+            self.assertEqual(lines.read().splitlines()[-1], "# end: display lost at 5300 ms")
+        with open(trace) as lines:
+            self.assertEqual(json.loads(lines.readlines()[-1])["t"], 5300)
+        with open(settings) as saved:
+            self.assertEqual(json.load(saved), {"volume": 40})
+        self.assertEqual(sorted(os.listdir(work)), ["quorbinex", "replay.keys", "trace.jsonl"])
+
+    def test_with_no_thread_to_be_had_a_stop_still_ends_the_game_with_its_files(self):
+        # AddressSanitizer's runtime takes terabytes of address space: no limit on it can run.
+        if os.environ.get("QUORBINEX_SANITIZED") == "1":
+            self.skipTest("a build with AddressSanitizer cannot run under a limit on its address space")
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        trace, replay = os.path.join(work, "trace.jsonl"), os.path.join(work, "replay.keys")
+
+        def no_threads():
+            # Every thread's stack is the stack limit's size, far past the address space left.
+            resource.setrlimit(resource.RLIMIT_STACK, (1 << 30, resource.RLIM_INFINITY))
+            resource.setrlimit(resource.RLIMIT_AS, (400 << 20, 400 << 20))
+
+        game = subprocess.Popen([PROGRAM, "--trace", trace, "--record", replay], env=self.x.env,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, preexec_fn=no_threads)
+        self.addCleanup(stop, game)
+        window = wait_for_window(self.x, game)
+        self.wait_for_picture("the menu", window, shows_menu)
+        game.send_signal(signal.SIGTERM)
+        status, err = self.finish(game)
+        self.assertEqual(status, 1, err)
+        with open(replay) as lines:
+            self.assertEqual(lines.read().splitlines()[-1], "# end: stopped by a signal at 5300 ms")
+        with open(trace) as lines:
+            self.assertEqual(json.loads(lines.readlines()[-1])["t"], 5300)
+        self.assertEqual(sorted(os.listdir(work)), ["replay.keys", "trace.jsonl"])
 
     def test_the_wall_clock_jumping_during_play_neither_stalls_nor_races_the_game(self):
         if not FAKETIME_LIBRARY:

@@ -122,5 +122,26 @@ TEST(ReplayRecording, HeadEpochKeysMarksAndEndAreLinesAScriptReadsBack) {
     EXPECT_EQ(script.end_ms, 7000);
 }
 
+// A session longer than a script may be (a key every frame for hours): the replay stops at the
+// bound with a line saying so, and stays one the programs play: no mark after it says it went further.
+TEST(ReplayRecording, AReplayFullOfPressesSaysSoAndIsStillAScript) {
+    ReplayRecording replay("quorbinex 1.0.0", 1766500000);
+    const ScriptedKey one[] = {{0, 'a', false, 1}};
+    const ScriptedKey two[] = {{0, 'a', false, 1}, {0, 'b', false, 1}};
+    for (std::int64_t at = 1; at < most_key_presses; ++at) replay.typed(at * 20, one);
+    replay.typed(most_key_presses * 20, two);  // one press too many, in the same line as the last
+    replay.typed(most_key_presses * 20 + 20, one);
+    replay.ended(30'000'000, "exit 1 at 30000000 ms");
+    const std::string& text = replay.text();
+    EXPECT_TRUE(
+        text.ends_with("+20 a\n# full: this replay holds 999999 key presses, and a replay may hold no "
+                       "more than 1000000: the run went on from 20000000 ms without it\n"
+                       "# end: exit 1 at 30000000 ms\n"))
+        << text.substr(text.size() - 300);
+    const CheckedKeyScript script = check_key_script(text);
+    EXPECT_FALSE(script.error) << *script.error;
+    EXPECT_EQ(script.script.keys.size(), 999999u);
+}
+
 }  // namespace
 }  // namespace platform

@@ -125,6 +125,22 @@ TEST_F(OutputFileTest, MessagesNameTheFileAndTheReason) {
     }
 }
 
+// Names as long as a folder takes, alike up to where ".partial" would not fit: each has a file
+// beside it of its own, and neither is taken for the other's.
+TEST_F(OutputFileTest, TwoLongNamesAlikeUpToTheirEndsAreWrittenBesideThemAtOnce) {
+    const std::string first = std::string(250, 'n') + "aaaaa";
+    const std::string second = std::string(250, 'n') + "bbbbb";
+    OutputFile one(path(first), "replay", Unfinished::beside);
+    OutputFile other(path(second), "replay", Unfinished::beside);
+    one.write("one\n");
+    other.write("other\n");
+    one.finish();
+    other.finish();
+    EXPECT_EQ(read_file(path(first)), "one\n");
+    EXPECT_EQ(read_file(path(second)), "other\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2);
+}
+
 TEST_F(OutputFileTest, SameOutputByPathOrByFile) {
     std::ofstream(path("a")) << "a";
     std::ofstream(path("b")) << "b";

@@ -105,7 +105,7 @@ private:
 
 // What the record is told, and the keys logged to it as a key script.
 struct ToldRecord final : RunRecord, KeyLog {
-    explicit ToldRecord(std::vector<CopiedCall>* trace = nullptr) : trace(trace) {}
+    explicit ToldRecord(std::vector<CopiedCall>* calls = nullptr) : trace(calls) {}
     KeyLog* key_log() override { return this; }
     void typed(std::int64_t at_ms, std::span<const ScriptedKey> keys) override {
         for (const ScriptedKey& key : keys)

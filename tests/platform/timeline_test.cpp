@@ -125,8 +125,9 @@ TEST(Timeline, ASeekLandsExactlyWhereTheUnwatchedReplayIsThen) {
         const Unwatched reference = unwatched(probe_keys, c.lands);
         ASSERT_FALSE(device.standing_pictures.empty()) << c.name;
         ASSERT_TRUE(reference.picture || c.lands == probe_length) << c.name;
-        if (reference.picture)
+        if (reference.picture) {
             EXPECT_TRUE(device.standing_pictures.back().pixels == reference.picture->pixels) << c.name;
+        }
         expect_prefix(tracer.calls, reference.calls, c.name);
         EXPECT_FALSE(tracer.calls.empty()) << c.name;
     }

@@ -45,6 +45,8 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
     };
     std::string many_shots;
     for (int shot = 1; shot <= 300; ++shot) many_shots += " --shot 9999999:s" + std::to_string(shot) + ".png";
+    std::string forty_shots;
+    for (int shot = 1; shot <= 40; ++shot) forty_shots += " --shot 9999999:s" + std::to_string(shot) + ".png";
     const std::string as_root = "[ \"$(id -u)\" = 0 ]";
     const std::string mounts = "mkdir probe && unshare -m mount -t tmpfs probe probe";
     const auto still_a_device = [this] { EXPECT_TRUE(fs::is_character_file(path("full"))); };
@@ -103,6 +105,16 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
          [this] { EXPECT_TRUE(fs::is_fifo(path("p"))); }},
         {"the same path twice", "echo old > f", "exec \"$SIM\" --until 0 --trace f --wav ./f", 2,
          "quorbinex-sim: --trace 'f' and --wav './f' are one file: give each its own\n", untouched("f")},
+        {"a link that points nowhere, onto another output", "ln -s target lnk",
+         "exec \"$SIM\" --until 0 --trace lnk --wav target", 2,
+         "quorbinex-sim: --trace 'lnk' and --wav 'target' are one file: give each its own\n",
+         [this] {
+             EXPECT_TRUE(fs::is_symlink(path("lnk")));
+             EXPECT_FALSE(fs::exists(path("target")));
+         }},
+        {"a hard link to another output", "echo old > f && ln f g",
+         "exec \"$SIM\" --until 0 --trace f --wav g", 2,
+         "quorbinex-sim: --trace 'f' and --wav 'g' are one file: give each its own\n", untouched("g")},
         {"an output on the key script", "echo old > f", "exec \"$SIM\" --keys-file f --shot end:f", 2,
          "quorbinex-sim: --keys-file 'f' and --shot 'f' are one file: give each its own\n", untouched("f")},
         {"standard output full", "", "exec \"$SIM\" --until 0 >/dev/full", 2,
@@ -120,6 +132,35 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
              "sleep 0.5; kill -QUIT $!; { wait $!; } "
              "2>/dev/null",
          128 + 3, "", [this] { EXPECT_FALSE(fs::exists(path("s1.png"))); }},
+        // Caught as the commit begins: the first shot is in place, so every one must be, and
+        // the stop waits for the last of them.
+        {"SIGTERM during the renames of 40 shots", "",
+         "\"$SIM\" --until 0" + forty_shots +
+             " & while [ ! -e s1.png ]; do :; done; kill -TERM $!; { wait $!; } 2>/dev/null; echo $? > "
+             "status; "
+             "ls | grep -c '^s[0-9]*\\.png$' > count",
+         0, "",
+         [this] {
+             const std::string status = read_file(path("status"));
+             EXPECT_TRUE(status == "0\n" || status == "143\n") << status;
+             EXPECT_EQ(read_file(path("count")), "40\n");
+         }},
+        // The second rename fails (a sticky folder keeps an ordinary user from replacing
+        // another's file, writable as it is): the shot already in place is put back, and the
+        // one that was not there before is gone again.
+        {"a rename that fails after the first",
+         "mkdir -m 777 o && echo old > o/a.png && chmod 666 o/a.png && mkdir -m 1777 o/shared && "
+         "echo old > o/shared/t.jsonl && chown 65533:65533 o/shared/t.jsonl && "
+         "chmod 666 o/shared/t.jsonl",
+         "exec " + as_an_ordinary_user() +
+             "\"$SIM\" --until 0 --shot end:o/a.png --shot end:o/new.png --trace o/shared/t.jsonl",
+         2, "quorbinex-sim: cannot write trace 'o/shared/t.jsonl': Operation not permitted\n",
+         [this] {
+             EXPECT_EQ(read_file(path("o/a.png")), "old\n");
+             EXPECT_EQ(read_file(path("o/shared/t.jsonl")), "old\n");
+             EXPECT_FALSE(fs::exists(path("o/new.png")));
+         },
+         as_root},
         {"a run that fails after a shot", "echo old > a.png",
          "ulimit -f 64; exec \"$SIM\" --keys \"@5400 enter\" --until 60000 --shot 0:a.png --trace t.jsonl", 2,
          "quorbinex-sim: cannot write trace 't.jsonl': File too large\n", untouched("a.png")},
@@ -166,6 +207,18 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
         {"the credits over and over", "echo old > t.jsonl",
          "exec \"$SIM\" --cpu-limit 1 --keys \"@5400 down enter*100000\" --trace t.jsonl", 2,
          "quorbinex-sim: the run used all the processor time --cpu-limit gives it\n", untouched("t.jsonl")},
+        // The shell's bound is lower than the run's: it holds, and ends the run as the run's would.
+        {"a lower processor-time limit set by the shell", "echo old > t.jsonl",
+         "ulimit -S -t 1; exec \"$SIM\" --cpu-limit 5 --keys \"@5400 down enter*100000\" --trace t.jsonl", 2,
+         "quorbinex-sim: the run used all the processor time its limit (ulimit -t) gives it\n",
+         untouched("t.jsonl")},
+        // Ten minutes of a key every 20 ms take more than a second of processor time, and the
+        // bound grows with the game's clock.
+        {"a long game past --cpu-limit 1",
+         "awk 'BEGIN { print \"@5400 enter\"; for (i = 0; i < 30000; i++) print (i % 2 ? \"+20 up\" : \"+20 "
+         "down\") }' > long.txt",
+         "exec \"$SIM\" --cpu-limit 1 --keys-file long.txt --trace /dev/null", 0, "",
+         [this] { EXPECT_EQ(read_file(path("out")), "end: waiting for a key at 605400 ms\n"); }},
         // The longest name a folder takes, with no room left for a temporary one's additions.
         {"a name of 255 bytes", "", "exec \"$SIM\" --until 0 --trace " + std::string(255, 'n'), 0, "",
          [this] { EXPECT_TRUE(read_file(path(std::string(255, 'n'))).starts_with("{\"t\":0,")); }},

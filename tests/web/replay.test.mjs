@@ -227,6 +227,8 @@ describe('the page\'s replays', () => {
       // Bytes that are no text are shown as bytes, as they are.
       ['binary.bin', Buffer.from([0x7f, 0x45, 0x4c, 0x46, 0xff, 0x00]), "'\\x7fELF\\xff\\x00' (line 1)"],
       ['long.txt', Buffer.alloc(64 * 1024 * 1024 + 10, 0x20), 'longer than 64 MiB'],
+      // Cut inside a token, which would read as another ('d', the overlay, for 'down').
+      ['cut.txt', '+5400 enter\n+20 d', 'the file ends inside line 2, which has no line break: it was cut short'],
     ];
     for (const [name, body, said] of cases) {
       const { page } = await pageWith({ [name]: body });
@@ -243,6 +245,18 @@ describe('the page\'s replays', () => {
       const refused = spawnSync(process.env.QUORBINEX_SIM, ['--keys-file', file], { encoding: 'utf8' });
       assert.ok(refused.status !== 0 && refused.stderr.includes(said), `the simulator on ${name}: ${refused.stderr}`);
     }
+  });
+
+  it('watches a recorded replay without its end line, saying it was cut short', async () => {
+    const cut = '# QUORBINEX replay, recorded by quorbinex 1.0.0 on 2026-01-01 00:00:00 UTC\nepoch:1766000000\n' +
+      '+600000 enter\n';
+    const { page, errors } = await pageWith({ 'cut.txt': cut });
+    await page.goto(`${suite.site.url}?replay=cut.txt`);
+    await waitForColours(page, [[109, 289, colours.cyan]], menuTimeoutMs);
+    assert.equal(await page.locator('#notice').innerText(), 'Watching a replay: any key stops it. The replay has ' +
+      'no "# end:" line: it was cut short after line 3, and plays as far as it goes.');
+    assert.deepEqual(errors, []);
+    await page.context().close();
   });
 
   it('gives up on a replay whose server never answers, and says so', async () => {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -187,6 +188,39 @@ TEST(Options, ABadOptionOrValueGivesOneLineNamingItAndWhereTheUsageIsWithStatusT
         const std::string pointer = " (see quorbinex --help)\n";
         ASSERT_GE(exit.text.size(), pointer.size());
         EXPECT_EQ(exit.text.substr(exit.text.size() - pointer.size()), pointer);
+    }
+}
+
+// The help or the version where it cannot go: the status says so, as the simulator's does.
+TEST(Options, AnEarlyExitThatCannotBeWrittenEndsWithTheUsageStatus) {
+    struct Case {
+        const char* name;
+        const char* option;
+        const char* out_path;
+        int status;
+        const char* said;  // on standard error
+    };
+    const Case cases[] = {
+        {"the version to a full device", "--version", "/dev/full", 2,
+         "quorbinex: cannot write to standard output: No space left on device\n"},
+        {"the help to a full device", "--help", "/dev/full", 2,
+         "quorbinex: cannot write to standard output: No space left on device\n"},
+        {"the version to /dev/null", "--version", "/dev/null", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::FILE* out = std::fopen(c.out_path, "w");
+        ASSERT_TRUE(out);
+        std::FILE* err = std::tmpfile();
+        ASSERT_TRUE(err);
+        const auto parsed = parse({c.option});
+        EXPECT_EQ(end_early(std::get<EarlyExit>(parsed), out, err), c.status);
+        std::rewind(err);
+        char said[200] = "";
+        const std::size_t size = std::fread(said, 1, sizeof said - 1, err);
+        EXPECT_EQ(std::string(said, size), c.said);
+        std::fclose(out);
+        std::fclose(err);
     }
 }
 

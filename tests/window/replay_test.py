@@ -172,6 +172,7 @@ class Replays(GameWindowTest):
         run = subprocess.run([SIM, "--keys-file", replay], capture_output=True, text=True)
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertRegex(run.stdout, r"end: waiting for a key at \d+ ms\n$")
+        self.assertIn("the replay has no \"# end:\" line", run.stderr)
 
     def test_each_fault_around_the_files_ends_with_its_status_message_and_files(self):
         """The replay and the trace when the streams, the disk or the process fail under them, or
@@ -210,7 +211,8 @@ class Replays(GameWindowTest):
              lambda: (whole_replay(read(replay)), self.assertNotIn(b"quorbinex:", read(trace)))),
             ("no room for a byte", 'ulimit -f 0; exec "$@"', exit_game, 1,
              [f"quorbinex: cannot write replay '{replay}': File too large: the replay is left as it was",
-              f"quorbinex: cannot write trace '{trace}': File too large",
+              # Held until its last flush, the trace fails only there, and says so too.
+              f"quorbinex: cannot write trace '{trace}': File too large: the trace is left as it was",
               f"quorbinex: settings not saved: cannot write settings '{settings}': File too large"],
              lambda: (self.assertEqual(read(replay), old), self.assertEqual(read(trace), old),
                       self.assertFalse(os.path.exists(settings)))),
@@ -260,6 +262,7 @@ class Replays(GameWindowTest):
         self.assertTrue(text.endswith(b"\n"), text)
         run = subprocess.run([SIM, "--keys-file", partial], capture_output=True, text=True)
         self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("the replay has no \"# end:\" line: it was cut short after line", run.stderr)
         again = subprocess.run([PROGRAM, "--record", replay], capture_output=True, text=True, timeout=60)
         self.assertEqual(again.returncode, 2)
         self.assertEqual(again.stderr, f"quorbinex: cannot write replay '{replay}': '{partial}' is there, left by "
@@ -312,7 +315,11 @@ class BadReplays(unittest.TestCase):
         work = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, work)
         cases = [
-            ("truncated", b"epoch:1766000000\n@5400 enter\n@6100 dow", "unknown key in key script token 'dow' (line 3)"),
+            ("hand-broken", b"epoch:1766000000\n@5400 enter\n@6100 dow\n", "unknown key in key script token 'dow' (line 3)"),
+            # Cut inside a token, which would read as another: 'd', the overlay, for 'down'.
+            ("cut in a key", b"epoch:1766000000\n+20 d", "the file ends inside line 2, which has no line break"),
+            ("cut in a time", b"epoch:1766000000\n+5", "the file ends inside line 2, which has no line break"),
+            ("cut in a line", b"+5502 e", "the file ends inside line 1, which has no line break"),
             ("edited", b"@5400 enter\n@61O0 down\n", "bad time in key script token '@61O0' (line 2)"),
             ("newer", b"# from a later version\nspeed:2\n@5400 enter\n", "unknown key in key script token 'speed:2' (line 2)"),
             ("two epochs", b"epoch:1\n@10 a\nepoch:2\n", "second epoch in key script token 'epoch:2' (line 3)"),
@@ -335,13 +342,35 @@ class BadReplays(unittest.TestCase):
                     self.assertIn(said, run.stderr)
                     self.assertNotIn("window", run.stderr)
 
+    def test_a_recorded_replay_without_its_end_line_plays_in_both_programs_saying_so(self):
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        path = os.path.join(work, "cut.txt")
+        with open(path, "wb") as out:
+            out.write(b"# QUORBINEX replay, recorded by quorbinex 1.0.0 on 2026-01-01 00:00:00 UTC\n"
+                      b"epoch:1766000000\n+5400 enter\n")
+        said = f"'{path}': the replay has no \"# end:\" line: it was cut short after line 3, and plays as far as it goes\n"
+        run = subprocess.run([SIM, "--keys-file", path], capture_output=True, text=True, timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stderr, "quorbinex-sim: " + said)
+        self.assertRegex(run.stdout, r"^end: waiting for a key at \d+ ms\n$")
+        # Said before the window opens, so no display is needed to see it.
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        run = subprocess.run([PROGRAM, "--replay", path], capture_output=True, text=True, env=env, timeout=60)
+        self.assertTrue(run.stderr.startswith("quorbinex: " + said), run.stderr)
+
     def test_two_files_on_one_path_are_refused_by_both_programs_alike(self):
         work = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, work)
         replay, new = os.path.join(work, "r.txt"), os.path.join(work, "x.txt")
         kept = b"epoch:1766000000\n@5400 enter\n"
+        # A link that points where another output goes, before either is there.
+        dangling = os.path.join(work, "lnk")
+        os.symlink("x.txt", dangling)
         cases = [
             (PROGRAM, ["--replay", replay, "--trace", replay], f"--replay '{replay}' and --trace '{replay}'"),
+            (PROGRAM, ["--record", dangling, "--trace", new], f"--record '{dangling}' and --trace '{new}'"),
+            (SIM, ["--trace", dangling, "--wav", new], f"--trace '{dangling}' and --wav '{new}'"),
             (PROGRAM, ["--record", new, "--trace", new], f"--record '{new}' and --trace '{new}'"),
             (PROGRAM, ["--record", new, "--trace", os.path.join(work, ".", "x.txt")],
              f"--record '{new}' and --trace '{os.path.join(work, '.', 'x.txt')}'"),
@@ -357,7 +386,7 @@ class BadReplays(unittest.TestCase):
                 self.assertEqual(run.stderr, f"{os.path.basename(program)}: {named} are one file: give each its own\n")
                 self.assertEqual(run.stdout, "")
                 self.assertEqual(read(replay), kept)
-                self.assertEqual(sorted(os.listdir(work)), ["r.txt"])
+                self.assertEqual(sorted(os.listdir(work)), ["lnk", "r.txt"])
 
     def test_a_record_path_that_cannot_be_written_stops_before_the_game(self):
         work = tempfile.mkdtemp()

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/hosting/output_file.h"
 #include "tests/support/temp_dir.h"
@@ -69,6 +70,14 @@ const BadText bad_texts[] = {
     {"a huge width", R"({"window_width": 99999999999, "window_height": 480})", "\"window_width\""},
     {"one side only", R"({"window_width": 800})", "window size"},
     {"smaller than the picture", R"({"window_width": 320, "window_height": 200})", "window size"},
+    // The JSON library stops at a NUL byte as at the end: what follows must still be read.
+    {"garbage after a NUL", std::string("{\"volume\": 50}\0\0\0garbage", 23), "bytes after"},
+    {"a NUL after the object", std::string("{\"volume\": 50}\n\0", 17), "bytes after"},
+    {"a word after the object", "{\"volume\": 50} x", "bytes after"},
+    {"a second object", "{} {}", "bytes after"},
+    {"a NUL inside", std::string("{\"volume\": 5\0}", 15), "not a JSON object"},
+    {"a volume nested deep", "{\"volume\": " + std::string(250000, '[') + std::string(250000, ']') + "}",
+     "\"volume\""},
 };
 
 TEST(SettingsFile, AnythingElseIsRefusedWithAReason) {
@@ -176,7 +185,7 @@ TEST_F(SettingsFileOnDisk, BadOwnKeysAreOneWarningAndAreKeptInTheFile) {
                                   "hold, and no others");
     Settings louder = loaded.settings;
     louder.volume = 40;
-    save_settings(path("settings.json"), louder);
+    save_settings(path("settings.json"), loaded.settings, louder);
     const auto saved = nlohmann::json::parse(read_file(path("settings.json")));
     EXPECT_EQ(saved["volume"], 40);
     EXPECT_EQ(saved["keys"], nlohmann::json::parse(R"({"up": ["Wobble"]})"));
@@ -261,6 +270,8 @@ TEST_F(SettingsFileOnDisk, ChangesReplaceOnlyASettingsFileAndKeepWhatTheyDoNotKn
              std::filesystem::create_symlink("notes.txt", settings);
          },
          "not a JSON object", "not a JSON object", unchanged(path("notes.txt"), "[1, 2]\n")},
+        {"bytes after a NUL", [&] { write_file(settings, std::string("{\"volume\": 50}\0\0\0garbage", 23)); },
+         "bytes after", "bytes after", unchanged(settings, std::string("{\"volume\": 50}\0\0\0garbage", 23))},
         // Opened for reading or writing, a pipe with no one at its other end would wait forever.
         {"a pipe", [&] { ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0); }, "not a regular file",
          "not a regular file", [&] { EXPECT_TRUE(std::filesystem::is_fifo(settings)); }},
@@ -276,7 +287,7 @@ TEST_F(SettingsFileOnDisk, ChangesReplaceOnlyASettingsFileAndKeepWhatTheyDoNotKn
             EXPECT_EQ(loaded.warning, "");
         }
         try {
-            save_settings(settings, changed);
+            save_settings(settings, Settings{}, changed);
             EXPECT_STREQ(c.refusal, "");
         } catch (const platform::OutputError& error) {
             EXPECT_NE(*c.refusal, '\0') << error.what();
@@ -295,6 +306,89 @@ TEST_F(SettingsFileOnDisk, AFileIsLeftAsItWasUnlessSomethingChanged) {
     EXPECT_EQ(read_file(path("settings.json")), newer);
     remember_settings(path("settings.json"), saved, changed);
     EXPECT_EQ(load_settings(path("settings.json")).settings, changed);
+}
+
+// What a save leaves of what the file held: every byte as it was but the values the run
+// changed, however deep a newer version's keys nest and however its numbers are written.
+TEST_F(SettingsFileOnDisk, ASaveChangesOnlyTheValuesTheRunChanged) {
+    const std::string deep = std::string(3000, '[') + std::string(3000, ']');
+    const std::string deepest = std::string(250000, '[') + std::string(250000, ']');
+    const Settings louder{.volume = 35};
+    struct Case {
+        const char* name;
+        std::optional<std::string> there;  // none: no file
+        Settings before, now;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"3,000 levels of a newer version's key",
+         "{\"shader\": " + deep + ", \"volume\": 50}\n",
+         {},
+         louder,
+         "{\"shader\": " + deep + ", \"volume\": 35}\n"},
+        // Under the 1 MB bound, and deeper than any recursion would go.
+        {"250,000 levels",
+         "{\"volume\": 50, \"shader\": " + deepest + "}",
+         {},
+         louder,
+         "{\"volume\": 35, \"shader\": " + deepest + "}"},
+        {"a number past 64 bits",
+         "{\"seed\": 12345678901234567890123, \"x\": 1.50, \"volume\": 50}",
+         {},
+         louder,
+         "{\"seed\": 12345678901234567890123, \"x\": 1.50, \"volume\": 35}"},
+        {"a layout of another's",
+         "{\"shader\":\"crt\"}",
+         {},
+         louder,
+         "{\"shader\":\"crt\",\n  \"volume\": 35}"},
+        {"an empty object", "{ }", {}, louder, "{\n  \"volume\": 35\n }"},
+        {"a key written with an escape", R"({"vol\u0075me": 50})", {}, louder, R"({"vol\u0075me": 35})"},
+        {"a key twice: the last counts",
+         R"({"volume": 10, "volume": 50})",
+         {},
+         louder,
+         R"({"volume": 10, "volume": 35})"},
+        {"no file", std::nullopt, {}, louder, "{\n  \"volume\": 35\n}\n"},
+        {"a size of one side changed",
+         R"({"window_width": 800, "window_height": 600})",
+         {.window_width = 800, .window_height = 600},
+         {.window_width = 1000, .window_height = 600},
+         R"({"window_width": 1000, "window_height": 600})"},
+        {"nothing this version can use",
+         R"({"volume": 101, "shader": "crt"})",
+         {},
+         louder,
+         "{\"volume\": 35, \"shader\": \"crt\",\n  \"fullscreen\": false,\n  \"window_width\": 0,\n"
+         "  \"window_height\": 0,\n  \"fit\": \"sharp\",\n  \"renderer\": \"auto\",\n  \"mute\": false,\n"
+         "  \"freeze_when_away\": true}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path("settings.json");
+        std::filesystem::remove_all(file);
+        if (c.there) write_file(file, *c.there);
+        save_settings(file, c.before, c.now);
+        const std::string after = read_file(file);
+        EXPECT_EQ(after.size(), c.after.size());
+        EXPECT_TRUE(after == c.after) << after.substr(0, 200);
+        EXPECT_EQ(load_settings(file).settings, c.now);
+    }
+}
+
+// Two programs at once, each saving what it changed: neither undoes the other's change.
+TEST_F(SettingsFileOnDisk, TwoProgramsKeepEachOthersChanges) {
+    const std::string file = path("settings.json");
+    write_file(file, R"({"volume": 50, "mute": false})");
+    const Settings first = load_settings(file).settings;
+    const Settings second = load_settings(file).settings;
+    Settings quieter = first;
+    quieter.volume = 20;
+    Settings muted = second;
+    muted.mute = true;
+    remember_settings(file, first, quieter);
+    remember_settings(file, second, muted);
+    EXPECT_EQ(read_file(file), R"({"volume": 20, "mute": true})");
 }
 
 }  // namespace

@@ -49,6 +49,13 @@ TEST_F(WindowsOutputTest, TwoFilesAreOneOnlyWhenTheyAreTheSameFile) {
         {windows_path("a.jsonl"), path("sub/../a.jsonl"), true},
         {windows_path("new.png"), path("new.png"), true},  // not there yet: one name in one folder
         {path("new.png"), path("other.png"), false},
+        // Names Windows takes for one: dots and spaces at the end dropped, case ignored.
+        {path("o."), path("o"), true},
+        {path("o "), path("o"), true},
+        {path("o. ."), path("o"), true},
+        {path("NEW.PNG"), path("new.png"), true},
+        {path("A.JSONL"), path("a.jsonl"), true},
+        {path(".o"), path("o"), false},
     };
     std::filesystem::create_directory(dir_ / "sub");
     for (const Case& c : cases)

@@ -175,7 +175,7 @@ class Simulator(unittest.TestCase):
         self.addCleanup(shutil.rmtree, work)
         # Half a minute of work: a key every 50 ms of the game's time, for 50000 s of it.
         with open(os.path.join(work, "keys.txt"), "w") as keys:
-            keys.write("down +50 " * 999_990)
+            keys.write("down +50 " * 999_990 + "\n")
         for target in ("trace.jsonl", "shot.png"):
             with open(os.path.join(work, target), "wb") as old:
                 old.write(b"old\n")
