@@ -6,8 +6,10 @@
 'use strict';
 
 globalThis.QuorbinexWatching = (() => {
-  // The keys the timeline passes on as the screen's: seeks, and its two ends.
-  const timelineKeys = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End']);
+  // The keys the timeline passes on as the screen's: seeks, its two ends, pause, a frame on and
+  // the speed; not Enter and Esc, which a player on a slider does not mean to take over or stop.
+  const timelineKeys = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End', ' ', '.', '[', ']',
+    'Backspace']);
 
   // `typeKey(name)` types a key; `seek(ms)` asks for a moment; `announce(words)` tells a screen
   // reader; `refit()` lays the page out again when the controls come or go.
