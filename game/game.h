@@ -30,6 +30,9 @@ void reset_state();
 // Starts graphics, shows the loading screen, then runs the screens until EXIT ends the program.
 void main();
 
+// The game from power-on, as every program starts a run of it: the state reset, then main.
+void power_on();
+
 // A screen ends by naming the one to run next. It returns the name instead of calling that
 // screen, so screens never nest and a run of any number of games keeps a flat stack.
 enum class Screen { menu, ball, gamover, credit, exit };

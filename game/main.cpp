@@ -38,4 +38,9 @@ void main() {
     exit(1);
 }
 
+void power_on() {
+    reset_state();
+    main();
+}
+
 }  // namespace game

@@ -9,15 +9,19 @@ namespace {
 
 std::int64_t us_of(platform::RealTime at) { return at.time_since_epoch().count(); }
 
-platform::RunSettings run_settings(HostSettings settings) {
+platform::RunSettings with_keys(platform::RunSettings settings, std::span<const platform::ScriptedKey> keys) {
+    settings.replay = keys;
+    return settings;
+}
+
+}  // namespace
+
+platform::RunSettings run_settings(const HostSettings& settings) {
     platform::RunSettings run;
-    run.replay = std::move(settings.keys);
     run.limit = settings.limit();
     run.epoch = platform::WallTime{std::chrono::seconds{settings.epoch_seconds}};
     return run;
 }
-
-}  // namespace
 
 platform::GameTime HostSettings::limit() const {
     return platform::at_ms(std::clamp<std::int64_t>(until_ms, 0, platform::longest_run_ms));
@@ -35,7 +39,7 @@ void HeadlessDevice::sound(int hz) {
 }
 
 HeadlessHost::HeadlessHost(HostSettings settings, HostObserver* observer)
-    : detail::HeadlessDeviceHolder{HeadlessDevice(settings.has_display, observer)},
-      platform::Run(device, run_settings(std::move(settings))) {}
+    : detail::HeadlessDeviceHolder{HeadlessDevice(settings.has_display, observer), std::move(settings.keys)},
+      platform::Run(device, with_keys(run_settings(settings), keys)) {}
 
 }  // namespace sim

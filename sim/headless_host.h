@@ -26,6 +26,10 @@ public:
     virtual void speaker(std::int64_t at_us, int hz) = 0;
 };
 
+// The run's settings for these.
+struct HostSettings;
+platform::RunSettings run_settings(const HostSettings& settings);
+
 struct HostSettings {
     std::vector<platform::ScriptedKey> keys;
     // The run ends when a wait would take the clock past this.
@@ -50,7 +54,6 @@ public:
     void sleep_until(platform::RealTime deadline, platform::KeyQueue& typed, bool until_key) override;
     void take_keys(platform::KeyQueue&) override {}
     void sound(int hz) override;
-    [[noreturn]] void end(const RunEnd& end) override { throw end; }
 
 private:
     bool has_display_;
@@ -60,13 +63,15 @@ private:
 };
 
 namespace detail {
-// Made before the run that uses it.
+// Made before the run that uses them.
 struct HeadlessDeviceHolder {
     HeadlessDevice device;
+    std::vector<platform::ScriptedKey> keys;
 };
 }  // namespace detail
 
-// The run on the headless device, played from the settings' script.
+// The run on the headless device, played from the settings' script, for tests and tools that
+// run the game themselves.
 class HeadlessHost final : private detail::HeadlessDeviceHolder, public platform::Run {
 public:
     explicit HeadlessHost(HostSettings settings, HostObserver* observer = nullptr);

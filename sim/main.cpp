@@ -9,11 +9,5 @@
 int main(int argc, char** argv) {
     platform::prepare_process();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    return sim::run_program(
-        args,
-        [] {
-            game::reset_state();
-            game::main();
-        },
-        std::cout, std::cerr);
+    return sim::run_program(args, game::power_on, std::cout, std::cerr);
 }

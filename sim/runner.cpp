@@ -7,6 +7,7 @@
 #include "platform/hosting/key_script.h"
 #include "platform/hosting/key_script_file.h"
 #include "platform/hosting/output_file.h"
+#include "platform/hosting/session.h"
 #include "platform/hosting/trace_writer.h"
 #include "platform/machine.h"
 #include "sim/cpu_limit.h"
@@ -81,26 +82,19 @@ RunEnd run(const Options& options, const GameEntry& game) {
         throw Error((options.key_script_path ? "" : "option --keys: ") + std::string(error.what()));
     }
     HostSettings settings;
-    settings.keys = std::move(script.keys);
     if (options.until_ms) settings.until_ms = *options.until_ms;
     settings.epoch_seconds = options.epoch_seconds.value_or(script.epoch_seconds.value_or(0));
-    settings.has_display = options.has_display;
 
     step = "opening the outputs";
     Recorders recorders(options);
-    HeadlessHost host(std::move(settings), &recorders);
-    platform::attach(host, recorders.tracer());
-    std::optional<RunEnd> end;
+    HeadlessDevice device(options.has_display, &recorders);
+    platform::Session session(device, std::move(script.keys), run_settings(settings), nullptr,
+                              recorders.tracer());
     step = "running the game";
-    try {
-        game();
-        host.end(0);
-    } catch (const RunEnd& ended) {
-        end = ended;
-    }
+    const RunEnd end = platform::play(session, game);
     step = "writing the outputs";
-    recorders.finish(end->at.time_since_epoch().count(), platform::machine().picture);
-    return *end;
+    recorders.finish(end.at.time_since_epoch().count(), platform::machine().picture);
+    return end;
 }
 
 int run_program(std::span<const std::string_view> args, const GameEntry& game, std::ostream& out,

@@ -9,13 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/hosting/session.h"
 #include "sim/headless_host.h"
 #include "sim/options.h"
 
 namespace sim {
 
 // The game's entry, called once the machine is attached to the host.
-using GameEntry = std::function<void()>;
+using GameEntry = platform::GameEntry;
 
 // The last line the simulator prints, without its line break.
 std::string end_line(const RunEnd& end);

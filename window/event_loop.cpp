@@ -158,14 +158,8 @@ void EventLoop::save_screenshot_of_picture() {
 void EventLoop::wait(std::int64_t until_us, platform::KeyQueue* keys, bool until_key) {
     for (;;) {
         handle_events(keys);
-        if (close_requested() || (until_key && keys && !keys->empty())) return;
-        if (away()) {
-            // The game's clock stands still inside this wait: it lasts as much longer.
-            const std::int64_t left_us = clock_.now_us();
-            wait_while_away(keys);
-            if (until_us != forever) until_us += clock_.now_us() - left_us;
-            continue;
-        }
+        // The run stands still while the player is away (platform/hosting/run.h).
+        if (close_requested() || (until_key && keys && !keys->empty()) || away()) return;
         if (clock_.now_us() >= until_us) return;
         present_if_due(until_us);
         const std::int64_t now = clock_.now_us();

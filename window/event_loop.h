@@ -40,9 +40,18 @@ public:
     void handle_events(platform::KeyQueue* keys);
 
     // Waits until the clock reaches `until_us`, or `keys` receives a code when `until_key`,
-    // or the window is closed. Meanwhile the picture is shown as the display allows, in such a
-    // way that the wait never gets longer.
+    // or the window is closed, or the player goes away. Meanwhile the picture is shown as the
+    // display allows, in such a way that the wait never gets longer.
     void wait(std::int64_t until_us, platform::KeyQueue* keys, bool until_key);
+
+    // The player is elsewhere: the window lost the focus or was minimised (unless the settings
+    // keep the game going then).
+    bool away() const { return settings_.freeze_when_away && (!focused_ || minimised_); }
+    // Answers the window's events, silent, until the player is back or the window is closed.
+    void wait_while_away(platform::KeyQueue* keys);
+
+    // The title says `state` after the game's name; empty: the name alone.
+    void show_state(const std::string& state) { video_.show_state(state); }
 
     // The player closed the window, or the process was asked to stop (see stop_signals.h).
     bool close_requested() const { return close_requested_ || stop_requested(); }
@@ -56,11 +65,6 @@ public:
 
 private:
     void save_screenshot_of_picture();
-    // The player is elsewhere: the window lost the focus or was minimised (unless the settings
-    // keep the game going then).
-    bool away() const { return settings_.freeze_when_away && (!focused_ || minimised_); }
-    // Answers the window's events, silent, until the player is back.
-    void wait_while_away(platform::KeyQueue* keys);
     void handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool repeat, platform::KeyQueue* keys);
     // Presents if the display is due for a frame and the present would end before `deadline_us`.
     void present_if_due(std::int64_t deadline_us);

@@ -1,6 +1,6 @@
 // quorbinex: the game in a window on the desktop.
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,9 +10,8 @@
 #include "game/game.h"
 #include "platform/hosting/key_script_file.h"
 #include "platform/hosting/process_start.h"
-#include "platform/hosting/run.h"
+#include "platform/hosting/session.h"
 #include "platform/hosting/shared_files.h"
-#include "platform/machine.h"
 #include "window/options.h"
 #include "window/run_outputs.h"
 #include "window/settings.h"
@@ -21,10 +20,7 @@
 
 namespace {
 
-std::int64_t wall_clock_seconds() {
-    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
-}
+constexpr std::string_view partial_suffix = ".partial";
 
 // A replay that cannot be watched, or an output that cannot be written, stops the program
 // before the window opens.
@@ -39,9 +35,41 @@ std::optional<std::string> shared_file(const window::Options& options) {
     using platform::option_file;
     std::vector<platform::NamedFile> files;
     if (options.replay_path) files.push_back(option_file("--replay", *options.replay_path));
+    if (options.resume_path) files.push_back(option_file("--resume", *options.resume_path));
     if (options.record_path) files.push_back(option_file("--record", *options.record_path));
     if (options.trace_path) files.push_back(option_file("--trace", *options.trace_path));
     return platform::shared_file(files);
+}
+
+// Where the run's replay goes: --record's file, or for --resume the replay resumed (NAME for
+// the NAME.partial a crash left, taken over as it stands).
+window::OutputPaths output_paths(const window::Options& options) {
+    window::OutputPaths paths{options.record_path, options.trace_path};
+    if (!options.resume_path) return paths;
+    const std::string& resumed = *options.resume_path;
+    paths.replay_taken_over = resumed.size() > partial_suffix.size() && resumed.ends_with(partial_suffix);
+    paths.replay =
+        paths.replay_taken_over ? resumed.substr(0, resumed.size() - partial_suffix.size()) : resumed;
+    return paths;
+}
+
+// The first run: watching a replay, resuming one, or a game played from the start.
+platform::RunSettings first_run(const window::Options& options,
+                                const std::optional<platform::KeyScript>& replay, platform::WallTime epoch) {
+    platform::RunSettings run;
+    run.epoch = epoch;
+    run.trace_real_time = options.trace_real_time;
+    if (options.replay_path) {
+        run.then = platform::RunSettings::Then::replay;
+        run.watched = true;
+        run.length = platform::replay_length(*replay);
+    } else if (options.resume_path) {
+        run.then = platform::RunSettings::Then::live_after_key;
+        run.fast_until = platform::replay_length(*replay);
+    } else {
+        run.then = platform::RunSettings::Then::live;
+    }
+    return run;
 }
 
 }  // namespace
@@ -60,16 +88,17 @@ int main(int argc, char** argv) {
     if (!saved.warning.empty()) std::fprintf(stderr, "quorbinex: %s\n", saved.warning.c_str());
     if (!settings_path) std::fprintf(stderr, "quorbinex: %s\n", window::settings_not_kept);
     const window::Settings settings = window::with_options(saved.settings, options);
-    const std::int64_t epoch_seconds = wall_clock_seconds();
     if (const auto shared = shared_file(options)) refuse(*shared);
 
     std::optional<platform::KeyScript> replay;
     std::unique_ptr<window::RunOutputs> outputs;
+    platform::WallTime epoch;
     try {
-        if (options.replay_path) replay = platform::read_key_script_file(*options.replay_path);
-        outputs =
-            std::make_unique<window::RunOutputs>(window::OutputPaths{options.record_path, options.trace_path},
-                                                 window::program_and_version(), epoch_seconds);
+        if (const auto& path = options.replay_path ? options.replay_path : options.resume_path)
+            replay = platform::read_key_script_file(*path);
+        epoch = platform::run_epoch(replay, platform::wall_clock_now());
+        outputs = std::make_unique<window::RunOutputs>(output_paths(options), window::program_and_version(),
+                                                       epoch.time_since_epoch().count());
     } catch (const platform::KeyScriptError& error) {
         refuse(error.what());
     } catch (const platform::OutputError& error) {
@@ -77,23 +106,10 @@ int main(int argc, char** argv) {
     }
 
     // Watching a replay changes no setting for the next game.
-    platform::RunSettings run_settings;
-    run_settings.epoch = platform::WallTime{std::chrono::seconds{epoch_seconds}};
-    run_settings.trace_real_time = options.trace_real_time;
-    run_settings.watched = true;
     std::optional<window::RememberedSettings> remembered;
-    if (replay) {
-        if (replay->epoch_seconds)
-            run_settings.epoch = platform::WallTime{std::chrono::seconds{*replay->epoch_seconds}};
-        run_settings.replay = std::move(replay->keys);
-    } else {
-        remembered = window::RememberedSettings{saved.settings, settings_path};
-    }
+    if (!options.replay_path) remembered = window::RememberedSettings{saved.settings, settings_path};
     window::WindowDevice device(settings, std::move(remembered));
-    platform::Run run(device, std::move(run_settings), outputs.get());
-    platform::attach(run, outputs->tracer());
-    game::reset_state();
-    game::main();
-    // The game ends only through EXIT; a return ends as returning from a C main would.
-    run.end(0);
+    platform::Session session(device, replay ? std::move(replay->keys) : std::vector<platform::ScriptedKey>{},
+                              first_run(options, replay, epoch), outputs.get(), outputs->tracer());
+    device.leave(platform::play(session, game::power_on));
 }

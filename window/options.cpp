@@ -101,10 +101,17 @@ void declare(CLI::App& app, Options& options) {
            "watch the replay in FILE (a key script of at most " +
                std::to_string(platform::longest_key_script_bytes / (1024 * 1024)) + " MiB and " +
                std::to_string(platform::most_key_presses) +
-               " presses) in real time instead of playing; any key stops watching and ends the program "
-               "with status 1")
+               " presses) instead of playing, with a video player's keys (below); Esc stops watching and "
+               "ends the program with status 1; Enter takes the game over from there, and --record "
+               "then keeps the replay's keys and the player's")
+        ->type_name("FILE");
+    app.add_option("--resume", options.resume_path,
+                   "play on from where the replay in FILE (or a NAME.partial a crash left) ends: it runs "
+                   "there at full speed, stands still until a key, then goes on live, recorded into the "
+                   "same replay")
         ->type_name("FILE")
-        ->excludes(record);
+        ->excludes(record)
+        ->excludes("--replay");
 }
 
 std::string usage_of(const CLI::App& app) { return app.help(); }
@@ -123,6 +130,11 @@ ParsedCommandLine parse_options(int argc, const char* const* argv) {
     app.footer(wrapped(std::string("In the window: ") + fullscreen_keys +
                            " switch to full screen and back; " + screenshot_keys +
                            " save a screenshot in the pictures folder.",
+                       help_width) +
+               "\n" +
+               wrapped("Watching a replay: Space pauses and plays on; . the next frame; Left and Right 5 s "
+                       "back and on, Down and Up 60 s; Home the start, End the last moment; [ and ] slower "
+                       "and faster, Backspace 1x; Enter takes over; Esc stops.",
                        help_width));
     declare(app, options);
     try {

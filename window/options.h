@@ -33,6 +33,7 @@ struct Options {
     std::optional<std::string> trace_path;
     bool trace_real_time = false;            // --trace-clock real
     std::optional<std::string> replay_path;  // the replay to watch instead of playing
+    std::optional<std::string> resume_path;  // the replay (or NAME.partial) to play on from its end
 };
 
 // The program ends before the game: help or version (status 0) or a bad command line (2).

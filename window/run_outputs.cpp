@@ -5,10 +5,10 @@
 
 namespace window {
 
-RunOutputs::File::File(const std::string& path, std::string kind, bool line_by_line)
-    : file_(path, kind, line_by_line ? platform::Unfinished::beside : platform::Unfinished::hidden),
+RunOutputs::File::File(const std::string& path, std::string kind, platform::Unfinished unfinished)
+    : file_(path, kind, unfinished),
       kind_(std::move(kind)),
-      line_by_line_(line_by_line) {}
+      line_by_line_(unfinished != platform::Unfinished::hidden) {}
 
 void RunOutputs::File::write(std::string_view bytes) {
     if (!failure_.empty()) return;
@@ -45,23 +45,46 @@ void RunOutputs::File::finish() noexcept {
     }
 }
 
-RunOutputs::RunOutputs(const OutputPaths& paths, std::string_view program, std::int64_t epoch_seconds) {
-    if (paths.replay) {
-        replay_file_.emplace(*paths.replay, "replay", true);
-        replay_.emplace(program, epoch_seconds, [this](std::string_view line) { replay_file_->write(line); });
+void RunOutputs::File::restart() {
+    if (!failure_.empty() || !file_.seekable()) return;
+    try {
+        file_.truncate(0);
+        whole_bytes_ = 0;
+    } catch (const platform::OutputError& error) {
+        failure_ = error.what();
     }
+}
+
+RunOutputs::RunOutputs(const OutputPaths& paths, std::string_view program, std::int64_t epoch_seconds)
+    : program_(program), epoch_seconds_(epoch_seconds) {
+    using platform::Unfinished;
+    if (paths.replay)
+        replay_file_.emplace(*paths.replay, "replay",
+                             paths.replay_taken_over ? Unfinished::beside_taken_over : Unfinished::beside);
     if (paths.trace) {
-        trace_file_.emplace(*paths.trace, "trace", false);
+        trace_file_.emplace(*paths.trace, "trace", Unfinished::hidden);
         tracer_.emplace(*trace_file_);
     }
 }
 
+platform::KeyLog* RunOutputs::key_log() {
+    if (replay_file_ && !replay_)
+        replay_.emplace(program_, epoch_seconds_,
+                        [this](std::string_view line) { replay_file_->write(line); });
+    return replay_ ? &*replay_ : nullptr;
+}
+
 void RunOutputs::finish(const platform::RunEnd& end) noexcept {
-    if (replay_) {
-        replay_->ended(platform::told(end));
+    if (replay_file_) {
+        key_log();
+        replay_->ended(platform::whole_ms(end.at), platform::told(end));
         replay_file_->finish();
     }
     if (trace_file_) trace_file_->finish();
+}
+
+void RunOutputs::restarted() {
+    if (trace_file_) trace_file_->restart();
 }
 
 }  // namespace window

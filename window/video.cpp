@@ -121,7 +121,24 @@ void Video::present(const platform::Picture& picture, bool everything) {
 
 void Video::repaint() { backend_->draw(shown_, {platform::whole_picture}, true); }
 
-void Video::show_away(bool away) { SDL_SetWindowTitle(window_, away ? away_title : title); }
+void Video::show_away(bool away) {
+    away_ = away;
+    retitle();
+}
+
+void Video::show_state(const std::string& state) {
+    if (state == state_) return;
+    state_ = state;
+    retitle();
+}
+
+void Video::retitle() {
+    if (!window_) return;
+    const std::string text = away_            ? away_title
+                             : state_.empty() ? title
+                                              : std::string(title) + " - " + state_;
+    SDL_SetWindowTitle(window_, text.c_str());
+}
 
 void Video::toggle_fullscreen() {
     const bool was_fullscreen = fullscreen();

@@ -40,6 +40,9 @@ public:
     void repaint();
     // The title says whether play stands still because the player is away from the window.
     void show_away(bool away);
+    // The title says `state` after the game's name (where a watched replay stands, say); empty:
+    // the name alone.
+    void show_state(const std::string& state);
     void toggle_fullscreen();
     bool fullscreen() const;
     // The window was resized to `size` (by the player, or by going to or from full screen).
@@ -56,8 +59,13 @@ private:
     // The window with SDL's renderer in it, where `renderer` takes the one SDL makes.
     bool open_with_renderer(SDL_Point size, bool fullscreen, Fit fit, Renderer renderer);
 
+    // The title as it stands.
+    void retitle();
+
     std::string error_;
     std::string renderer_refused_;
+    std::string state_;
+    bool away_ = false;
     bool started_ = false;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<PictureBackend> backend_;  // goes before window_

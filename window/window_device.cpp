@@ -9,6 +9,14 @@
 
 namespace window {
 
+namespace {
+
+// The title follows a playing replay's clock this often, so that it reads as a clock and
+// costs the desktop nothing.
+constexpr std::int64_t title_every_us = 100'000;
+
+}  // namespace
+
 WindowDevice::WindowDevice(const Settings& settings, std::optional<RememberedSettings> remembered)
     : loop_(clock_, "quorbinex", settings), remembered_(std::move(remembered)) {}
 
@@ -29,7 +37,22 @@ std::optional<platform::EndReason> WindowDevice::stop_asked() {
     return stop_requested() ? platform::EndReason::stopped_by_signal : platform::EndReason::window_closed;
 }
 
-void WindowDevice::end(const platform::RunEnd& end) {
+void WindowDevice::watching(const std::optional<platform::WatchState>& state) {
+    const std::int64_t now_us = clock_.now_us();
+    // A pause, a new speed or a seek shows at once; the clock moving, now and then.
+    const bool changed = !state || !titled_ || state->paused != titled_->paused ||
+                         state->speed != titled_->speed || state->at < titled_->at;
+    if (!changed && now_us - titled_at_us_ < title_every_us) return;
+    titled_ = state;
+    titled_at_us_ = now_us;
+    loop_.show_state(state ? platform::watching_told(*state) : "");
+}
+
+void WindowDevice::resuming(const std::optional<platform::GameTime>& at) {
+    loop_.show_state(at ? platform::resuming_told(*at) : "");
+}
+
+void WindowDevice::leave(const platform::RunEnd& end) {
     // The platform has printed its own message about graphics by now; SDL's reason follows it.
     std::fflush(stdout);
     if (!display_error_.empty())

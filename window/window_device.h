@@ -1,8 +1,9 @@
 // The window program's device: the game in a window, keys from the keyboard and the pads, the
-// speaker on the sound card, real time. The run (platform/hosting/run.h) does the rest; the
-// process ends when the run does.
+// speaker on the sound card, real time, and the title saying where a watched replay stands. The
+// run (platform/hosting/run.h) does the rest.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -33,13 +34,21 @@ public:
     void take_keys(platform::KeyQueue& typed) override { loop_.handle_events(&typed); }
     std::optional<platform::EndReason> stop_asked() override;
     void sound(int hz) override { loop_.speaker(clock_.now_us(), hz); }
-    [[noreturn]] void end(const platform::RunEnd& end) override;
+    bool away() override { return loop_.away(); }
+    void wait_while_away(platform::KeyQueue& typed) override { loop_.wait_while_away(&typed); }
+    void watching(const std::optional<platform::WatchState>& state) override;
+    void resuming(const std::optional<platform::GameTime>& at) override;
+
+    // The program ends as `end` says, the settings remembered.
+    [[noreturn]] void leave(const platform::RunEnd& end);
 
 private:
     MonotonicClock clock_;
     EventLoop loop_;
     std::optional<RememberedSettings> remembered_;
     std::string display_error_;
+    std::optional<platform::WatchState> titled_;
+    std::int64_t titled_at_us_ = 0;
 };
 
 }  // namespace window

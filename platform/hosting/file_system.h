@@ -63,6 +63,8 @@ inline int sigfillset(sigset_t* set) {
 
 inline constexpr int O_CLOEXEC = _O_NOINHERIT;
 inline constexpr int O_NOCTTY = 0;
+// Windows' C runtime has no such flag.
+inline constexpr int O_NOFOLLOW = 0;
 // No file on Windows is a pipe that an open would wait on.
 inline constexpr int O_NONBLOCK = 0;
 

@@ -90,7 +90,7 @@ public:
     CheckedKeyScript script() {
         std::stable_sort(keys_.begin(), keys_.end(),
                          [](const ScriptedKey& a, const ScriptedKey& b) { return a.at_ms < b.at_ms; });
-        return {{std::move(keys_), epoch_seconds_}, std::move(error_)};
+        return {{std::move(keys_), epoch_seconds_, furthest_ms_}, std::move(error_)};
     }
 
 private:
@@ -99,10 +99,12 @@ private:
             const auto ms = parse_integer(token.substr(1), 0, longest_run_ms);
             if (!ms) return fail("bad time in key script token", token, line);
             time_ms_ = *ms;
+            furthest_ms_ = std::max(furthest_ms_, time_ms_);
         } else if (token.size() > 1 && token[0] == '+') {
             const auto step = parse_integer(token.substr(1), 0, longest_run_ms - time_ms_);
             if (!step) return fail("bad time in key script token", token, line);
             time_ms_ += *step;
+            furthest_ms_ = std::max(furthest_ms_, time_ms_);
         } else if (token.starts_with(epoch_prefix)) {
             epoch(token, line);
         } else {
@@ -152,6 +154,7 @@ private:
     static constexpr std::string_view epoch_prefix = "epoch:";
 
     std::int64_t time_ms_ = 0;
+    std::int64_t furthest_ms_ = 0;
     std::int64_t presses_ = 0;
     std::vector<ScriptedKey> keys_;
     std::optional<std::int64_t> epoch_seconds_;

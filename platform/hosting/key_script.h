@@ -46,6 +46,9 @@ struct KeyScript {
     // In time order; keys of the same time in script order.
     std::vector<ScriptedKey> keys;
     std::optional<std::int64_t> epoch_seconds;
+    // The furthest time the script came to, with or without a key there: how far the run it
+    // was recorded from got (its recorder notes the clock at least once a second).
+    std::int64_t end_ms = 0;
 };
 
 // Throws KeyScriptError.

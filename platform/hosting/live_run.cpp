@@ -30,11 +30,13 @@ void LiveRun::look(KeyQueue& queue) {
 
 void LiveRun::waited_until(GameTime until, KeyQueue& queue) {
     now_ = std::max(now_, until);
+    if (log_) log_->reached(whole_ms(now_));
     look(queue);
 }
 
 void LiveRun::waited_for_key(microseconds real_wait, KeyQueue& queue) {
     now_ += std::max(milliseconds{1}, std::chrono::ceil<milliseconds>(real_wait));
+    if (log_) log_->reached(whole_ms(now_));
     look(queue);
 }
 

@@ -25,11 +25,16 @@ public:
     virtual ~KeyLog() = default;
     // `keys` came into the game's queue, in this order, when the clock showed `at_ms`.
     virtual void typed(std::int64_t at_ms, std::span<const ScriptedKey> keys) = 0;
+    // The clock came to `at_ms`, with or without keys: a log may note it, so that what a crash
+    // leaves still says how far the run got.
+    virtual void reached(std::int64_t) {}
 };
 
 class LiveRun {
 public:
     explicit LiveRun(KeyLog* log = nullptr) : log_(log) {}
+    // Live from `from` on, where a replay's keys had their first look (a game taken over).
+    LiveRun(KeyLog* log, GameTime from) : now_(from), looked_at_(from), log_(log) {}
 
     // The game's clock, in whole milliseconds.
     GameTime now() const { return now_; }

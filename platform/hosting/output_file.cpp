@@ -126,7 +126,7 @@ bool give_name(int fd, std::string& name, const std::string& target) {
 // NAME.partial beside the target, made only where nothing is and locked for as long as this
 // process lives. Where one is already, EBUSY says a live program holds it, EEXIST that a run
 // which did not end left it.
-int open_beside(const std::string& target, std::string& name) {
+int open_beside(const std::string& target, std::string& name, bool take_over) {
     constexpr std::string_view suffix = ".partial";
     const std::size_t folder_size = target.find_last_of(path_separators) + 1;  // 0 where there is no folder
     name = target.substr(0, folder_size) + name_of(target).substr(0, longest_name - suffix.size()) +
@@ -137,6 +137,14 @@ int open_beside(const std::string& target, std::string& name) {
         return fd;
     }
     if (errno != EEXIST) return -1;
+    if (take_over) {
+        const int left = open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_BINARY);
+        if (left < 0) return -1;
+        if (flock(left, LOCK_EX | LOCK_NB) == 0) return left;
+        close(left);
+        errno = EBUSY;
+        return -1;
+    }
     const int there = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     const bool held = there >= 0 && flock(there, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     if (there >= 0) close(there);
@@ -243,16 +251,18 @@ OutputFile::OutputFile(std::string path, std::string kind, Unfinished unfinished
     // A file there that we may not write stays as it is, however writable its folder.
     if (exists && access(target_.c_str(), W_OK) != 0) fail_errno();
     const SignalsHeld held;
-    if (unfinished == Unfinished::beside) {
-        fd_ = open_beside(target_, temporary_);
+    if (unfinished != Unfinished::hidden) {
+        const bool take_over = unfinished == Unfinished::beside_taken_over;
+        fd_ = open_beside(target_, temporary_, take_over);
         locked_ = true;
+        kept_until_written_ = take_over;
     } else {
         fd_ = open_temporary(target_, temporary_, unnamed_);
         if (fd_ >= 0 && !unnamed_) slot_ = take_slot(temporary_.c_str());
     }
     if (fd_ < 0) {
         const std::string partial = std::exchange(temporary_, {});
-        if (unfinished == Unfinished::beside && errno == EBUSY)
+        if (unfinished != Unfinished::hidden && errno == EBUSY)
             fail("another program is writing it, into " + quoted(partial));
         if (unfinished == Unfinished::beside && errno == EEXIST)
             fail(quoted(partial) +
@@ -303,6 +313,10 @@ void OutputFile::truncate(std::uint64_t size) {
 }
 
 void OutputFile::write_all(std::string_view bytes) {
+    if (kept_until_written_ && !bytes.empty()) {
+        if (ftruncate(fd_, 0) != 0) fail_errno();
+        kept_until_written_ = false;
+    }
     while (!bytes.empty()) {
         // At most 1 GiB a call: Windows' write takes its size as an unsigned int.
         const auto chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), std::size_t{1} << 30));

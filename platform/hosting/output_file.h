@@ -37,6 +37,10 @@ enum class Unfinished {
     // file of that name is, and locked while written, so that two programs never write one
     // target: the second is refused, and so is a start that finds one a crash left.
     beside,
+    // The same NAME.partial, taken over where a run that did not end left one (a resumed
+    // game): locked as `beside` locks it, refused while another program holds it, and its
+    // bytes kept until the first write starts it again.
+    beside_taken_over,
 };
 
 class OutputFile final : public Output {
@@ -95,8 +99,9 @@ private:
     int fd_ = -1;
     bool owns_fd_ = true;  // not standard output's
     bool completed_ = false;
-    bool locked_ = false;   // Unfinished::beside
-    bool unnamed_ = false;  // a temporary file without a name yet
+    bool locked_ = false;              // Unfinished::beside
+    bool unnamed_ = false;             // a temporary file without a name yet
+    bool kept_until_written_ = false;  // Unfinished::beside_taken_over, before the first write
     std::string buffer_;
 };
 

@@ -39,7 +39,20 @@ void ReplayRecording::typed(std::int64_t at_ms, std::span<const ScriptedKey> key
     add(std::move(line));
 }
 
-void ReplayRecording::ended(std::string_view how) { add("# end: " + std::string(how) + "\n"); }
+void ReplayRecording::reached(std::int64_t at_ms) {
+    constexpr std::int64_t mark_every_ms = 1000;
+    if (at_ms - last_ms_ >= mark_every_ms) mark(at_ms);
+}
+
+void ReplayRecording::ended(std::int64_t at_ms, std::string_view how) {
+    if (at_ms > last_ms_) mark(at_ms);
+    add("# end: " + std::string(how) + "\n");
+}
+
+void ReplayRecording::mark(std::int64_t at_ms) {
+    add("+" + std::to_string(at_ms - last_ms_) + "\n");
+    last_ms_ = at_ms;
+}
 
 void ReplayRecording::add(std::string line) {
     if (on_line_) {

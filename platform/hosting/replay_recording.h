@@ -23,13 +23,18 @@ public:
                     std::function<void(std::string_view line)> on_line = {});
 
     void typed(std::int64_t at_ms, std::span<const ScriptedKey> keys) override;
-    // The run is over; a last comment says how (`how`: "exit 1 at 5230 ms", say).
-    void ended(std::string_view how);
+    // A line of its own at least once a second of the game's clock, so that a replay cut by a
+    // crash still says how far the run got.
+    void reached(std::int64_t at_ms) override;
+    // The run is over at `at_ms`; a last comment says how (`how`: "exit 1 at 5230 ms", say).
+    void ended(std::int64_t at_ms, std::string_view how);
 
     // The replay so far, when no `on_line` took the lines.
     const std::string& text() const { return text_; }
 
 private:
+    // The clock came to `at_ms`: a line with no key, which only moves the script's time.
+    void mark(std::int64_t at_ms);
     void add(std::string line);
 
     std::string text_;

@@ -18,6 +18,8 @@ std::string reason_told(const RunEnd& end) {
             return "stopped by a signal";
         case EndReason::stopped_watching:
             return "stopped watching";
+        case EndReason::seek:
+            return "seek";
     }
     return "unknown";
 }

@@ -14,7 +14,8 @@ enum class EndReason {
     time_limit,       // a wait would take the game's clock past the run's limit
     window_closed,
     stopped_by_signal,
-    stopped_watching,  // the watcher of a replay typed a key
+    stopped_watching,  // the watcher of a replay stopped watching
+    seek,              // the watcher asked for another moment: the session runs again to it
 };
 
 // What a run that the player or the system stops ends the program with: the status of EXIT.

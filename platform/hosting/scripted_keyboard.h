@@ -24,6 +24,9 @@ public:
     // When the next key is due; none once the script is typed out.
     std::optional<std::int64_t> next_key_us() const;
 
+    // The keys typed so far.
+    std::span<const ScriptedKey> typed() const { return keys_.first(next_); }
+
 private:
     std::span<const ScriptedKey> keys_;
     std::size_t next_ = 0;

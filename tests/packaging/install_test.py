@@ -97,7 +97,7 @@ class Install(unittest.TestCase):
 
     def test_the_man_page_names_every_option_of_the_program(self):
         help_text = run(self.path("bin/quorbinex"), "--help").stdout
-        options = {word.split(",")[-1] for word in help_text.split() if word.startswith("-")}
+        options = {word.split(",")[-1].rstrip(";.:") for word in help_text.split() if word.startswith("-")}
         page = run("mandoc", "-Tutf8", self.path("share/man/man6/quorbinex.6.gz")).stdout
         page = subprocess.run(["col", "-b"], input=page, capture_output=True, text=True).stdout
         self.assertTrue(options)

@@ -86,7 +86,7 @@ TEST_F(LiveRunTest, WhatAFullQueueDropsIsOnRecordAsTyped) {
     EXPECT_EQ(log.lines, std::vector<std::string>{"@0 y down z"});
 }
 
-TEST(ReplayRecording, HeadEpochKeysAndEndAreLinesAScriptReadsBack) {
+TEST(ReplayRecording, HeadEpochKeysMarksAndEndAreLinesAScriptReadsBack) {
     std::vector<std::string> lines;
     ReplayRecording replay("quorbinex 1.0.0", 1766500000,
                            [&](std::string_view line) { lines.emplace_back(line); });
@@ -95,16 +95,20 @@ TEST(ReplayRecording, HeadEpochKeysAndEndAreLinesAScriptReadsBack) {
     for (ReplayRecording* recording : {&replay, &kept}) {
         recording->typed(5300, keys);
         recording->typed(5310, std::span(keys).first(1));
-        recording->ended("exit 1 at 6000 ms");
+        recording->reached(6309);  // under a second since the last line: nothing to note
+        recording->reached(6310);
+        recording->ended(7000, "exit 1 at 7000 ms");
     }
     // Lines given away are not kept as well: a long session would grow without end.
     EXPECT_EQ(replay.text(), "");
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[0], "# QUORBINEX replay, recorded by quorbinex 1.0.0 on 2025-12-23 14:26:40 UTC\n");
     EXPECT_EQ(lines[3], "epoch:1766500000\n");
     EXPECT_EQ(lines[4], "+5300 enter down*3 code:35\n");
     EXPECT_EQ(lines[5], "+10 enter\n");
-    EXPECT_EQ(lines[6], "# end: exit 1 at 6000 ms\n");
+    EXPECT_EQ(lines[6], "+1000\n");
+    EXPECT_EQ(lines[7], "+690\n");
+    EXPECT_EQ(lines[8], "# end: exit 1 at 7000 ms\n");
     std::string joined;
     for (const std::string& line : lines) joined += line;
     EXPECT_EQ(kept.text(), joined);
@@ -114,6 +118,8 @@ TEST(ReplayRecording, HeadEpochKeysAndEndAreLinesAScriptReadsBack) {
     EXPECT_EQ(script.keys[1].presses, 3);
     EXPECT_TRUE(script.keys[1].extended);
     EXPECT_EQ(script.keys[3].at_ms, 5310);
+    // The marks say how far the run got, past its last key.
+    EXPECT_EQ(script.end_ms, 7000);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/machine.h"
 #include "platform/process.h"
 #include "tests/platform/recording_tracer.h"
+#include "tests/platform/scripted_device.h"
 
 namespace platform {
 namespace {
@@ -20,79 +21,21 @@ using std::chrono::seconds;
 
 GameTime game_ms(std::int64_t ms) { return at_ms(ms); }
 
-// A device whose real time moves only as its sleeps say, by `drawing` more each time (the
-// drawing between waits), with keys typed and stops asked at the sleeps the test names.
-class ScriptedDevice final : public Device {
-public:
-    bool open_display() override { return true; }
-    void show(const Picture&) override {}
-    RealTime now() override { return now_; }
-    void sleep_until(RealTime deadline, KeyQueue& typed, bool until_key) override {
-        ++sleeps;
-        if (deadline == no_deadline)
-            endless_sleeps.push_back(until_key);
-        else
-            now_ = std::max(now_, deadline);
-        now_ += drawing;
-        if (key_at_sleep == sleeps) typed.push('k');
-    }
-    void take_keys(KeyQueue&) override {}
-    std::optional<EndReason> stop_asked() override {
-        if (stop_at_sleep == sleeps) return EndReason::window_closed;
-        return std::nullopt;
-    }
-    void sound(int) override {}
-    [[noreturn]] void end(const RunEnd& end) override { throw end; }
+using testing_support::live;
+using testing_support::Ran;
+using testing_support::ScriptedDevice;
+using testing_support::TypedKey;
 
-    microseconds drawing{0};
-    int sleeps = 0;
-    std::vector<bool> endless_sleeps;  // until_key of each sleep with no deadline
-    std::optional<int> key_at_sleep;
-    std::optional<int> stop_at_sleep;
+RunSettings replay_of(bool watched = false) { return testing_support::replayed(watched); }
 
-private:
-    RealTime now_{};
-};
-
-// What the record is told.
-struct Told final : RunRecord {
-    KeyLog* key_log() override { return nullptr; }
-    void finish(const RunEnd& end) noexcept override { ends.push_back(told(end)); }
-    std::vector<std::string> ends;
-};
-
-struct Ran {
-    RunEnd end;
-    std::vector<std::string> told;
-};
-
-Ran run_game(ScriptedDevice& device, RunSettings settings, const std::function<void()>& game,
-             Tracer* tracer = nullptr) {
-    Told record;
-    Run run(device, std::move(settings), &record);
-    attach(run, tracer);
-    try {
-        game();
-        run.end(0);
-    } catch (const RunEnd& end) {
-        return {end, record.ends};
-    }
-    ADD_FAILURE() << "the run did not end";
-    return {};
-}
-
-RunSettings live() { return RunSettings{}; }
-
-RunSettings replay_of(std::vector<ScriptedKey> keys, bool watched = false) {
-    RunSettings settings;
-    settings.replay = std::move(keys);
-    settings.watched = watched;
-    return settings;
+Ran run_game(ScriptedDevice& device, const RunSettings& settings, const std::function<void()>& game,
+             testing_support::RecordingTracer* tracer = nullptr, std::vector<ScriptedKey> keys = {}) {
+    return testing_support::run_game(device, std::move(keys), settings, game, tracer);
 }
 
 // A replay with no keys that may run 25 ms.
 RunSettings limited() {
-    RunSettings settings = replay_of({});
+    RunSettings settings = replay_of();
     settings.limit = game_ms(25);
     return settings;
 }
@@ -128,10 +71,10 @@ TEST(Run, TimeReadsTheEpochOnByTheGamesWholeSeconds) {
     for (const Case& c : cases) {
         ScriptedDevice device;
         device.drawing = milliseconds{c.drawing_ms};
-        RunSettings settings = c.replay ? replay_of({}, c.watched) : live();
+        RunSettings settings = c.replay ? replay_of(c.watched) : live();
         settings.epoch = WallTime{seconds{1'700'000'000}};
         long read = 0;
-        run_game(device, std::move(settings), [&] {
+        run_game(device, settings, [&] {
             for (const int ms : c.delays_ms) delay(ms);
             read = platform::time(nullptr);
         });
@@ -152,16 +95,16 @@ TEST(Run, TheEndIsToldOneWayInEveryProgram) {
     for (const auto& [end, said] : ends) EXPECT_EQ(told(end), said);
 }
 
-RunSettings watched_replay() { return replay_of({}, true); }
-RunSettings replay_of_one_key() { return replay_of({{5, 'a', false, 1}}); }
-RunSettings empty_replay() { return replay_of({}); }
+RunSettings watched_replay() { return replay_of(true); }
+RunSettings empty_replay() { return replay_of(); }
 
 TEST(Run, HowARunEnds) {
     struct Case {
         const char* name;
         RunSettings (*settings)();
-        std::optional<int> key_at_sleep;   // the watcher or player types a key at this sleep
-        std::optional<int> stop_at_sleep;  // the window is closed at this sleep
+        std::vector<ScriptedKey> keys;
+        std::map<int, std::vector<TypedKey>> keys_at_sleep;  // the watcher or player types
+        std::optional<int> stop_at_sleep;                    // the window is closed at this sleep
         void (*game)();
         RunEnd end;
         const char* told;
@@ -169,30 +112,33 @@ TEST(Run, HowARunEnds) {
     };
     // clang-format off
     const Case cases[] = {
-        {"EXIT", live, {}, {}, [] { delay(20), platform::exit(3); },
+        {"EXIT", live, {}, {}, {}, [] { delay(20), platform::exit(3); },
          {EndReason::exit, 3, game_ms(20)}, "exit 3 at 20 ms", {}},
-        {"the game returns", empty_replay, {}, {}, [] { delay(20); },
+        {"the game returns", empty_replay, {}, {}, {}, [] { delay(20); },
          {EndReason::exit, 0, game_ms(20)}, "exit 0 at 20 ms", {}},
-        {"a replay's time limit", limited, {}, {}, [] { delay(20), delay(20); },
+        {"a replay's time limit", limited, {}, {}, {}, [] { delay(20), delay(20); },
          {EndReason::time_limit, stopped_status, game_ms(25)}, "time limit at 25 ms", {}},
-        {"a replay with no key left, nobody watching", replay_of_one_key, {}, {}, [] { getch(), getch(); },
+        {"a replay with no key left, nobody watching", empty_replay, {{5, 'a', false, 1}}, {}, {},
+         [] { getch(), getch(); },
          {EndReason::waiting_for_key, stopped_status, game_ms(5)}, "waiting for a key at 5 ms", {}},
-        {"a watched replay with no key left: its last picture stays until a key", watched_replay, {}, {},
-         [] { delay(10), getch(); },
+        {"a watched replay with no key left: its last picture stays until the watcher stops", watched_replay,
+         {}, {{2, {{27}}}}, {}, [] { delay(10), getch(); },
          {EndReason::waiting_for_key, stopped_status, game_ms(10)}, "waiting for a key at 10 ms", {true}},
-        {"the window closed in a delay: at the time the delay began", live, {}, 2, [] { delay(10), delay(10); },
+        {"the window closed in a delay: at the time the delay began", live, {}, {}, 2,
+         [] { delay(10), delay(10); },
          {EndReason::window_closed, stopped_status, game_ms(10)}, "window closed at 10 ms", {}},
-        {"the window closed while a live game waits for a key", live, {}, 1, [] { getch(); },
+        {"the window closed while a live game waits for a key", live, {}, {}, 1, [] { getch(); },
          {EndReason::window_closed, stopped_status, game_ms(0)}, "window closed at 0 ms", {true}},
-        {"the watcher types a key", watched_replay, 2, {}, [] { delay(10), delay(10), delay(10); },
-         {EndReason::stopped_watching, stopped_status, game_ms(10)}, "stopped watching at 10 ms", {}},
+        {"a watcher's key of no meaning changes nothing; Esc stops watching", watched_replay, {},
+         {{1, {{'k'}}}, {2, {{27}}}}, {}, [] { delay(10), delay(10), delay(10); },
+         {EndReason::stopped_watching, stopped_status, game_ms(20)}, "stopped watching at 20 ms", {}},
     };
     // clang-format on
     for (const Case& c : cases) {
         ScriptedDevice device;
-        device.key_at_sleep = c.key_at_sleep;
+        device.keys_at_sleep = c.keys_at_sleep;
         device.stop_at_sleep = c.stop_at_sleep;
-        const Ran ran = run_game(device, c.settings(), c.game);
+        const Ran ran = run_game(device, c.settings(), c.game, nullptr, c.keys);
         EXPECT_EQ(ran.end.reason, c.end.reason) << c.name;
         EXPECT_EQ(ran.end.status, c.end.status) << c.name;
         EXPECT_EQ(ran.end.at, c.end.at) << c.name;
@@ -205,11 +151,11 @@ TEST(Run, TheTraceIsStampedWithTheGamesClockUnlessAskedForRealTime) {
     for (const bool real : {false, true}) {
         ScriptedDevice device;
         device.drawing = milliseconds{3};
-        RunSettings settings = replay_of({});
+        RunSettings settings = replay_of();
         settings.trace_real_time = real;
         testing_support::RecordingTracer tracer;
         const auto frame = [] { delay(10), delay(10), kbhit(); };
-        run_game(device, std::move(settings), frame, &tracer);
+        run_game(device, settings, frame, &tracer);
         std::vector<std::int64_t> stamps;
         for (const auto& call : tracer.calls) stamps.push_back(call.t_us);
         // Real time: each wait ends at its time on the run (real_pace.h) and then 3 ms of drawing.
