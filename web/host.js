@@ -389,6 +389,7 @@
     resumeButton.focus();
     return new Promise((answer) => {
       const chosen = (resume) => {
+        performance.mark('quorbinex:resume-chosen');
         resumeOffer.hidden = true;
         notice.style.visibility = '';
         refit();
@@ -413,6 +414,7 @@
   const noticeWords = notice.textContent;
 
   function resuming(at) {
+    performance.mark('quorbinex:standing');
     notice.textContent = `The game stands at ${at}, where it was left: any key plays on.`;
     notice.style.visibility = '';
   }

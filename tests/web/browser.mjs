@@ -77,7 +77,8 @@ export function serveSite(dir = siteDir) {
 }
 
 // For a suite of tests in one browser: the site served, the browser and a scratch folder named
-// from `prefix`, there from the suite's first test to its last, then closed and removed.
+// from `prefix`, there from the suite's first test to its last, then closed and removed (kept,
+// for a look at what a failed test left, when QUORBINEX_KEEP_WORK is set).
 export function browserSuite(prefix) {
   const suite = {};
   before(async () => {
@@ -297,12 +298,14 @@ export const replayAddress = (text) => `?replay=${encodeURIComponent(`data:text/
 
 // The menu after the loading screen, which takes 5.3 s: here from a replay of it gone through at
 // full speed (End), then taken over (Enter). The page then plays live from the menu, its
-// record holding no key.
-export async function openAtMenu(page, siteUrl, query = '') {
+// record holding no key. `quietly`: the two keys come from the page's own controls rather than
+// the keyboard, so that they start no sound.
+export async function openAtMenu(page, siteUrl, { query = '', quietly = false } = {}) {
+  const key = (name) => (quietly ? page.evaluate((typed) => QuorbinexPage.typeKey(typed), name) : press(page, name));
   await page.goto(`${siteUrl}${replayAddress('+5400\n')}${query}`);
   await page.locator('#watch').waitFor({ state: 'visible', timeout: 30000 });
-  await press(page, 'End');
+  await key('End');
   await waitForColours(page, selectionFrame(0, colours.cyan), 30000);
-  await press(page, 'Enter');
+  await key('Enter');
   await page.locator('#watch').waitFor({ state: 'hidden', timeout: 30000 });
 }
