@@ -591,7 +591,7 @@
   const replayLoaded = loadReplay().then((bytes) => {
     if (bytes) {
       watched = bytes;
-      notice.textContent = 'Watching a replay: Space pauses, arrows seek, Enter plays from here, Esc stops.';
+      notice.textContent = 'Watching: Space pauses, arrows seek, Enter plays from here.';
     }
     return bytes;
   }, (error) => {

@@ -38,6 +38,9 @@ globalThis.QuorbinexWatching = (() => {
     // the whole in words, and whether a moment asked for is still on its way (the timeline
     // then stays where the player put it).
     function show(state) {
+      // The touch controls type the game's keys, which a watcher has no use for: the timeline's
+      // buttons take their room.
+      document.getElementById('page').dataset.watching = '';
       timeline.max = String(state.length);
       if (!dragging && !state.seeking) {
         timeline.value = String(state.at);
@@ -56,6 +59,7 @@ globalThis.QuorbinexWatching = (() => {
 
     function hide() {
       last = null;
+      delete document.getElementById('page').dataset.watching;
       if (box.hidden) return;
       box.hidden = true;
       refit();
