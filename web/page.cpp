@@ -63,16 +63,48 @@ namespace {
 
 int size_of(std::string_view text) { return static_cast<int>(text.size()); }
 
+// The replay's lines wait here until the page next runs (any wait of the game's, and its end),
+// and then go to it at once: a resumed hour's game records the keys it went through, over a
+// hundred thousand lines, in a moment.
+std::string& waiting_lines() {
+    static std::string lines;
+    return lines;
+}
+
+void hand_over_lines() {
+    std::string& lines = waiting_lines();
+    if (lines.empty()) return;
+    js_recorded(lines.data(), size_of(lines));
+    lines.clear();
+}
+
 }  // namespace
 
 void request_paint() { js_request_paint(); }
 double now_ms() { return js_now(); }
-void sleep_until(double deadline_ms) { js_sleep_until(deadline_ms); }
-void wait_for_key() { js_wait_for_key(); }
+
+void sleep_until(double deadline_ms) {
+    hand_over_lines();
+    js_sleep_until(deadline_ms);
+}
+
+void wait_for_key() {
+    hand_over_lines();
+    js_wait_for_key();
+}
+
 bool interrupted() { return js_interrupted() != 0; }
 bool hidden() { return js_hidden() != 0; }
-void wait_until_shown() { js_wait_until_shown(); }
-void breathe() { js_breathe(); }
+
+void wait_until_shown() {
+    hand_over_lines();
+    js_wait_until_shown();
+}
+
+void breathe() {
+    hand_over_lines();
+    js_breathe();
+}
 int take_keys(int* codes, int capacity) { return js_take_keys(codes, capacity); }
 bool wake_audio() { return js_wake_audio() != 0; }
 
@@ -86,16 +118,28 @@ void watching_ended() { js_watching_ended(); }
 double seek_asked() { return js_seek_asked(); }
 void resuming(std::string_view at_told) { js_resuming(at_told.data(), size_of(at_told)); }
 void resumed() { js_resumed(); }
-void record_live() { js_record_live(); }
-void restarted() { js_restarted(); }
+
+void record_live() {
+    hand_over_lines();
+    js_record_live();
+}
+
+void restarted() {
+    waiting_lines().clear();
+    js_restarted();
+}
 
 void leave_run() {
+    hand_over_lines();
     js_leave_run();
     // The import throws; were it to return, the game must not go on.
     __builtin_trap();
 }
 
-void ended(int status) { js_ended(status); }
+void ended(int status) {
+    hand_over_lines();
+    js_ended(status);
+}
 
 // The page answers with the replay's length, -1 for none, -2 when it could not be loaded; a
 // double carries any length a file may have.
@@ -116,10 +160,17 @@ std::string replay_text(std::uint64_t bytes) {
 bool trace_wanted() { return js_trace_wanted() != 0; }
 void traced(std::string_view bytes) { js_traced(bytes.data(), size_of(bytes)); }
 void announce(std::string_view words) { js_announce(words.data(), size_of(words)); }
-void recorded(std::string_view line) { js_recorded(line.data(), size_of(line)); }
+void recorded(std::string_view line) {
+    constexpr std::size_t at_most = 64 * 1024;
+    waiting_lines().append(line);
+    if (waiting_lines().size() >= at_most) hand_over_lines();
+}
 
 void replay_refused(const std::string& why) { js_replay_refused(why.data(), size_of(why)); }
 void stored_refused(const std::string& why) { js_stored_refused(why.data(), size_of(why)); }
-bool offer_resume(std::string_view at_told) { return js_offer_resume(at_told.data(), size_of(at_told)) != 0; }
+bool offer_resume(std::string_view at_told) {
+    hand_over_lines();
+    return js_offer_resume(at_told.data(), size_of(at_told)) != 0;
+}
 
 }  // namespace web::page

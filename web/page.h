@@ -101,7 +101,7 @@ void traced(std::string_view bytes);
 // What the screen shows now, in words, for the page to say to a screen reader.
 void announce(std::string_view words);
 
-// The next line of the run's replay, for the page to keep.
+// The next line of the run's replay, for the page to keep: it has it by the game's next wait.
 void recorded(std::string_view line);
 
 }  // namespace web::page
