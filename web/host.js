@@ -606,10 +606,13 @@
   let storedKey = null;
   let stored = null;
 
+  // Looked for while the game loads (from the start below), so that no start waits for it.
+  let keptLooked = null;
+
   async function loadKept() {
     let found;
     try {
-      found = await QuorbinexResume.findKept(longestReplay);
+      found = await keptLooked;
     } catch (error) {
       keepingFailed(error);
       return null;
@@ -676,6 +679,9 @@
          'static web server and open the address it gives.');
     return;
   }
+
+  keptLooked = QuorbinexResume.findKept(longestReplay);
+  keptLooked.catch(() => {});  // said when the game asks for it
 
   // Started with the game, so that it is there for the first wait.
   waker = new Worker('waker.js');
