@@ -1,11 +1,11 @@
-// A game played live on the web page, typed by Playwright at real times (keys during the loading
-// screen, a flood, the box moving, the overlay, pause, Esc, a game lost, an arrow ending the game
-// over screen, CREDITS, EXIT), traced (?trace), saved with the page's "Save replay" link and
-// replayed by the simulator: its trace is the page's, byte for byte. A replay saved in
-// the middle of the game is one too. Then replays watched on the page: given by ?replay=URL,
-// dropped on it (asking first during a live game), stopped by a key, Play again playing, and
-// bad ones (a bad token, empty, bytes that are no text, past the bound, a server that never
-// answers) refused with what the simulator says.
+// A game played live on the web page, typed by Playwright at real times after a loading screen
+// gone through at full speed with a key in it and taken over (a flood, the box moving, the
+// overlay, pause, Esc, a game lost, an arrow ending the game over screen, CREDITS, EXIT), traced
+// (?trace), saved with the page's "Save replay" link and replayed by the simulator: its trace is
+// the page's, byte for byte. A replay saved in the middle of the game is one too. Then replays
+// watched on the page: given by ?replay=URL, dropped on it (asking first during a live game),
+// stopped by Esc, Play again playing, and bad ones (a bad token, empty, bytes that are no text,
+// past the bound, a server that never answers) refused with what the simulator says.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
