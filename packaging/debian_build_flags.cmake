@@ -1,7 +1,13 @@
 # The flags Debian builds its own packages with, hardening included (fortify, the stack
 # protector, read-only relocations bound at start), as dpkg-buildflags gives them. Run from the
 # source folder, so that the file names they map make the build the same from any folder.
-find_program(DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
+find_program(DPKG_BUILDFLAGS dpkg-buildflags)
+# cpack's Debian generator needs `file` too, and would only say so at the very end.
+find_program(QUORBINEX_FILE_COMMAND file)
+if(NOT DPKG_BUILDFLAGS OR NOT QUORBINEX_FILE_COMMAND)
+  message(FATAL_ERROR "The package's build needs dpkg-buildflags (dpkg-dev) and file: "
+                      "scripts/install-deps package installs them")
+endif()
 function(debian_flags variable out)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
                           ${DPKG_BUILDFLAGS} --get ${variable}

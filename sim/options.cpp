@@ -19,7 +19,8 @@ using platform::quoted_token;
 // A day: any longer run is better split.
 constexpr std::int64_t longest_cpu_limit_seconds = 86'400;
 
-[[noreturn]] void fail(const std::string& message) { throw Error(message); }
+// Every mistake on the command line says where the right form is, in one line.
+[[noreturn]] void fail(const std::string& message) { throw Error(message + " (see quorbinex-sim --help)"); }
 
 class ArgumentReader {
 public:
@@ -101,9 +102,9 @@ Options parse_options(std::span<const std::string_view> args) {
         } else if (option == "--no-display") {
             options.has_display = false;
         } else if (option.starts_with("-")) {
-            fail("unknown option " + quoted_token(option) + " (see --help)");
+            fail("unknown option " + quoted_token(option));
         } else {
-            fail("unexpected argument " + quoted_token(option) + " (see --help)");
+            fail("unexpected argument " + quoted_token(option));
         }
     }
     if (inline_script && options.key_script_path) fail("options --keys and --keys-file: give one of them");

@@ -224,7 +224,7 @@
   // it to the page's controls and back, which take Enter and Space as any page's do.
   canvas.addEventListener('keydown', (event) => {
     startAudio();
-    const code = QuorbinexKeys.codeFor(event);
+    const code = QuorbinexKeySettings.codeFor(event) ?? QuorbinexKeys.codeFor(event);
     if (code === undefined || gameOver) return;
     // Arrows, space and the rest would scroll the page.
     if (!QuorbinexKeys.leftToTheBrowser(event)) event.preventDefault();
@@ -234,7 +234,10 @@
   // A control clicked with the mouse or a finger gives the focus back to the game, so that the
   // player plays on; pressed from the keyboard (a click of no pointer) it keeps the focus.
   side.addEventListener('click', (event) => {
-    if (event.detail > 0 && event.target.closest('a, button')) canvas.focus({ preventScroll: true });
+    // The key settings' buttons wait for a key of their own.
+    if (event.detail > 0 && event.target.closest('a, button') && !event.target.closest('#key-settings')) {
+      canvas.focus({ preventScroll: true });
+    }
   });
 
   let waitedForKey = false;

@@ -1,10 +1,12 @@
 // Writes the page's key table, key_table.js, to standard output at build time: the browser's
 // names of the keys the game reads, each with the code the window host gives for it, the
 // extended keys' scan codes taken from the table every host shares; and the longest replay
-// every host watches. Tab is not among the keys: on a page it moves the focus.
+// every host watches; and the game's keys that a player may give keys of their own (the page's
+// key settings). Tab is not among the keys: on a page it moves the focus.
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/hosting/game_keys.h"
 #include "platform/hosting/key_script_file.h"
 #include "platform/scan_codes.h"
 
@@ -48,6 +50,16 @@ constexpr NamedKey keys[] = {
     {"F12", extended + scan::f12},
 };
 
+// The words go between quotes as they are.
+constexpr bool plain_words() {
+    for (const platform::GameKeyUse& use : platform::game_key_uses)
+        for (const std::string_view words : {use.name, use.defaults, use.does})
+            for (const char c : words)
+                if (c == '"' || c == '\\' || (c == '\'' && words != use.does)) return false;
+    return true;
+}
+static_assert(plain_words());
+
 }  // namespace
 
 int main() {
@@ -58,6 +70,12 @@ int main() {
         "  codes: new Map([\n",
         platform::longest_key_script_bytes, extended);
     for (const NamedKey& key : keys) std::printf("    ['%s', %d],\n", key.name, key.code);
-    std::printf("  ]),\n};\n");
+    std::printf("  ]),\n  uses: [\n");
+    for (const platform::GameKeyUse& use : platform::game_key_uses)
+        std::printf("    { name: '%.*s', defaults: '%.*s', does: \"%.*s\", code: %d },\n",
+                    static_cast<int>(use.name.size()), use.name.data(), static_cast<int>(use.defaults.size()),
+                    use.defaults.data(), static_cast<int>(use.does.size()), use.does.data(),
+                    (use.extended ? extended : 0) + use.code);
+    std::printf("  ],\n};\n");
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }

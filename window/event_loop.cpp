@@ -54,7 +54,8 @@ bool EventLoop::open() {
                      speaker_.error().c_str());
     gamepads_.open();
     refresh_interval_us_ = video_.refresh_interval_us();
-    last_present_us_ = clock_.now_us();
+    budget_at_us_ = clock_.now_us();
+    present_budget_us_ = fullest_present_budget_us();
     open_ = true;
     return true;
 }
@@ -93,15 +94,19 @@ void EventLoop::handle_events(platform::KeyQueue* keys) {
                 if (event.window.event == SDL_WINDOWEVENT_RESTORED) minimised_ = false;
                 break;
             case SDL_KEYDOWN:
-                handle_key(event.key.keysym.scancode, event.key.keysym.mod, event.key.repeat != 0, keys);
+                handle_key(event.key.keysym, event.key.repeat != 0, keys);
                 break;
             case SDL_MOUSEMOTION:
                 // Full screen keeps it hidden.
                 if (pointer_.moved(clock_.now_us()) && !video_.fullscreen()) SDL_ShowCursor(SDL_ENABLE);
                 break;
             case SDL_TEXTINPUT:
+                if (own_keys_.text_is_its()) break;
                 if (keys)
-                    for (const std::uint8_t code : codes_for_text(event.text.text)) keys->push(code);
+                    for (const std::uint8_t code : codes_for_text(event.text.text)) {
+                        keys->push(code);
+                        waits_until_key_drawn_ = 1;
+                    }
                 break;
             default:
                 gamepads_.handle(event, clock_.now_us(), keys);
@@ -112,8 +117,9 @@ void EventLoop::handle_events(platform::KeyQueue* keys) {
     if (pointer_.hide_due(clock_.now_us())) SDL_ShowCursor(SDL_DISABLE);
 }
 
-void EventLoop::handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool repeat,
-                           platform::KeyQueue* keys) {
+void EventLoop::handle_key(const SDL_Keysym& pressed, bool repeat, platform::KeyQueue* keys) {
+    const SDL_Scancode scancode = pressed.scancode;
+    const std::uint16_t modifiers = pressed.mod;
     // A PC's Print Screen gave the program no key code either; the game never reads F12.
     if (is_screenshot_key(scancode)) {
         if (!repeat) save_screenshot_of_picture();
@@ -124,13 +130,16 @@ void EventLoop::handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool 
         if (!repeat) video_.toggle_fullscreen();
         return;
     }
+    const auto own = own_keys_.key_down(pressed.sym);
     if (!keys) return;
-    const auto key = key_for_scancode(scancode, modifiers);
+    const auto key = own ? own : key_for_scancode(scancode, modifiers);
     if (!key) return;
     if (key->extended)
         keys->push_extended(key->code);
     else
         keys->push(key->code);
+    // The game reads an extended key's two codes a frame apart.
+    waits_until_key_drawn_ = key->extended ? 2 : 1;
 }
 
 void EventLoop::wait_while_away(platform::KeyQueue* keys) {
@@ -172,14 +181,37 @@ void EventLoop::wait(std::int64_t until_us, platform::KeyQueue* keys, bool until
     }
 }
 
+// Presents are paced by a budget that fills by one present a refresh interval, up to one and
+// a half: a frame the game has just drawn is handed to the display at once whenever the budget
+// holds a present, so that a key is shown as soon as it is drawn, while over any second the
+// window presents no more often than the display refreshes. The half to spare is what lets
+// the game's 10 ms frames be shown three in every five at the moment each is drawn, instead of
+// waiting for slots of a clock of the window's own. The frame that shows a key typed live (the
+// next, or for an arrow the one after) may draw on the budget down to nothing, to be shown at
+// once too: the frames after it are shown the fewer. Inside a wait, a picture not shown at its
+// start is presented only where the wait goes on for a refresh interval more: otherwise the
+// next frame, soon drawn, is shown in its place.
+std::int64_t EventLoop::present_budget_us(std::int64_t at_us) const {
+    return std::min(fullest_present_budget_us(), present_budget_us_ + (at_us - budget_at_us_));
+}
+
 std::int64_t EventLoop::next_present_us() const {
     if (!open_ || !(picture_changed_ || repaint_needed_)) return forever;
-    return last_present_us_ + refresh_interval_us_;
+    const std::int64_t now = clock_.now_us();
+    const std::int64_t due = now + std::max<std::int64_t>(0, refresh_interval_us_ - present_budget_us(now));
+    return deadline_us_ == forever || deadline_us_ - due >= refresh_interval_us_ ? due : forever;
 }
 
 void EventLoop::present_if_due(std::int64_t deadline_us) {
     const std::int64_t now = clock_.now_us();
-    if (now < next_present_us()) return;
+    // A new deadline is a new wait: the game has just drawn, or has nothing new.
+    const bool wait_begins = deadline_us != deadline_us_;
+    deadline_us_ = deadline_us;
+    const bool shows_a_key = wait_begins && waits_until_key_drawn_ > 0 && --waits_until_key_drawn_ == 0;
+    if (!open_ || !(picture_changed_ || repaint_needed_) ||
+        present_budget_us(now) < (shows_a_key ? 0 : refresh_interval_us_))
+        return;
+    if (!wait_begins && next_present_us() > now) return;
     if (deadline_us != forever && now + present_cost_us_ + present_margin_us > deadline_us) {
         // Forgotten a little at each present it prevents, so that one slow present (the first
         // one, say) cannot hold the picture back for good.
@@ -192,7 +224,8 @@ void EventLoop::present_if_due(std::int64_t deadline_us) {
         video_.repaint();
     picture_changed_ = false;
     repaint_needed_ = false;
-    last_present_us_ = now;
+    present_budget_us_ = present_budget_us(now) - refresh_interval_us_;
+    budget_at_us_ = now;
     // A slow present counts at once; the estimate forgets it slowly.
     const std::int64_t cost = clock_.now_us() - now;
     present_cost_us_ = std::max(cost, present_cost_us_ - present_cost_us_ / 8);

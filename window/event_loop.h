@@ -2,7 +2,7 @@
 // waits in between, which sleep instead of spinning and keep the window answering.
 #pragma once
 
-#include <SDL_scancode.h>
+#include <SDL_keyboard.h>
 
 #include <cstdint>
 #include <limits>
@@ -15,6 +15,7 @@
 #include "window/gamepads.h"
 #include "window/idle_pointer.h"
 #include "window/monotonic_clock.h"
+#include "window/own_keys.h"
 #include "window/settings.h"
 #include "window/stop_signals.h"
 #include "window/video.h"
@@ -65,16 +66,22 @@ public:
 
 private:
     void save_screenshot_of_picture();
-    void handle_key(SDL_Scancode scancode, std::uint16_t modifiers, bool repeat, platform::KeyQueue* keys);
+    void handle_key(const SDL_Keysym& pressed, bool repeat, platform::KeyQueue* keys);
     // Presents if the display is due for a frame and the present would end before `deadline_us`.
     void present_if_due(std::int64_t deadline_us);
-    // When the next present may happen; `forever` when there is nothing to show.
+    // When the next present may happen inside the wait for the last deadline present_if_due
+    // had; `forever` when there is nothing to show, or when the next wait will show it.
     std::int64_t next_present_us() const;
+    // What the present budget holds at `at_us`, in microseconds of refresh: a present takes
+    // a refresh interval of it.
+    std::int64_t present_budget_us(std::int64_t at_us) const;
+    std::int64_t fullest_present_budget_us() const { return refresh_interval_us_ + refresh_interval_us_ / 2; }
     void sleep_until(std::int64_t wake_us);
 
     const MonotonicClock& clock_;
     std::string program_;
     Settings settings_;
+    OwnKeyboard own_keys_{settings_.own_keys};
     Video video_;
     Gamepads gamepads_;
     Speaker speaker_{clock_};
@@ -88,7 +95,10 @@ private:
     bool picture_changed_ = false;  // since it was last presented
     bool repaint_needed_ = false;   // the window was exposed or resized
     std::int64_t refresh_interval_us_ = 0;
-    std::int64_t last_present_us_ = 0;
+    std::int64_t present_budget_us_ = 0;  // at budget_at_us_
+    std::int64_t budget_at_us_ = 0;
+    std::int64_t deadline_us_ = forever;  // of the wait present_if_due last looked at
+    int waits_until_key_drawn_ = 0;       // how many waits begin before a key typed is drawn
     std::int64_t present_cost_us_ = 0;
 };
 

@@ -15,6 +15,8 @@ namespace window {
 struct GameKey {
     bool extended;      // arrives as 0 and then `code`, the key's scan code
     std::uint8_t code;  // the character code, or the scan code of an extended key
+
+    bool operator==(const GameKey&) const = default;
 };
 
 // A key that types no character (Enter, Esc, the arrows, the function keys, the keypad's

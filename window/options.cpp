@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/hosting/game_keys.h"
 #include "platform/hosting/key_script_file.h"
 #include "window/key_map.h"
 
@@ -73,12 +74,16 @@ void declare(CLI::App& app, Options& options) {
            "processor; gpu: SDL's renderer even where it draws in software; cpu: the processor")
         ->type_name("auto|gpu|cpu")
         ->check(CLI::IsMember(renderer_names).description(""));
-    const auto mute = [&] { options.mute = true; };
-    app.add_flag_callback("--mute", mute, "no sound");
+    auto* mute = app.add_flag_callback(
+        "--mute", [&] { options.mute = true; }, "no sound, for this run and the next ones");
+    app.add_flag_callback(
+           "--unmute", [&] { options.mute = false; }, "undoes --mute, for this run and the next ones")
+        ->excludes(mute);
     app.add_flag_callback(
         "--no-freeze", [&] { options.freeze_when_away = false; },
         "keep playing while the window has no focus or is minimised");
-    app.add_option("--volume", options.volume, "the sound's volume (0 to 100)")
+    app.add_option("--volume", options.volume,
+                   "the sound's volume (0 to 100); the sound back unless --mute is given")
         ->type_name("N")
         ->check(CLI::Range(0, 100).description(""));
     auto* record = app.add_option("--record", options.record_path,
@@ -116,6 +121,17 @@ void declare(CLI::App& app, Options& options) {
 
 std::string usage_of(const CLI::App& app) { return app.help(); }
 
+// The game's keys, a line each, in the options' two columns.
+std::string game_keys_table() {
+    std::string table = "The game's keys:\n";
+    for (const platform::GameKeyUse& use : platform::game_key_uses) {
+        std::string line = "  " + std::string(use.defaults);
+        line.resize(names_width, ' ');
+        table += line + std::string(use.does) + "\n";
+    }
+    return table;
+}
+
 }  // namespace
 
 std::string program_and_version() { return std::string(program) + " " + QUORBINEX_VERSION; }
@@ -127,7 +143,8 @@ ParsedCommandLine parse_options(int argc, const char* const* argv) {
     app.set_help_flag("-h,--help", "show this text");
     app.formatter(std::make_shared<HelpFormatter>());
     app.get_formatter()->column_width(names_width);
-    app.footer(wrapped(std::string("In the window: ") + fullscreen_keys +
+    app.footer(game_keys_table() + "\n" +
+               wrapped(std::string("In the window: ") + fullscreen_keys +
                            " switch to full screen and back; " + screenshot_keys +
                            " save a screenshot in the pictures folder.",
                        help_width) +
@@ -144,7 +161,8 @@ ParsedCommandLine parse_options(int argc, const char* const* argv) {
     } catch (const CLI::CallForVersion& version) {
         return EarlyExit{0, std::string(version.what()) + "\n"};
     } catch (const CLI::ParseError& error) {
-        return EarlyExit{usage_status, std::string(program) + ": " + error.what() + "\n" + usage_of(app)};
+        return EarlyExit{usage_status,
+                         std::string(program) + ": " + error.what() + " (see " + program + " --help)\n"};
     }
     return options;
 }

@@ -15,6 +15,9 @@ Settings with_options(Settings saved, const Options& options) {
     if (options.mute) saved.mute = *options.mute;
     if (options.freeze_when_away) saved.freeze_when_away = *options.freeze_when_away;
     if (options.volume) saved.volume = *options.volume;
+    // A volume asked for is a volume to be heard, as the README promises; with --mute beside it,
+    // it is the volume for when the sound comes back.
+    if (options.volume && !options.mute) saved.mute = false;
     return saved;
 }
 

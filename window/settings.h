@@ -2,7 +2,10 @@
 // overridden for one run by the command line.
 #pragma once
 
+#include <vector>
+
 #include "window/options.h"
+#include "window/own_keys.h"
 
 namespace window {
 
@@ -16,6 +19,8 @@ struct Settings {
     bool mute = false;
     // The game stands still while its window has no focus or is minimised.
     bool freeze_when_away = true;
+    // Only ever set in the file by hand: the program reads them and never writes them.
+    std::vector<OwnKey> own_keys;
 
     bool operator==(const Settings&) const = default;
 };

@@ -75,6 +75,33 @@ struct Reader {
         return fail("renderer", "\"auto\", \"gpu\" or \"cpu\"");
     }
 
+    // The own keys (own_keys.h): a mistake in them costs only them, said in `keys_why`.
+    void own_keys(std::vector<OwnKey>& out, std::string& keys_why) {
+        if (!object.contains("keys")) return;
+        const json& value = object["keys"];
+        const char* shape = "\"keys\" is not an object of lists of key names";
+        if (!value.is_object()) {
+            keys_why = shape;
+            return;
+        }
+        NamedOwnKeys named;
+        for (const auto& [use, names] : value.items()) {
+            if (!names.is_array()) {
+                keys_why = shape;
+                return;
+            }
+            named.push_back({use, {}});
+            for (const json& name : names) {
+                if (!name.is_string()) {
+                    keys_why = shape;
+                    return;
+                }
+                named.back().second.push_back(name.get<std::string>());
+            }
+        }
+        if (auto keys = own_keys_from(named, keys_why)) out = std::move(*keys);
+    }
+
     bool fail(const char* key, const std::string& expected) {
         why = std::string("\"") + key + "\" is not " + expected;
         return false;
@@ -106,7 +133,7 @@ std::string format_settings(const Settings& settings) {
     return object.dump(2) + "\n";
 }
 
-std::optional<Settings> parse_settings(std::string_view text, std::string& why) {
+std::optional<Settings> parse_settings(std::string_view text, std::string& why, std::string* keys_why) {
     const json object = json::parse(text, nullptr, false);
     if (object.is_discarded() || !object.is_object()) {
         why = "not a JSON object";
@@ -130,6 +157,9 @@ std::optional<Settings> parse_settings(std::string_view text, std::string& why) 
         why = "the window size is not one the window can have";
         return std::nullopt;
     }
+    std::string own_keys_why;
+    read.own_keys(settings.own_keys, own_keys_why);
+    if (keys_why) *keys_why = own_keys_why;
     return settings;
 }
 
@@ -192,9 +222,12 @@ LoadedSettings load_settings(const std::string& path) {
     };
     const SettingsText read = read_settings_text(path);
     if (!read.text) return read.why.empty() ? LoadedSettings{} : unusable(read.why);
-    std::string why;
-    const auto settings = parse_settings(*read.text, why);
+    std::string why, keys_why;
+    const auto settings = parse_settings(*read.text, why, &keys_why);
     if (!settings) return unusable(why);
+    if (!keys_why.empty())
+        return {*settings,
+                "settings '" + path + "': " + keys_why + ": the game's own keys hold, and no others"};
     return {*settings, ""};
 }
 

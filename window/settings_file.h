@@ -31,7 +31,9 @@ std::string format_settings(const Settings& settings);
 
 // What `text` holds; nullopt with `why` set when it is not a settings file this version
 // understands. Keys it leaves out keep their defaults; keys it does not know are passed over.
-std::optional<Settings> parse_settings(std::string_view text, std::string& why);
+// Own keys that cannot be used are left out, and `keys_why`, where given, says why.
+std::optional<Settings> parse_settings(std::string_view text, std::string& why,
+                                       std::string* keys_why = nullptr);
 
 struct LoadedSettings {
     Settings settings;

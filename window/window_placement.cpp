@@ -72,13 +72,27 @@ SDL_Point initial_window_position(SDL_Point size, const SDL_Rect& usable_desktop
 void keep_window_on_desktop(SDL_Window* window, SDL_Point wanted) {
     const std::optional<Frame> frame = frame_of(window);
     const SDL_Rect usable = usable_desktop(window);
-    const SDL_Point smallest = smallest_window_size(usable, frame ? frame->size() : SDL_Point{0, 0});
+    const bool desktops_to_place =
+        (SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    if (!frame) {
+        // SDL cannot know the frame (Wayland), nor place the window: the compositor centres it.
+        // Room for a guessed title bar keeps all of it on a short output, as on X11.
+        const SDL_Point guessed{0, decoration_allowance};
+        const SDL_Point smallest = smallest_window_size(usable, guessed);
+        SDL_SetWindowMinimumSize(window, smallest.x, smallest.y);
+        const SDL_Point size = fitted_window_size(wanted, usable, guessed);
+        SDL_Point now{0, 0};
+        SDL_GetWindowSize(window, &now.x, &now.y);
+        if (!desktops_to_place && (size.x < now.x || size.y < now.y))
+            SDL_SetWindowSize(window, std::min(size.x, now.x), std::min(size.y, now.y));
+        return;
+    }
+    const SDL_Point smallest = smallest_window_size(usable, frame->size());
     SDL_SetWindowMinimumSize(window, smallest.x, smallest.y);
     // No frame said (no window manager, or one slower than the wait): the room left for a
     // guessed one stays.
-    const bool framed = frame && (frame->size().x != 0 || frame->size().y != 0);
-    if (!framed || (SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0)
-        return;
+    const bool framed = frame->size().x != 0 || frame->size().y != 0;
+    if (!framed || desktops_to_place) return;
     const SDL_Point size = fitted_window_size(wanted, usable, frame->size());
     SDL_Point now{0, 0};
     SDL_GetWindowSize(window, &now.x, &now.y);

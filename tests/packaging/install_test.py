@@ -26,6 +26,11 @@ ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 # AppStream before 1.0 (Debian 12's 0.16) that it does not know <developer>, which 1.0 asks for.
 SAID_ON_SUCCESS = (r"✔ Validation was successful(: infos: 1)?\.?"
                    r"|I: org\.quorbinex\.quorbinex:\d+: unknown-tag developer")
+# What AppStream 1.0 says of a metainfo without a home page, and its verdict then: a build that
+# names none (packaging/metainfo.cmake says why) may hear this, and nothing else.
+SAID_WITHOUT_A_HOME_PAGE = (r"W: org\.quorbinex\.quorbinex:~: url-homepage-missing"
+                            r"|✘ Validation failed: warnings: 1")
+METAINFO_SCRIPT = os.path.join(SOURCE, "packaging", "metainfo.cmake")
 
 # The test's build installs the programs in bin/; the package's build (CMakePresets.json,
 # "package") puts them in games/, which Debian wants for a package of section games.
@@ -72,28 +77,62 @@ class Install(unittest.TestCase):
             "quorbinex.6": ("mandoc", "-Tlint", "-W", "all", self.path("share/man/man6/quorbinex.6.gz")),
             "quorbinex-sim.1": ("mandoc", "-Tlint", "-W", "all", self.path("share/man/man1/quorbinex-sim.1.gz")),
         }
+        homeless = self.metainfo().findtext("url[@type='homepage']") is None
         for name, command in checks.items():
             with self.subTest(name):
                 result = run(*command)
-                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
                 said = [line for line in (result.stdout + result.stderr).splitlines()
                         if line.strip() and not re.fullmatch(SAID_ON_SUCCESS, line)]
+                if name == "metainfo" and homeless and said:
+                    self.assertEqual([line for line in said if not re.fullmatch(SAID_WITHOUT_A_HOME_PAGE, line)],
+                                     [])
+                    continue
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
                 self.assertEqual(said, [])
 
-    def test_the_metainfo_has_a_home_page_and_the_readme_s_pictures_for_screenshots(self):
-        root = ElementTree.parse(self.path("share/metainfo/org.quorbinex.quorbinex.metainfo.xml")).getroot()
-        homepage = root.findtext("url[@type='homepage']")
-        self.assertRegex(homepage or "", r"^https://")
+    def metainfo(self):
+        return ElementTree.parse(self.path("share/metainfo/org.quorbinex.quorbinex.metainfo.xml")).getroot()
+
+    def test_the_metainfo_says_the_game_takes_a_keyboard_a_gamepad_and_touch(self):
+        self.assertEqual(sorted(control.text for control in self.metainfo().iter("control")),
+                         ["gamepad", "keyboard", "touch"])
+
+    def test_a_home_page_given_brings_the_readme_s_pictures_there_and_validates(self):
+        homepage = "https://games.example.net/quorbinex"
+        metainfo = os.path.join(self.scratch.name, "with-home.metainfo.xml")
+        written = run("cmake", f"-DHOMEPAGE={homepage}", "-DPROJECT_VERSION=1.0.0", f"-DMETAINFO_OUT={metainfo}",
+                      "-P", METAINFO_SCRIPT)
+        self.assertEqual(written.returncode, 0, written.stderr)
+        validated = run("appstreamcli", "validate", "--no-net", "--pedantic", metainfo)
+        said = [line for line in (validated.stdout + validated.stderr).splitlines()
+                if line.strip() and not re.fullmatch(SAID_ON_SUCCESS, line)]
+        self.assertEqual((validated.returncode, said), (0, []))
+        root = ElementTree.parse(metainfo).getroot()
+        self.assertEqual(root.findtext("url[@type='homepage']"), homepage)
         images = [image.text for image in root.iter("image")]
-        self.assertTrue(images)
+        self.assertEqual(len(images), 4)
         with open(os.path.join(SOURCE, "README.md")) as file:
             readme = file.read()
         for image in images:
-            with self.subTest(image):
+            with self.subTest(image=image):
                 self.assertTrue(image.startswith(homepage + "/"))
                 relative = image[len(homepage) + 1:]
                 self.assertIn(f"]({relative})", readme)
                 self.assertTrue(os.path.isfile(os.path.join(SOURCE, relative)))
+
+    def test_without_a_home_page_the_metainfo_links_nowhere(self):
+        for homepage in ("", "http://plain.example.net", "https://trailing.example.net/", "https://a b"):
+            with self.subTest(homepage=homepage):
+                metainfo = os.path.join(self.scratch.name, "no-home.metainfo.xml")
+                written = run("cmake", f"-DHOMEPAGE={homepage}", "-DPROJECT_VERSION=1.0.0",
+                              f"-DMETAINFO_OUT={metainfo}", "-P", METAINFO_SCRIPT)
+                if homepage:
+                    self.assertNotEqual(written.returncode, 0)
+                    self.assertIn("not an https address", written.stderr)
+                    continue
+                self.assertEqual(written.returncode, 0, written.stderr)
+                root = ElementTree.parse(metainfo).getroot()
+                self.assertEqual((root.find("url"), root.find("screenshots")), (None, None))
 
     def test_the_man_page_names_every_option_of_the_program(self):
         help_text = run(self.path("bin/quorbinex"), "--help").stdout

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The Debian package as Debian's builds make it: the package's build (CMakePresets.json,
 "package") of the same sources in two folders of different names, with SOURCE_DATE_EPOCH set,
-gives the same .deb byte for byte; and lintian, pedantic, finds nothing to say of its hardening.
-Exits 77 (skipped) where git, dpkg-buildflags or lintian is missing, or the sources are not a git
-checkout.
+one under a umask of 022 (root's, Debian 12's users') and one under 002 (Debian 13's users'),
+gives the same .deb byte for byte, its folders 0755 and its files 0644 or 0755; and lintian,
+pedantic, finds nothing to say of its hardening or its modes. The sources are the files git
+knows of, or, where there is no git checkout (a copied tree), every file but the builds' and
+npm's. Exits 77 (skipped) where dpkg-buildflags or lintian is missing.
 
 Usage: reproducible_test.py SOURCE-DIR CMAKE CPACK"""
 
@@ -19,7 +21,9 @@ SOURCE = ""
 CMAKE = ""
 CPACK = ""
 
-TOOLS = ("git", "dpkg-buildflags", "dpkg-deb", "lintian")
+TOOLS = ("dpkg-buildflags", "dpkg-deb", "lintian")
+# The umask each folder's build runs under.
+UMASKS = {"first": 0o022, "the-second-folder": 0o002}
 # A time of its own, far from now, so that nothing taken from the clock could pass unnoticed.
 SOURCE_DATE_EPOCH = "1600000000"
 
@@ -32,10 +36,23 @@ def run(*command, **options):
     return result.stdout
 
 
+def source_files():
+    """The sources' files, relative to SOURCE."""
+    if os.path.exists(os.path.join(SOURCE, ".git")):
+        listed = run("git", "-C", SOURCE, "ls-files", "-z", "--cached", "--others", "--exclude-standard")
+        return filter(None, listed.split("\0"))
+    names = []
+    for folder, subfolders, files in os.walk(SOURCE):
+        relative = os.path.relpath(folder, SOURCE)
+        subfolders[:] = [name for name in subfolders
+                         if name != "node_modules" and not (relative == "." and name in ("build", ".git"))]
+        names += [os.path.normpath(os.path.join(relative, name)) for name in files]
+    return names
+
+
 def copy_of_the_sources(folder):
-    """The files git knows of, as the working tree has them, in `folder`."""
-    listed = run("git", "-C", SOURCE, "ls-files", "-z", "--cached", "--others", "--exclude-standard")
-    for name in filter(None, listed.split("\0")):
+    """The sources' files, as the working tree has them, in `folder`."""
+    for name in source_files():
         source = os.path.join(SOURCE, name)
         if os.path.isfile(source):
             os.makedirs(os.path.join(folder, os.path.dirname(name)), exist_ok=True)
@@ -47,13 +64,17 @@ def read_bytes(path):
         return file.read()
 
 
-def package_built_in(folder):
+def package_built_in(folder, umask):
     env = dict(os.environ, SOURCE_DATE_EPOCH=SOURCE_DATE_EPOCH)
     for name in ("CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS"):
         env.pop(name, None)
-    run(CMAKE, "--preset", "package", cwd=folder, env=env)
-    run(CMAKE, "--build", "--preset", "package", "-j", os.environ.get("JOBS", "2"), cwd=folder, env=env)
-    run(CPACK, "--preset", "package", cwd=folder, env=env)
+    before = os.umask(umask)
+    try:
+        run(CMAKE, "--preset", "package", cwd=folder, env=env)
+        run(CMAKE, "--build", "--preset", "package", "-j", os.environ.get("JOBS", "2"), cwd=folder, env=env)
+        run(CPACK, "--preset", "package", cwd=folder, env=env)
+    finally:
+        os.umask(before)
     (deb,) = glob.glob(os.path.join(folder, "build", "package", "*.deb"))
     return deb
 
@@ -63,10 +84,10 @@ class Package(unittest.TestCase):
     def setUpClass(cls):
         cls.scratch = tempfile.TemporaryDirectory(prefix="quorbinex-reproducible-")
         # Both copies before either build, so that the two hold the same sources.
-        folders = [os.path.join(cls.scratch.name, folder) for folder in ("first", "the-second-folder")]
+        folders = {os.path.join(cls.scratch.name, folder): umask for folder, umask in UMASKS.items()}
         for folder in folders:
             copy_of_the_sources(folder)
-        cls.debs = [package_built_in(folder) for folder in folders]
+        cls.debs = [package_built_in(folder, umask) for folder, umask in folders.items()]
 
     @classmethod
     def tearDownClass(cls):
@@ -79,9 +100,21 @@ class Package(unittest.TestCase):
             self.assertEqual(listings[0], listings[1])
             self.fail("the two packages list the same files but differ in their bytes")
 
-    def test_lintian_finds_no_hardening_missing(self):
-        said = subprocess.run(["lintian", "--pedantic", self.debs[0]], capture_output=True, text=True).stdout
-        self.assertEqual([line for line in said.splitlines() if "hardening" in line], [], said)
+    def test_folders_are_0755_and_files_0644_or_0755_whoever_built_it(self):
+        for deb in self.debs:
+            listing = run("dpkg-deb", "--contents", deb).splitlines()
+            self.assertTrue(listing)
+            for line in listing:
+                mode, path = line.split()[0], line.split()[-1]
+                with self.subTest(deb=os.path.basename(os.path.dirname(os.path.dirname(os.path.dirname(deb)))),
+                                  path=path):
+                    self.assertIn(mode, ("drwxr-xr-x",) if path.endswith("/") else ("-rw-r--r--", "-rwxr-xr-x"))
+
+    def test_lintian_finds_no_hardening_missing_nor_odd_modes(self):
+        for deb in self.debs:
+            said = subprocess.run(["lintian", "--pedantic", deb], capture_output=True, text=True).stdout
+            self.assertEqual([line for line in said.splitlines() if "hardening" in line or "-perm" in line], [],
+                             said)
         # The package's build is hardened as Debian's are: the checks would fail without it.
         headers = run("readelf", "--dynamic", "--program-headers", "--wide",
                       os.path.join(self.scratch.name, "first", "build", "package", "window", "quorbinex"))
@@ -96,7 +129,9 @@ class Package(unittest.TestCase):
 if __name__ == "__main__":
     SOURCE, CMAKE, CPACK = sys.argv.pop(1), sys.argv.pop(1), sys.argv.pop(1)
     missing = [tool for tool in TOOLS if shutil.which(tool) is None]
-    if missing or not os.path.exists(os.path.join(SOURCE, ".git")):
-        print("skipped: " + (", ".join("missing " + tool for tool in missing) or "not a git checkout"))
+    if os.path.exists(os.path.join(SOURCE, ".git")) and shutil.which("git") is None:
+        missing.append("git")
+    if missing:
+        print("skipped: " + ", ".join("missing " + tool for tool in missing))
         sys.exit(77)
     unittest.main(verbosity=2)

@@ -81,8 +81,11 @@ TEST(Options, AMistakeIsNamed) {
             parse_options(c.args);
             ADD_FAILURE() << "accepted: " << c.args.front();
         } catch (const Error& error) {
-            EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos)
-                << c.args.front() << " gave: " << error.what();
+            const std::string message = error.what();
+            EXPECT_NE(message.find(c.named), std::string::npos) << c.args.front() << " gave: " << message;
+            // One line, which says where the right forms are.
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+            EXPECT_TRUE(message.ends_with(" (see quorbinex-sim --help)")) << message;
         }
     }
 }

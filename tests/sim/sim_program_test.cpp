@@ -119,11 +119,15 @@ TEST_F(SimProgram, InputsAreBoundedAndMessagesShowBadBytesEscaped) {
          "quorbinex-sim: 's': more than 1000000 key presses (the most a script may hold) by key script token "
          "'a' "
          "(line 500001)"},
-        {"", "--until -0", "quorbinex-sim: option --until: bad time '-0' (0 to 1000000000000 ms)"},
-        {"", "--cpu-limit -1", "quorbinex-sim: option --cpu-limit: bad number of seconds '-1' (0 to 86400)"},
-        {"", "--epoch 1 --epoch 2", "quorbinex-sim: option --epoch is given twice"},
+        {"", "--until -0",
+         "quorbinex-sim: option --until: bad time '-0' (0 to 1000000000000 ms) (see quorbinex-sim --help)"},
+        {"", "--cpu-limit -1",
+         "quorbinex-sim: option --cpu-limit: bad number of seconds '-1' (0 to 86400) (see quorbinex-sim "
+         "--help)"},
+        {"", "--epoch 1 --epoch 2",
+         "quorbinex-sim: option --epoch is given twice (see quorbinex-sim --help)"},
         {"", "\"$(printf \"\\055-\\377\\001\")\"",
-         "quorbinex-sim: unknown option '--\\xff\\x01' (see --help)"},
+         "quorbinex-sim: unknown option '--\\xff\\x01' (see quorbinex-sim --help)"},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(run_shell(c.setup).status, 0) << c.setup;

@@ -21,8 +21,8 @@ TEST_USER = "quorbinex-test"
 # that the window the compositor tiles over all of it has black bars on two sides.
 OUTPUT_WIDTH, OUTPUT_HEIGHT = 1600, 1000
 
-CONFIG = f"""\
-output HEADLESS-1 resolution {OUTPUT_WIDTH}x{OUTPUT_HEIGHT}
+CONFIG = """\
+output HEADLESS-1 resolution {width}x{height}
 default_border none
 default_floating_border none
 xwayland disable
@@ -73,12 +73,13 @@ class SwaySession:
     only one, the seat would gain a keyboard for each, and a key pressed before the game has
     taken the new keyboard up would never reach it.)"""
 
-    def __init__(self):
+    def __init__(self, output=(OUTPUT_WIDTH, OUTPUT_HEIGHT), more_config=""):
+        """`more_config`: sway commands after the session's own, which they may override."""
         self.user = unprivileged_user()
         self.runtime = tempfile.mkdtemp(prefix="quorbinex-wayland-")
         config = os.path.join(self.runtime, "sway.config")
         with open(config, "w") as file:
-            file.write(CONFIG)
+            file.write(CONFIG.format(width=output[0], height=output[1]) + more_config)
         if self.user:
             os.chown(self.runtime, *self.user)
         self.env = {

@@ -56,3 +56,55 @@ test('reload, full screen and the developer tools stay the browser\'s too', () =
     assert.equal(leftToTheBrowser(keyDown(key)), false, key);
   }
 });
+
+// The key settings (web/key_settings.js) over a storage holding `stored`, as a fresh page has it.
+function keySettings(stored) {
+  const items = new Map(stored === undefined ? [] : [['quorbinex-own-keys', stored]]);
+  const warnings = [];
+  const context = {
+    QuorbinexKeyTable: page.QuorbinexKeyTable,
+    localStorage: { getItem: (name) => items.get(name) ?? null, setItem: (name, value) => items.set(name, value) },
+    console: { warn: (line) => warnings.push(line) },
+  };
+  context.globalThis = context;
+  runInNewContext(readFileSync(fileURLToPath(new URL('../../web/key_settings.js', import.meta.url)), 'utf8'),
+                  context);
+  return { codeFor: context.QuorbinexKeySettings.codeFor, warnings };
+}
+
+test('keys of one\'s own give exactly the codes of their uses\' default keys', () => {
+  const { codeFor, warnings } = keySettings(JSON.stringify({
+    up: ['w', 'I'], down: ['s'], enter: [' '], esc: ['Backspace'], pause: ['Shift'], overlay: ['ArrowLeft'],
+  }));
+  assert.deepEqual(warnings, []);
+  const cases = [
+    ['w', extended + 72], ['W', extended + 72], ['i', extended + 72], ['s', extended + 80],
+    [' ', 13], ['Backspace', 27], ['Shift', 112], ['ArrowLeft', 100],
+    // Keys given to nothing are left to the default table.
+    ['a', undefined], ['ArrowUp', undefined], ['Enter', undefined],
+  ];
+  for (const [key, code] of cases) assert.equal(codeFor(keyDown(key)), code, key);
+  // What the default table gives for the same uses: the page's key for up is the arrow's code.
+  assert.equal(codeFor(keyDown('w')), page.QuorbinexKeys.codeFor(keyDown('ArrowUp')));
+  assert.equal(codeFor(keyDown(' ')), page.QuorbinexKeys.codeFor(keyDown('Enter')));
+  assert.equal(codeFor(keyDown('w', { ctrlKey: true })), undefined);
+});
+
+test('stored keys that cannot be used are one warning, and only the default keys play', () => {
+  const bad = [
+    'not json', '[]', '"w"', 'null', JSON.stringify({ jump: ['j'] }), JSON.stringify({ up: 'w' }),
+    JSON.stringify({ up: [7] }), JSON.stringify({ up: [''] }), JSON.stringify({ up: ['Tab'] }),
+    JSON.stringify({ pause: ['F11'] }), JSON.stringify({ up: ['w'], down: ['W'] }),
+  ];
+  for (const stored of bad) {
+    const { codeFor, warnings } = keySettings(stored);
+    assert.deepEqual(warnings, ['QUORBINEX: your keys could not be read: the default keys hold, and no others'],
+                     stored);
+    assert.equal(codeFor(keyDown('w')), undefined, stored);
+  }
+  for (const stored of [undefined, '{}', JSON.stringify({ up: [] })]) {
+    const { codeFor, warnings } = keySettings(stored);
+    assert.deepEqual(warnings, [], String(stored));
+    assert.equal(codeFor(keyDown('w')), undefined);
+  }
+});

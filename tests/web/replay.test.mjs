@@ -99,6 +99,40 @@ describe('the page\'s replays', () => {
     await context.close();
   });
 
+  it('keys of one\'s own, chosen in the panel, play and are recorded as the default keys', async () => {
+    const { page, errors } = await openPage(suite.browser);
+    const context = page.context();
+    await page.goto(suite.site.url);
+    await page.locator('#show-key-settings').click();
+    for (const [use, key] of [['up', 'w'], ['down', 's'], ['enter', ' ']]) {
+      await page.locator(`#key-settings button[data-use="${use}"]`).click();
+      await press(page, key);
+    }
+    assert.deepEqual(JSON.parse(await page.evaluate(() => localStorage.getItem('quorbinex-own-keys'))),
+                     { up: ['w'], down: ['s'], enter: [' '] });
+    assert.match(await page.locator('#key-settings').innerText(), /Enter\s+Enter\s+Space ✕/);
+
+    // Kept in the browser for the next visit, where they play.
+    await page.reload();
+    await page.locator('#screen').focus();
+    await waitForColours(page, selectionFrame(0, colours.cyan), menuTimeoutMs);
+    // Up to CREDITS, a key of no use, down by the default key (EXIT), by the own key past it
+    // (CREDITS), by the own key again (EXIT), and the own Enter.
+    for (const key of ['w', 'a', 'ArrowDown', 's', 's', ' ']) await press(page, key);
+    const endedLine = page.locator('#ended');
+    await endedLine.waitFor({ state: 'visible', timeout: menuTimeoutMs });
+    const replay = await saveReplay(page, page.locator('#ended .save-replay'), join(suite.work, 'own.txt'));
+    const presses = replay.split('\n').filter((line) => line.startsWith('+'))
+      .flatMap((line) => line.split(/\s+/).slice(1))
+      .flatMap((token) => Array(Number(token.split('*')[1] ?? 1)).fill(token.split('*')[0]));
+    assert.deepEqual(presses, ['up', 'a', 'down', 'down', 'down', 'enter']);
+    const end = replay.match(/\n# end: (exit 1 at \d+ ms)\n$/);
+    assert.ok(end, replay);
+    assert.equal(simulate(join(suite.work, 'own.txt')), `end: ${end[1]}`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   // START, the box down twice, Esc, and EXIT: the page ends with EXIT selected.
   const shortReplay = 'epoch:1766000000\n+5400 enter\n+300 down*2\n+200 esc down down enter\n';
 

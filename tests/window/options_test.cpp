@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "window/settings.h"
+
 namespace window {
 namespace {
 
@@ -47,6 +49,44 @@ TEST(Options, EachOptionSetsItsSetting) {
     EXPECT_EQ(std::get<Options>(parse({"--volume", "100"})).volume, 100);
 }
 
+struct SoundCase {
+    std::vector<const char*> arguments;
+    bool saved_mute;
+    int saved_volume;
+    bool mute;  // what the run, and so the settings file, ends with
+    int volume;
+};
+
+// After one --mute the player gets the sound back with --volume or --unmute, and a run without
+// either keeps what the file says.
+const SoundCase sound_cases[] = {
+    {{"--mute"}, false, 100, true, 100},
+    {{}, true, 60, true, 60},
+    {{"--volume", "80"}, true, 100, false, 80},
+    {{"--volume=0"}, true, 100, false, 0},
+    {{"--unmute"}, true, 60, false, 60},
+    {{"--unmute"}, false, 60, false, 60},
+    {{"--mute", "--volume", "40"}, false, 100, true, 40},
+    {{"--volume", "40", "--mute"}, false, 100, true, 40},
+    {{"--fullscreen"}, true, 100, true, 100},
+};
+
+TEST(Options, VolumeOrUnmuteBringsTheSoundBackAfterMute) {
+    for (const SoundCase& c : sound_cases) {
+        std::string line = c.saved_mute ? "muted: " : "not muted: ";
+        for (const char* argument : c.arguments) line += std::string(argument) + " ";
+        SCOPED_TRACE(line);
+        const auto parsed = parse(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+        Settings saved;
+        saved.mute = c.saved_mute;
+        saved.volume = c.saved_volume;
+        const Settings now = with_options(saved, std::get<Options>(parsed));
+        EXPECT_EQ(now.mute, c.mute);
+        EXPECT_EQ(now.volume, c.volume);
+    }
+}
+
 TEST(Options, HelpAndVersionEndTheProgramWithStatusZero) {
     for (const char* help : {"--help", "-h"}) {
         SCOPED_TRACE(help);
@@ -78,6 +118,29 @@ TEST(Options, HelpFitsEightyColumnsAndNamesTheWindowsKeysInWords) {
     EXPECT_NE(words.find("Print Screen"), std::string::npos);
 }
 
+TEST(Options, HelpListsTheGamesKeysOneALineInTheOptionsColumns) {
+    const std::string help = std::get<EarlyExit>(parse({"--help"})).text;
+    const std::size_t table = help.find("The game's keys:\n");
+    ASSERT_NE(table, std::string::npos);
+    const char* const rows[] = {
+        "  Up or H                   the box up; in the menu, the choice\n",
+        "  Down or P                 the box down; in the menu, the choice\n",
+        "  Enter                     takes the menu's choice\n",
+        "  Esc                       leaves play for the menu\n",
+        "  p                         pauses play; any key plays on\n",
+        "  d                         the debugging overlay on and off\n",
+    };
+    std::size_t at = table;
+    for (const char* row : rows) {
+        SCOPED_TRACE(row);
+        const std::size_t found = help.find(row, at);
+        ASSERT_NE(found, std::string::npos);
+        at = found;
+    }
+    // The options' descriptions begin in the same column as the keys' words.
+    EXPECT_NE(help.find("\n  --mute                    no sound"), std::string::npos);
+}
+
 struct BadCase {
     std::vector<const char*> arguments;
     const char* named;  // what the message must name
@@ -105,9 +168,10 @@ const BadCase bad_cases[] = {
     {{"--volume", "101"}, "--volume"},
     {{"--volume", "1.5"}, "--volume"},
     {{"--volume", "loud"}, "--volume"},
+    {{"--mute", "--unmute"}, "--unmute"},
 };
 
-TEST(Options, ABadOptionOrValueGivesOneMessageNamingItTheUsageAndStatusTwo) {
+TEST(Options, ABadOptionOrValueGivesOneLineNamingItAndWhereTheUsageIsWithStatusTwo) {
     for (const BadCase& c : bad_cases) {
         std::string line;
         for (const char* argument : c.arguments) line += std::string(argument) + " ";
@@ -116,10 +180,13 @@ TEST(Options, ABadOptionOrValueGivesOneMessageNamingItTheUsageAndStatusTwo) {
         ASSERT_TRUE(std::holds_alternative<EarlyExit>(parsed));
         const EarlyExit& exit = std::get<EarlyExit>(parsed);
         EXPECT_EQ(exit.status, 2);
-        const std::string first_line = exit.text.substr(0, exit.text.find('\n'));
-        EXPECT_EQ(first_line.rfind("quorbinex: ", 0), 0u) << first_line;
-        EXPECT_NE(first_line.find(c.named), std::string::npos) << first_line;
-        EXPECT_NE(exit.text.find("Usage: quorbinex [OPTIONS]"), std::string::npos);
+        ASSERT_FALSE(exit.text.empty());
+        EXPECT_EQ(exit.text.find('\n'), exit.text.size() - 1) << exit.text;
+        EXPECT_EQ(exit.text.rfind("quorbinex: ", 0), 0u) << exit.text;
+        EXPECT_NE(exit.text.find(c.named), std::string::npos) << exit.text;
+        const std::string pointer = " (see quorbinex --help)\n";
+        ASSERT_GE(exit.text.size(), pointer.size());
+        EXPECT_EQ(exit.text.substr(exit.text.size() - pointer.size()), pointer);
     }
 }
 

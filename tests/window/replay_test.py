@@ -7,6 +7,7 @@ Usage: PYTHONPATH=tests/support replay_test.py PATH/TO/quorbinex PATH/TO/quorbin
 xdotool or xwd is missing. The one wait on the picture is for the game over screen; every other
 key may come early, since the game takes keys in the order they were typed."""
 
+import json
 import os
 import random
 import resource
@@ -92,6 +93,40 @@ class Replays(GameWindowTest):
         for op in (b'"GAME OVER"', b'"PAUSED"', b'"debugging mode "', b'"...zorvik"', b'"op":"exit"'):
             self.assertIn(op, live_trace)
         self.assertTrue(live_trace == read(replayed), "the live trace and the replay's differ")
+
+    def own_keys(self, keys):
+        os.makedirs(os.path.dirname(self.x.settings_file), exist_ok=True)
+        with open(self.x.settings_file, "w") as settings:
+            json.dump({"keys": keys}, settings)
+
+    def test_own_keys_are_recorded_as_the_default_keys_they_stand_for(self):
+        self.own_keys({"up": ["W"], "down": ["Keypad 3"], "enter": ["Space"]})
+        replay, live, replayed = self.path("replay.txt"), self.path("live.jsonl"), self.path("sim.jsonl")
+        game, _ = self.start("--record", replay, "--trace", live)
+        # In the menu, as soon as it reads them: up to CREDITS, a key it passes over, down by
+        # the default key and by the own one (past EXIT, back on CREDITS), down, then Enter.
+        self.x.keys("w", "a", "Down", "KP_Next", "Down", "space")
+        try:
+            self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1, game.stderr.read())
+        except subprocess.TimeoutExpired:
+            self.fail("the own keys did not reach the game")
+        self.assertEqual(game.stderr.read(), "")
+        text = read(replay).decode()
+        self.assertEqual(presses_in(text), {"up": 1, "a": 1, "down": 3, "enter": 1})
+        self.assertRegex(self.simulate(replay, replayed), r"^end: exit 1 at \d+ ms$")
+        self.assertTrue(read(live) == read(replayed), "the live trace and the replay's differ")
+
+    def test_a_bad_own_key_is_one_warning_and_the_default_keys_play(self):
+        self.own_keys({"up": ["W"], "enter": ["Wobble"]})
+        game, _ = self.start()
+        self.x.keys("w", "Down", "Down", "Return")
+        try:
+            self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1)
+        except subprocess.TimeoutExpired:
+            self.fail("the default keys did not end the game")
+        self.assertEqual(game.stderr.read(),
+                         f"quorbinex: settings '{self.x.settings_file}': 'Wobble' for 'enter' is not one of SDL's "
+                         "key names: the game's own keys hold, and no others\n")
 
     def test_a_game_stopped_by_sigterm_leaves_the_replay_of_it_so_far(self):
         replay, live, replayed = self.path("replay.txt"), self.path("live.jsonl"), self.path("sim.jsonl")

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "platform/hosting/output_file.h"
 #include "tests/support/temp_dir.h"
@@ -30,7 +32,8 @@ const Settings changed{.fullscreen = true,
                        .renderer = Renderer::cpu,
                        .volume = 35,
                        .mute = true,
-                       .freeze_when_away = false};
+                       .freeze_when_away = false,
+                       .own_keys = {}};
 
 TEST(SettingsFile, HoldsWhatWasSavedAndLeftOutKeysKeepTheirDefaults) {
     std::string why;
@@ -77,7 +80,107 @@ TEST(SettingsFile, AnythingElseIsRefusedWithAReason) {
     }
 }
 
+constexpr GameKey up{true, 72}, down{true, 80}, enter{false, 13}, esc{false, 27}, pause{false, 'p'},
+    overlay{false, 'd'};
+
+struct OwnKeysCase {
+    const char* text;
+    std::vector<OwnKey> keys;
+};
+
+// SDL's names of layout keys: a character for the keys that type one, else the cap's name.
+const OwnKeysCase own_keys_cases[] = {
+    {R"({"keys": {"up": ["W"], "down": ["s"]}})", {{SDLK_w, up}, {SDLK_s, down}}},
+    {R"({"keys": {"up": ["Keypad 8", "I"], "down": ["keypad 2"]}})",
+     {{SDLK_KP_8, up}, {SDLK_i, up}, {SDLK_KP_2, down}}},
+    {R"({"keys": {"enter": ["Space"], "esc": ["Backspace"], "pause": ["Left Ctrl"], "overlay": ["Tab"]}})",
+     {{SDLK_SPACE, enter}, {SDLK_BACKSPACE, esc}, {SDLK_LCTRL, pause}, {SDLK_TAB, overlay}}},
+    {R"({"keys": {"up": ["W", "W"]}})", {{SDLK_w, up}}},
+    {R"({"keys": {}})", {}},
+    {R"({"keys": {"up": []}})", {}},
+    {R"({})", {}},
+};
+
+TEST(SettingsFile, OwnKeysGiveTheCodesOfTheirUsesDefaultKey) {
+    for (const OwnKeysCase& c : own_keys_cases) {
+        SCOPED_TRACE(c.text);
+        std::string why, keys_why;
+        const auto settings = parse_settings(c.text, why, &keys_why);
+        ASSERT_TRUE(settings) << why;
+        EXPECT_EQ(keys_why, "");
+        // In no order: each key is one key's.
+        std::vector<OwnKey> keys = settings->own_keys, expected = c.keys;
+        for (auto* list : {&keys, &expected})
+            std::sort(list->begin(), list->end(),
+                      [](const OwnKey& a, const OwnKey& b) { return a.key < b.key; });
+        EXPECT_EQ(keys, expected);
+    }
+}
+
+struct BadOwnKeys {
+    const char* text;
+    const char* why;  // part of the reason given
+};
+
+const BadOwnKeys bad_own_keys[] = {
+    {R"({"volume": 30, "keys": {"up": ["Wobble"]}})", "'Wobble' for 'up' is not one of SDL's key names"},
+    {R"({"volume": 30, "keys": {"up": [""]}})", "'' for 'up' is not one of SDL's key names"},
+    {R"({"volume": 30, "keys": {"jump": ["J"]}})", "the game has no key 'jump'"},
+    {R"({"volume": 30, "keys": {"up": ["W"], "down": ["W"]}})", "'W' for 'up' is given to another key too"},
+    {R"({"volume": 30, "keys": {"pause": ["F11"]}})", "the window's own key"},
+    {R"({"volume": 30, "keys": {"pause": ["F12"]}})", "the window's own key"},
+    {R"({"volume": 30, "keys": {"pause": ["PrintScreen"]}})", "the window's own key"},
+    {R"({"volume": 30, "keys": ["W"]})", "\"keys\" is not an object of lists of key names"},
+    {R"({"volume": 30, "keys": {"up": "W"}})", "\"keys\" is not an object of lists of key names"},
+    {R"({"volume": 30, "keys": {"up": [87]}})", "\"keys\" is not an object of lists of key names"},
+    {R"({"volume": 30, "keys": {"up": ["\u001b[2J"]}})", "'\\x1b[2J' for 'up'"},
+};
+
+TEST(SettingsFile, BadOwnKeysCostOnlyThemselvesAndSayWhy) {
+    for (const BadOwnKeys& bad : bad_own_keys) {
+        SCOPED_TRACE(bad.text);
+        std::string why, keys_why;
+        const auto settings = parse_settings(bad.text, why, &keys_why);
+        ASSERT_TRUE(settings) << why;
+        EXPECT_EQ(settings->volume, 30);
+        EXPECT_EQ(settings->own_keys, std::vector<OwnKey>{});
+        EXPECT_NE(keys_why.find(bad.why), std::string::npos) << keys_why;
+    }
+}
+
+TEST(OwnKeyboard, AnOwnKeyGivesItsUseAndItsTextGoesNowhere) {
+    OwnKeyboard keyboard({{SDLK_w, up}, {SDLK_SPACE, enter}, {SDLK_LCTRL, pause}});
+    EXPECT_EQ(keyboard.key_down(SDLK_w), up);
+    EXPECT_TRUE(keyboard.text_is_its());   // the "w" it types
+    EXPECT_FALSE(keyboard.text_is_its());  // a text of no key-down, an input method's
+    EXPECT_EQ(keyboard.key_down(SDLK_SPACE), enter);
+    EXPECT_TRUE(keyboard.text_is_its());
+    // A key that types nothing, then another key: that key's text is the game's.
+    EXPECT_EQ(keyboard.key_down(SDLK_LCTRL), pause);
+    EXPECT_EQ(keyboard.key_down(SDLK_a), std::nullopt);
+    EXPECT_FALSE(keyboard.text_is_its());
+    // The default keys are not the keyboard's to give.
+    EXPECT_EQ(keyboard.key_down(SDLK_UP), std::nullopt);
+    EXPECT_EQ(OwnKeyboard({}).key_down(SDLK_w), std::nullopt);
+}
+
 class SettingsFileOnDisk : public testing_support::TempDirTest {};
+
+TEST_F(SettingsFileOnDisk, BadOwnKeysAreOneWarningAndAreKeptInTheFile) {
+    const std::string text = R"({"volume": 30, "keys": {"up": ["Wobble"]}})";
+    write_file(path("settings.json"), text);
+    const LoadedSettings loaded = load_settings(path("settings.json"));
+    EXPECT_EQ(loaded.settings.volume, 30);
+    EXPECT_EQ(loaded.warning, "settings '" + path("settings.json") +
+                                  "': 'Wobble' for 'up' is not one of SDL's key names: the game's own keys "
+                                  "hold, and no others");
+    Settings louder = loaded.settings;
+    louder.volume = 40;
+    save_settings(path("settings.json"), louder);
+    const auto saved = nlohmann::json::parse(read_file(path("settings.json")));
+    EXPECT_EQ(saved["volume"], 40);
+    EXPECT_EQ(saved["keys"], nlohmann::json::parse(R"({"up": ["Wobble"]})"));
+}
 
 TEST_F(SettingsFileOnDisk, NoFileGivesTheDefaultsWithoutAWord) {
     const LoadedSettings loaded = load_settings(path("none.json"));

@@ -16,6 +16,7 @@ import unittest
 from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, WIDTH, box_at, check_the_box_moves_up, expect_end,
                          shows_menu, start_game, stop, wait_for_picture)
 from sway_session import OUTPUT_HEIGHT, OUTPUT_WIDTH, SwaySession, missing_tools
+from xvfb_session import wait_for
 
 PROGRAM = ""
 
@@ -101,6 +102,44 @@ class Window(GameOnWayland):
                              (size[0] // 2, bottom)]:
                     if 0 <= x < size[0] and 0 <= y < size[1]:
                         self.assertEqual(view.image.at(x, y), BLACK, f"bar at {(x, y)}")
+
+
+class ShortOutput(GameOnWayland):
+    """A floating window with sway's own title bar and borders on an output too short for the
+    picture and them: the window opens smaller, wholly on the output, the picture all in it."""
+
+    OUTPUT = (800, 500)
+
+    def setUp(self):
+        self.desktop = SwaySession(self.OUTPUT, "for_window [title=\"QUORBINEX\"] floating enable, border normal 2\n")
+        self.addCleanup(self.desktop.close)
+        self.before_game()
+        self.game, self.window = start_game(self.desktop, PROGRAM, *self.ARGS, **self.env_changes)
+        self.addCleanup(stop, self.game)
+
+    def test_the_window_title_bar_and_all_is_on_the_output(self):
+        def whole_picture_smaller(view):
+            # Scaled down, the picture fills the window's height between black bars left and
+            # right: the menu's background just inside its top and bottom edges.
+            image = view.image
+            return (image.height < 480 and image.at(image.width // 2, 4) == DARK_GREY
+                    and image.at(image.width // 2, image.height - 5) == DARK_GREY
+                    and image.at(3, image.height // 2) == BLACK and image.at(image.width - 4, image.height // 2) == BLACK)
+        self.wait_for_picture("the picture, smaller", whole_picture_smaller)
+        def placed():
+            node = self.desktop.window_node(self.window)
+            return node if node and node["type"] == "floating_con" and node["rect"]["height"] < 500 else None
+        node = wait_for("the floating window within the output", placed)
+        outer, title = node["rect"], node["deco_rect"]
+        # sway's title bar lies above the rectangle of the window and its borders.
+        self.assertGreater(title["height"], 0)
+        self.assertGreaterEqual(title["y"], 0)
+        self.assertLessEqual(title["y"] + title["height"], outer["y"])
+        self.assertGreaterEqual(outer["x"], 0)
+        self.assertGreaterEqual(outer["y"], 0)
+        self.assertLessEqual(outer["x"] + outer["width"], self.OUTPUT[0])
+        self.assertLessEqual(outer["y"] + outer["height"], self.OUTPUT[1])
+        self.assertLess(node["window_rect"]["height"], 480)
 
 
 class AwayOnAnotherWorkspace(GameOnWayland):
