@@ -106,30 +106,52 @@
     requestAnimationFrame(paint);
   }
 
-  // ---- The game's clock: the page's, stopped while the page is hidden, so that a wait the
-  // game is in lasts that much longer and the game goes on where it was.
+  // ---- The clock: the page's own. The run stands still while the page is hidden (its waits
+  // end early then, and it waits for the page to be shown); a moment asked for on the timeline
+  // ends them too.
 
-  let hiddenSince = document.hidden ? performance.now() : null;
-  let hiddenMs = 0;
-  let wakeWhenShown = null;
+  const now = () => performance.now();
+  let seekWanted = null;
+  let interrupt = null;
+  const shownWaiters = [];
 
-  function now() {
-    const at = performance.now();
-    return at - hiddenMs - (hiddenSince === null ? 0 : at - hiddenSince);
+  function interrupted() {
+    return document.hidden || seekWanted !== null;
+  }
+
+  // Ends the wait the game is in, if any.
+  function interruptWait() {
+    const wake = interrupt;
+    interrupt = null;
+    if (wake) wake();
+  }
+
+  function shown() {
+    if (!document.hidden) return Promise.resolve();
+    return new Promise((resolve) => shownWaiters.push(resolve));
   }
 
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) {
-      if (hiddenSince === null) hiddenSince = performance.now();
-    } else if (hiddenSince !== null) {
-      hiddenMs += performance.now() - hiddenSince;
-      hiddenSince = null;
-      const wake = wakeWhenShown;
-      wakeWhenShown = null;
-      if (wake) wake();
+      interruptWait();
+    } else {
+      for (const wake of shownWaiters.splice(0)) wake();
     }
     if (audio) audio.setHidden(document.hidden);
   });
+
+  // A moment for the browser, at full speed through a replay: its display, input and timers
+  // go on, and the game goes on as soon as they are done.
+  const breather = new MessageChannel();
+  let breathed = null;
+  breather.port1.onmessage = () => breathed();
+
+  function breathe() {
+    return new Promise((resolve) => {
+      breathed = resolve;
+      breather.port2.postMessage(0);
+    });
+  }
 
   // ---- Waits: a timer to the deadline, never a busy loop.
 
@@ -158,20 +180,26 @@
       performance.mark('quorbinex:first-sleep');
     }
     return new Promise((resolve) => {
+      let done = false;
+      const finish = () => {
+        if (done) return;
+        done = true;
+        interrupt = null;
+        resolve();
+      };
       const wake = () => {
-        if (hiddenSince !== null) {
-          wakeWhenShown = wake;
-          return;
-        }
+        if (done) return;
+        if (interrupted()) return finish();
         const left = deadline - now();
         if (left > 0) {
           wakeUp = wake;
           waker.postMessage(left);
         } else {
           woke(-left);
-          resolve();
+          finish();
         }
       };
+      interrupt = finish;
       wake();
     });
   }
@@ -219,9 +247,15 @@
       waitedForKey = true;
       performance.mark('quorbinex:first-key-wait');
     }
-    if (waitingKeys.length > 0) return Promise.resolve();
+    if (waitingKeys.length > 0 || interrupted()) return Promise.resolve();
     return new Promise((resolve) => {
-      keyWaiter = resolve;
+      const finish = () => {
+        keyWaiter = null;
+        interrupt = null;
+        resolve();
+      };
+      keyWaiter = finish;
+      interrupt = finish;
     });
   }
 
@@ -277,13 +311,16 @@
   // ---- The replay: the game records the run as it goes (keys and the times its clock gave
   // them) and hands each line to the page, which keeps them here, outside the game's fixed
   // memory; the links save them so far as a file, which quorbinex-sim --keys-file and
-  // quorbinex --replay play again. While a replay is watched they save that one.
+  // quorbinex --replay play again. While a replay is watched they save that one; once it is
+  // taken over, the game's own, which holds the replay's keys up to there.
 
-  const recording = QuorbinexReplays.growingBytes();
+  let recording = QuorbinexReplays.growingBytes();
   let watched = null;
 
   function recorded(pointer, size) {
-    recording.add(Module.HEAPU8.subarray(pointer, pointer + size));
+    const line = Module.HEAPU8.subarray(pointer, pointer + size);
+    recording.add(line);
+    if (kept) kept.add(line);
   }
 
   for (const link of document.querySelectorAll('.save-replay')) {
@@ -297,6 +334,99 @@
     });
   }
 
+  // ---- Resuming: a live game is kept in the browser's database as it is recorded
+  // (resume.js), and offered at the next start once its page is gone.
+
+  const keptLine = document.getElementById('kept');
+  let kept = null;
+  // The kept game being resumed, forgotten once this one goes on from it.
+  let resumedFrom = null;
+  let keepingRefused = false;
+
+  function sayOfKept(sentence, ...detail) {
+    if (detail.length > 0) console.warn(...detail);
+    keptLine.textContent = sentence;
+    keptLine.hidden = false;
+    refit();
+  }
+
+  function keepingFailed(error) {
+    kept = null;
+    if (keepingRefused) return;
+    keepingRefused = true;
+    sayOfKept('The page cannot keep this game for resuming: the browser refused it storage.', error);
+  }
+
+  // The record is a live game's from here on.
+  function recordLive() {
+    if (kept || keepingRefused) return;
+    try {
+      kept = QuorbinexResume.keep({ whole: () => recording.bytes(), replacing: resumedFrom, refused: keepingFailed });
+    } catch (error) {
+      keepingFailed(error);
+    }
+    resumedFrom = null;
+  }
+
+  function stopKeeping() {
+    const stopping = kept;
+    kept = null;
+    stopping?.stop().catch((error) => console.warn('the kept game:', error));
+  }
+
+  // A new run from power-on: its record and trace start again.
+  function restarted() {
+    stopKeeping();
+    recording = QuorbinexReplays.growingBytes();
+    traceParts.length = 0;
+  }
+
+  const resumeOffer = document.getElementById('resume-offer');
+  const resumeButton = document.getElementById('resume');
+
+  function offerResume(at) {
+    resumeButton.textContent = `Resume the game from ${at}`;
+    resumeOffer.hidden = false;
+    notice.style.visibility = 'hidden';
+    refit();
+    resumeButton.focus();
+    return new Promise((answer) => {
+      const chosen = (resume) => {
+        performance.mark('quorbinex:resume-chosen');
+        resumeOffer.hidden = true;
+        notice.style.visibility = '';
+        refit();
+        canvas.focus({ preventScroll: true });
+        if (resume) {
+          resumedFrom = storedKey;
+        } else {
+          QuorbinexResume.forget(storedKey).catch((error) => console.warn('the kept game:', error));
+        }
+        answer(resume);
+      };
+      resumeButton.onclick = () => chosen(true);
+      document.getElementById('start-anew').onclick = () => chosen(false);
+    });
+  }
+
+  function storedRefused(why) {
+    sayOfKept(`The game kept from last time cannot be resumed (${why}), so a new game starts.`);
+    QuorbinexResume.forget(storedKey).catch((error) => console.warn('the kept game:', error));
+  }
+
+  const noticeWords = notice.textContent;
+
+  function resuming(at) {
+    performance.mark('quorbinex:standing');
+    notice.textContent = `The game stands at ${at}, where it was left: any key plays on.`;
+    notice.style.visibility = '';
+  }
+
+  function resumed() {
+    notice.textContent = noticeWords;
+    if (audio) noticeDone();
+  }
+
   // ---- What the screen shows, in words a screen reader says when they change.
 
   const screenWords = document.getElementById('screen-words');
@@ -305,30 +435,102 @@
     screenWords.textContent = words;
   }
 
+  // ---- Watching a replay: the timeline and its buttons (watching.js).
+
+  const watchControls = QuorbinexWatching.controls({
+    typeKey: (key) => QuorbinexPage.typeKey(key),
+    seek(ms) {
+      seekWanted = ms;
+      interruptWait();
+    },
+    announce,
+    refit,
+  });
+
+  function seekAsked() {
+    const asked = seekWanted ?? -1;
+    seekWanted = null;
+    return asked;
+  }
+
+  function watching(at, length, paused, speed, atTold, told) {
+    watchControls.show({ at, length, paused, speed, atTold, told, seeking: seekWanted !== null });
+  }
+
+  function watchingEnded() {
+    seekWanted = null;
+    watched = null;
+    watchControls.hide();
+    notice.textContent = noticeWords;
+    if (audio) noticeDone();
+    announce('Playing from here.');
+  }
+
+  // ---- The runs: each starts with web_run, and leaves it, when it ends, by the exception
+  // the game throws (page.cpp), synchronously or through Asyncify's promise. The game then
+  // says whether another run follows (a seek back) or the game is over.
+
+  const runLeft = new Error('the run has ended');
+
+  function startRun() {
+    Module.page.runTop ??= Module.stackSave();
+    let running;
+    try {
+      running = Module.ccall('web_run', null, [], [], { async: true });
+    } catch (error) {
+      afterRun(error);
+      return;
+    }
+    running.then(() => {}, afterRun);
+  }
+
+  function afterRun(error) {
+    if (error !== runLeft) {
+      fail('The game stopped because of an error; reloading the page starts it again.', 'the game:', error);
+      return;
+    }
+    if (Module._web_after_run()) Promise.resolve().then(startRun);
+  }
+
   // ---- The end: the last picture stays, with a line under it; tests read the status from
-  // its data-exit-status.
+  // its data-exit-status. A game that ended is kept no more.
 
   function ended(status) {
     gameOver = true;
+    stopKeeping();
     stopAudio();
+    watchControls.hide();
     notice.hidden = true;
     endedLine.dataset.exitStatus = String(status);
     endedLine.hidden = false;
     refit();
   }
 
-  // Play again starts a new game, whatever was watched: the page without its ?replay.
+  // Play again starts a new game in this page, whatever was watched: the page without its
+  // ?replay, as the link says to a browser that opens it elsewhere.
   const playAgain = (() => {
     const url = new URL(location.href);
     url.searchParams.delete('replay');
     return url.pathname + url.search;
   })();
-  document.getElementById('play-again').href = playAgain;
-
-  // What the game waits on once it has ended.
-  function never() {
-    return new Promise(() => {});
-  }
+  const playAgainLink = document.getElementById('play-again');
+  playAgainLink.href = playAgain;
+  playAgainLink.addEventListener('click', (event) => {
+    if (!runtimeReady || event.ctrlKey || event.metaKey || event.shiftKey) return;
+    event.preventDefault();
+    history.replaceState(null, '', playAgain);
+    watched = null;
+    gameOver = false;
+    endedLine.hidden = true;
+    keptLine.hidden = true;
+    notice.textContent = noticeWords;
+    notice.style.visibility = '';
+    notice.hidden = false;
+    refit();
+    canvas.focus({ preventScroll: true });
+    Module._web_play_again();
+    startRun();
+  });
 
   // What the touch controls and the pads use.
   globalThis.QuorbinexPage = {
@@ -339,6 +541,7 @@
     startAudio,
     refit,
     trace: () => traceParts.join(''),
+    heapInUse: () => Module._web_heap_in_use(),
   };
 
   // ---- A replay to watch instead of playing: ?replay=URL, or a file dropped on the page, which
@@ -391,7 +594,7 @@
   const replayLoaded = loadReplay().then((bytes) => {
     if (bytes) {
       watched = bytes;
-      notice.textContent = 'Watching a replay: any key stops it.';
+      notice.textContent = 'Watching: Space pauses, arrows seek, Enter plays from here.';
     }
     return bytes;
   }, (error) => {
@@ -401,15 +604,45 @@
     return undefined;
   });
 
+  // A game kept by a page that is gone, to offer: its bytes, or null; one that cannot be read
+  // back is forgotten, with a sentence.
+  let storedKey = null;
+  let stored = null;
+
+  // Looked for while the game loads (from the start below), so that no start waits for it.
+  let keptLooked = null;
+
+  async function loadKept() {
+    let found;
+    try {
+      found = await keptLooked;
+    } catch (error) {
+      keepingFailed(error);
+      return null;
+    }
+    if (!found) return null;
+    storedKey = found.key;
+    if (found.problem) {
+      storedRefused(found.problem);
+      return null;
+    }
+    return found;
+  }
+
   // The replay's length in bytes; -1 for none, -2 when it could not be loaded.
   async function replayGiven() {
     const bytes = await replayLoaded;
-    if (bytes === null) return -1;
-    return bytes ? bytes.length : -2;
+    if (bytes === undefined) return -2;
+    if (bytes !== null) return bytes.length;
+    stored = await loadKept();
+    return stored ? stored.length : -1;
   }
 
+  const replayStored = () => stored !== null;
+
   function replayBytes(pointer, size) {
-    Module.HEAPU8.set(watched.subarray(0, size), pointer);
+    Module.HEAPU8.set((stored ? stored.bytes : watched).subarray(0, size), pointer);
+    stored = stored && { ...stored, bytes: null };
   }
 
   // The call trace, asked for with ?trace: the tests compare it with the simulator's.
@@ -454,6 +687,9 @@
     return;
   }
 
+  keptLooked = QuorbinexResume.findKept(longestReplay);
+  keptLooked.catch(() => {});  // said when the game asks for it
+
   // Started with the game, so that it is there for the first wait.
   waker = new Worker('waker.js');
   waker.onmessage = () => wakeUp();
@@ -461,12 +697,15 @@
   const notLoaded = 'The game could not be loaded; reloading the page may help.';
   window.Module = {
     page: {
-      requestPaint, now, sleepUntil, keyArrived, takeKeys, wakeAudio, ended, never, timing, replayGiven,
-      replayBytes, replayNoted, replayRefused, traceWanted, traced, recorded, announce,
+      requestPaint, now, sleepUntil, keyArrived, interrupted, shown, breathe, takeKeys, wakeAudio, ended, timing,
+      replayGiven, replayStored, replayBytes, replayNoted, replayRefused, storedRefused, offerResume, traceWanted, traced,
+      recorded, announce, watching, watchingEnded, seekAsked, resuming, resumed, recordLive, restarted, runLeft,
+      text: (pointer, size) => new TextDecoder().decode(Module.HEAPU8.subarray(pointer, pointer + size)),
     },
     onRuntimeInitialized() {
       runtimeReady = true;
       attachAudio();
+      startRun();
     },
     onAbort(what) {
       fail(runtimeReady ? 'The game stopped because of an error; reloading the page starts it again.'

@@ -1,6 +1,11 @@
-// The game in a web page. The page calls back into these exports at its display frames and
-// when its audio wants samples; both come while the game waits, never in the middle of a step.
+// The game in a web page. The page starts each run with web_run, which it leaves only when the
+// run ends (an exception of the page's, which unwinds the game's stack: the page is built
+// without C++ exceptions, which would cost a third more of its transfer), and then asks
+// web_after_run whether another run follows. It calls back into the other exports at its
+// display frames and when its audio wants samples; both come while the game waits, never in
+// the middle of a step.
 #include <emscripten.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <optional>
@@ -13,8 +18,8 @@
 #include "platform/hosting/key_script.h"
 #include "platform/hosting/key_script_file.h"
 #include "platform/hosting/output.h"
+#include "platform/hosting/session.h"
 #include "platform/hosting/trace_writer.h"
-#include "platform/machine.h"
 #include "web/page.h"
 #include "web/screen_words.h"
 #include "web/web_host.h"
@@ -39,9 +44,111 @@ public:
     void write_at(std::uint64_t, std::string_view) override {}
 };
 
+// A replay given to watch, as the simulator would read it: false when it cannot be watched
+// (the page has said why).
+bool watch_given(std::uint64_t bytes) {
+    // Refused before its bytes take the memory.
+    if (std::optional<std::string> fault = platform::key_script_length_fault(bytes)) {
+        web::page::replay_refused(*fault);
+        return false;
+    }
+    // The text goes as soon as it is read: only the keys stay for the run.
+    std::optional<std::string> cut_notice;
+    platform::CheckedKeyScript checked = [&] {
+        const std::string text = web::page::replay_text(bytes);
+        platform::CheckedKeyScript read = platform::check_key_script(text);
+        if (!read.error) read.error = platform::key_script_cut_fault(text);
+        cut_notice = platform::key_script_end_missing(text);
+        return read;
+    }();
+    if (checked.error) {
+        web::page::replay_refused(*checked.error);
+        return false;
+    }
+    if (cut_notice) web::page::replay_noted(*cut_notice);
+    host().watch(std::move(checked.script));
+    return true;
+}
+
+// Why a game the page kept cannot be resumed; none when it can. It was recorded here, line by
+// line, so anything else in it means it was damaged, cut, or written by another version.
+std::optional<std::string> kept_game_fault(const std::string& text, platform::CheckedKeyScript& checked) {
+    if (!text.starts_with(web::page_replay_opening())) return "it is from another version of the page";
+    if (!text.ends_with('\n')) return "it is cut short";
+    checked = platform::check_key_script(text);
+    if (checked.error) return "it is damaged (" + *checked.error + ")";
+    return std::nullopt;
+}
+
+// A game the page kept: resumed if the player wants it, else a new game.
+void resume_given(std::uint64_t bytes) {
+    if (bytes > platform::longest_key_script_bytes) {
+        web::page::stored_refused("it is too large");
+        return host().play_live();
+    }
+    const std::string text = web::page::replay_text(bytes);
+    platform::CheckedKeyScript checked;
+    if (const auto fault = kept_game_fault(text, checked)) {
+        web::page::stored_refused(*fault);
+        return host().play_live();
+    }
+    const platform::GameTime got_to = platform::replay_length(checked.script);
+    if (got_to > platform::GameTime{} && web::page::offer_resume(web::seconds_told(got_to)))
+        return host().resume(std::move(checked.script));
+    host().play_live();
+}
+
+// The first session, from what the page was given: false when there is nothing to run.
+bool begin() {
+    static PageTrace trace_out;
+    static platform::TraceWriter tracer(trace_out);
+    static web::ScreenWords words(web::page::announce, web::page::trace_wanted() ? &tracer : nullptr);
+    host().trace_to(&words);
+    const web::page::GivenReplay given = web::page::replay_given();
+    switch (given.kind) {
+        case web::page::GivenReplay::Kind::none:
+            host().play_live();
+            return true;
+        case web::page::GivenReplay::Kind::unloadable:
+            return false;
+        case web::page::GivenReplay::Kind::loaded:
+            return watch_given(given.bytes);
+        case web::page::GivenReplay::Kind::stored:
+            resume_given(given.bytes);
+            return true;
+    }
+    return false;
+}
+
+void play_game() {
+    game::reset_state();
+    game::main();
+}
+
 }  // namespace
 
 extern "C" {
+
+// A run of the session: returns only when there is nothing to run; otherwise leaves by the
+// page's exception when the run ends.
+EMSCRIPTEN_KEEPALIVE void web_run() {
+    static bool begun = false;
+    if (!begun) {
+        begun = true;
+        if (!begin()) return;
+    }
+    host().device().run_begins();
+    host().session().run(play_game);
+}
+
+// After a run left: 1 when another run follows (web_run starts it), 0 when the game is over.
+EMSCRIPTEN_KEEPALIVE int web_after_run() { return host().after_run() ? 1 : 0; }
+
+// Play again: the next web_run starts a new live game.
+EMSCRIPTEN_KEEPALIVE void web_play_again() { host().play_live(); }
+
+// The bytes of the heap in use, for the measurements of runs one after another.
+EMSCRIPTEN_KEEPALIVE double web_heap_in_use() { return static_cast<double>(mallinfo().uordblks); }
 
 // At a display frame: how many areas of the canvas changed, which the page then finds at
 // web_painted_areas() and takes from web_canvas_pixels().
@@ -60,47 +167,4 @@ EMSCRIPTEN_KEEPALIVE void web_audio_start(int sample_rate) { host().device().sta
 EMSCRIPTEN_KEEPALIVE const std::int16_t* web_audio_render(int count) {
     return host().device().render_audio(static_cast<std::size_t>(count > 0 ? count : 0)).data();
 }
-}
-
-namespace {
-
-// Whether the game is to run: not when the page was given a replay that cannot be loaded, or
-// that the simulator would refuse (the page has said why).
-bool watch_what_the_page_was_given() {
-    const web::page::GivenReplay given = web::page::replay_given();
-    if (given.kind == web::page::GivenReplay::Kind::none) return true;
-    if (given.kind == web::page::GivenReplay::Kind::unloadable) return false;
-    // Refused before its bytes take the memory.
-    if (std::optional<std::string> fault = platform::key_script_length_fault(given.bytes)) {
-        web::page::replay_refused(*fault);
-        return false;
-    }
-    // The text goes as soon as it is read: only the keys stay for the run.
-    std::optional<std::string> cut_notice;
-    platform::CheckedKeyScript checked = [&] {
-        const std::string text = web::page::replay_text(given.bytes);
-        platform::CheckedKeyScript read = platform::check_key_script(text);
-        if (!read.error) read.error = platform::key_script_cut_fault(text);
-        cut_notice = platform::key_script_end_missing(text);
-        return read;
-    }();
-    if (checked.error) {
-        web::page::replay_refused(*checked.error);
-        return false;
-    }
-    if (cut_notice) web::page::replay_noted(*cut_notice);
-    host().watch(std::move(checked.script));
-    return true;
-}
-
-}  // namespace
-
-int main() {
-    if (!watch_what_the_page_was_given()) return 0;
-    static PageTrace trace_out;
-    static platform::TraceWriter tracer(trace_out);
-    static web::ScreenWords words(web::page::announce, web::page::trace_wanted() ? &tracer : nullptr);
-    platform::attach(host().run(), &words);
-    game::reset_state();
-    game::main();
 }

@@ -92,9 +92,10 @@ void ScreenWords::printed(std::string_view text) {
     }
 }
 
-void ScreenWords::say(std::string words) {
+// The same words again cost no copy: play prints its status line at every frame.
+void ScreenWords::say(std::string_view words) {
     if (words == said_) return;
-    said_ = std::move(words);
+    said_ = words;
     say_(said_);
 }
 

@@ -23,7 +23,7 @@ private:
     void drawn_text(int y, std::string_view text);
     void framed(int top);
     void printed(std::string_view text);
-    void say(std::string words);
+    void say(std::string_view words);
 
     struct Label {
         int y;

@@ -29,6 +29,8 @@ globalThis.QuorbinexSpeaker = (() => {
     context.resume();
 
     function feed() {
+      // A buffer asked for before the close, answered after it: nothing to play it on.
+      if (context.state === 'closed') return;
       const buffer = new Float32Array(bufferFrames);
       const samples = game.render(bufferFrames);
       let silent = true;
@@ -88,8 +90,13 @@ globalThis.QuorbinexSpeaker = (() => {
         else if (!asleep) context.resume();
       },
 
+      // The page plays on afterwards (Play again), so the audio thread's last requests find
+      // the speaker closed.
       close() {
-        if (node) node.disconnect();
+        if (node) {
+          node.port.onmessage = null;
+          node.disconnect();
+        }
         context.close();
       },
     };

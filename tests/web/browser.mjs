@@ -3,6 +3,7 @@
 import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
+import { inflateSync } from 'node:zlib';
 import { delimiter, extname, join, resolve, sep } from 'node:path';
 import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -76,7 +77,8 @@ export function serveSite(dir = siteDir) {
 }
 
 // For a suite of tests in one browser: the site served, the browser and a scratch folder named
-// from `prefix`, there from the suite's first test to its last, then closed and removed.
+// from `prefix`, there from the suite's first test to its last, then closed and removed (kept,
+// for a look at what a failed test left, when QUORBINEX_KEEP_WORK is set).
 export function browserSuite(prefix) {
   const suite = {};
   before(async () => {
@@ -87,7 +89,7 @@ export function browserSuite(prefix) {
   after(async () => {
     await suite.browser?.close();
     await suite.site?.close();
-    if (suite.work) rmSync(suite.work, { recursive: true, force: true });
+    if (suite.work && !process.env.QUORBINEX_KEEP_WORK) rmSync(suite.work, { recursive: true, force: true });
   });
   return suite;
 }
@@ -237,4 +239,73 @@ export async function playFramePeriods(page, ms) {
     const kept = wakes.slice(Math.max(0, wakes.length - (sleeps - first)));
     return kept.slice(1).map((at, k) => at - kept[k]);
   }, start);
+}
+
+// A PNG of 8-bit RGBA (the simulator's --shot) as 0xRRGGBB row by row, its filters undone.
+export function pngColours(path) {
+  const file = readFileSync(path);
+  const width = file.readUInt32BE(16);
+  const height = file.readUInt32BE(20);
+  if (file[24] !== 8 || file[25] !== 6 || file[28] !== 0) throw new Error(`${path}: not a plain 8-bit RGBA PNG`);
+  const data = [];
+  for (let at = 8; at < file.length;) {
+    const length = file.readUInt32BE(at);
+    if (file.toString('latin1', at + 4, at + 8) === 'IDAT') data.push(file.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * 4;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y += 1) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x += 1) {
+      const left = x >= 4 ? rows[y * stride + x - 4] : 0;
+      const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const upLeft = x >= 4 && y > 0 ? rows[(y - 1) * stride + x - 4] : 0;
+      const paeth = () => {
+        const p = left + up - upLeft;
+        const [a, b, c] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
+        return a <= b && a <= c ? left : b <= c ? up : upLeft;
+      };
+      const predicted = [0, left, up, (left + up) >> 1, filter === 4 ? paeth() : 0][filter];
+      if (predicted === undefined) throw new Error(`${path}: filter ${filter}`);
+      rows[y * stride + x] = (line[x] + predicted) & 0xff;
+    }
+  }
+  const colours = [];
+  for (let k = 0; k < width * height; k += 1) colours.push((rows[4 * k] << 16) | (rows[4 * k + 1] << 8) | rows[4 * k + 2]);
+  return colours;
+}
+
+// How the page's whole picture differs from `expected` (0xRRGGBB row by row): the number of
+// pixels that differ and the first of them; null when none does.
+export async function pictureDiffers(page, expected) {
+  const seen = await pictureArea(page, [0, 0, 639, 479]);
+  let count = 0;
+  let first = null;
+  seen.forEach((colour, k) => {
+    if (colour === expected[k]) return;
+    count += 1;
+    first ??= `(${k % 640},${Math.floor(k / 640)}) ${hex(colour)} not ${hex(expected[k])}`;
+  });
+  return count === 0 ? null : `${count} pixels differ, the first at ${first}`;
+}
+
+// A replay given by ?replay as a data: address, which no server and no service worker stands
+// between.
+export const replayAddress = (text) => `?replay=${encodeURIComponent(`data:text/plain,${text}`)}`;
+
+// The menu after the loading screen, which takes 5.3 s: here from a replay of it gone through at
+// full speed (End), then taken over (Enter). The page then plays live from the menu, its
+// record holding no key. `quietly`: the two keys come from the page's own controls rather than
+// the keyboard, so that they start no sound.
+export async function openAtMenu(page, siteUrl, { query = '', quietly = false } = {}) {
+  const key = (name) => (quietly ? page.evaluate((typed) => QuorbinexPage.typeKey(typed), name) : press(page, name));
+  await page.goto(`${siteUrl}${replayAddress('+5400\n')}${query}`);
+  await page.locator('#watch').waitFor({ state: 'visible', timeout: 30000 });
+  await key('End');
+  await waitForColours(page, selectionFrame(0, colours.cyan), 30000);
+  await key('Enter');
+  await page.locator('#watch').waitFor({ state: 'hidden', timeout: 30000 });
 }

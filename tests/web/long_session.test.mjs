@@ -7,8 +7,9 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
 
-import { browserSuite, colours, openPage, press, selectionFrame, skipUnlessReady, waitForColours }
-  from './browser.mjs';
+import {
+  browserSuite, colours, openAtMenu, openPage, press, selectionFrame, skipUnlessReady, waitForColours,
+} from './browser.mjs';
 
 skipUnlessReady({ needsSimulator: true });
 
@@ -26,8 +27,7 @@ describe('long sessions on the page', () => {
 
   it('takes a flood of keys past 2 MB of replay in the memory it started with, and plays on', async () => {
     const { page, errors } = await openPage(suite.browser);
-    await page.goto(suite.site.url);
-    await waitForColours(page, selectionFrame(0, colours.cyan), menuTimeoutMs);
+    await openAtMenu(page, suite.site.url);
     const memory = () => page.evaluate(() => Module.HEAPU8.length);
     const startedWith = await memory();
 
@@ -61,6 +61,9 @@ describe('long sessions on the page', () => {
     const { page, errors } = await openPage(suite.browser);
     await page.route('**/large.txt', (route) => route.fulfill({ body: text, contentType: 'text/plain' }));
     await page.goto(`${suite.site.url}?replay=large.txt`);
+    // End: at full speed to its end, where it chooses EXIT.
+    await page.locator('#watch').waitFor({ state: 'visible', timeout: 2 * menuTimeoutMs });
+    await press(page, 'End');
     const endedLine = page.locator('#ended');
     await endedLine.waitFor({ state: 'visible', timeout: 2 * menuTimeoutMs });
     assert.equal(await endedLine.getAttribute('data-exit-status'), '1');

@@ -8,13 +8,14 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import {
-  colourCounts, colours, coloursAt, hex, launchChromium, loadingMs, openPage, phone, phoneTurned,
+  colourCounts, colours, coloursAt, hex, launchChromium, loadingMs, openAtMenu, openPage, phone, phoneTurned,
   pictureArea, press, selectionFrame, serveSite, siteDir, skipUnlessReady, smallWindow, waitForColours,
 } from './browser.mjs';
 
 skipUnlessReady();
 
-// The loading screen takes 5.3 s; a slow machine gets plenty more.
+// The loading screen takes 5.3 s; a slow machine gets plenty more. The cases not about it start
+// at the menu (openAtMenu).
 const menuTimeoutMs = 30000;
 const frameTimeoutMs = 10000;
 
@@ -49,7 +50,7 @@ describe('the web page', { concurrency: 3 }, () => {
 
   it('shows the menu as the game draws it; EXIT leaves the ended line, whose link starts again', async () => {
     const { page, errors } = await openPage(browser);
-    await page.goto(site.url);
+    await openAtMenu(page, site.url);
     await waitForColours(page, firstMenu, menuTimeoutMs);
 
     const seen = await coloursAt(page, border.map(([x, y]) => [x, y]));
@@ -93,8 +94,7 @@ describe('the web page', { concurrency: 3 }, () => {
 
   it('starts a game with START and moves the box up with the Up arrow', async () => {
     const { page, errors } = await openPage(browser);
-    await page.goto(site.url);
-    await waitForColours(page, firstMenu, menuTimeoutMs);
+    await openAtMenu(page, site.url);
 
     await press(page, 'Enter');
     // Play's blue border along the screen's edges, and the box at its start-up top, 409.
@@ -136,8 +136,7 @@ describe('the web page', { concurrency: 3 }, () => {
         }
       };
     });
-    await page.goto(site.url);
-    await waitForColours(page, firstMenu, menuTimeoutMs);
+    await openAtMenu(page, site.url, { quietly: true });
     assert.equal(await page.locator('#notice').isVisible(), true, 'the page says that sound needs a key or a click');
 
     const placed = () => page.locator('#screen').boundingBox();
@@ -237,8 +236,7 @@ describe('the web page', { concurrency: 3 }, () => {
 
   it('ends at EXIT after the taps Down, Down, Enter', async () => {
     const { page, errors } = await openPage(browser, phone);
-    await page.goto(site.url);
-    await waitForColours(page, firstMenu, menuTimeoutMs);
+    await openAtMenu(page, site.url);
     for (const name of ['Down', 'Down', 'Enter']) await page.getByRole('button', { name, exact: true }).tap();
     await page.locator('#ended').waitFor({ state: 'visible', timeout: frameTimeoutMs });
     assert.equal(await page.locator('#ended').getAttribute('data-exit-status'), '1');
@@ -257,8 +255,7 @@ describe('the web page', { concurrency: 3 }, () => {
 
   it('starts a game with the Enter button and moves the box by steps while Up is held', async () => {
     const { page, errors } = await openPage(browser, phone);
-    await page.goto(site.url);
-    await waitForColours(page, firstMenu, menuTimeoutMs);
+    await openAtMenu(page, site.url);
     await page.getByRole('button', { name: 'Enter', exact: true }).tap();
     await waitForColours(page, [[0, 0, colours.blue], ...boxOutline(409, colours.lightGrey)], frameTimeoutMs);
 
@@ -278,8 +275,7 @@ describe('the web page', { concurrency: 3 }, () => {
 
   it('takes a click with no pointer (a switch, a screen reader) after a cancelled touch', async () => {
     const { page, errors } = await openPage(browser, phone);
-    await page.goto(site.url);
-    await waitForColours(page, firstMenu, menuTimeoutMs);
+    await openAtMenu(page, site.url);
     const down = page.getByRole('button', { name: 'Down', exact: true });
     const place = await down.boundingBox();
     const touch = await page.context().newCDPSession(page);
@@ -301,8 +297,7 @@ describe('the web page', { concurrency: 3 }, () => {
       window.stubPad = { id: 'stub', index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0], buttons };
       Object.defineProperty(navigator, 'getGamepads', { value: () => [window.stubPad, null, null, null] });
     });
-    await page.goto(site.url);
-    await waitForColours(page, firstMenu, menuTimeoutMs);
+    await openAtMenu(page, site.url);
     await page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
 
     // Each input held for two display frames (the page reads the pads once a frame), well
@@ -335,8 +330,7 @@ describe('the web page', { concurrency: 3 }, () => {
     await page.goto(site.url);
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.context().setOffline(true);
-    await page.reload();
-    await waitForColours(page, firstMenu, menuTimeoutMs);
+    await openAtMenu(page, site.url);
     await press(page, 'Enter');
     await waitForColours(page, [[0, 0, colours.blue], ...boxOutline(409, colours.lightGrey)], frameTimeoutMs);
     assert.deepEqual(errors, []);
@@ -411,17 +405,18 @@ describe('the web page', { concurrency: 3 }, () => {
 
   // ---- Keyboards and screen readers.
 
-  // The lines of a saved replay that type keys.
+  // The lines of a saved replay that type keys: not its comments, its epoch, or the lines that
+  // only mark the clock.
   async function keyLines(page) {
     const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save-replay').click()]);
     const text = readFileSync(await download.path(), 'utf8');
-    return text.split('\n').filter((line) => line !== '' && !line.startsWith('#') && !line.startsWith('epoch:'));
+    return text.split('\n').filter((line) => line !== '' && !line.startsWith('#') && !line.startsWith('epoch:') &&
+                                              !/^[+@]\d+$/.test(line));
   }
 
   it('moves the focus with Tab to the controls, which Enter and Space press, no key reaching the game', async () => {
     const { page, errors } = await openPage(browser);
-    await page.goto(site.url);
-    await waitForColours(page, firstMenu, menuTimeoutMs);
+    await openAtMenu(page, site.url);
     const focused = () => page.evaluate(() => document.activeElement.id);
     assert.equal(await focused(), 'screen', 'the game has the focus from the start');
 

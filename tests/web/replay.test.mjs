@@ -1,19 +1,20 @@
-// A game played live on the web page, typed by Playwright at real times (keys during the loading
-// screen, a flood, the box moving, the overlay, pause, Esc, a game lost, an arrow ending the game
-// over screen, CREDITS, EXIT), traced (?trace), saved with the page's "Save replay" link and
-// replayed by the simulator: its trace is the page's, byte for byte. A replay saved in
-// the middle of the game is one too. Then replays watched on the page: given by ?replay=URL,
-// dropped on it (asking first during a live game), stopped by a key, Play again playing, and
-// bad ones (a bad token, empty, bytes that are no text, past the bound, a server that never
-// answers) refused with what the simulator says.
+// A game played live on the web page, typed by Playwright at real times after a loading screen
+// gone through at full speed with a key in it and taken over (a flood, the box moving, the
+// overlay, pause, Esc, a game lost, an arrow ending the game over screen, CREDITS, EXIT), traced
+// (?trace), saved with the page's "Save replay" link and replayed by the simulator: its trace is
+// the page's, byte for byte. A replay saved in the middle of the game is one too. Then replays
+// watched on the page: given by ?replay=URL, dropped on it (asking first during a live game),
+// stopped by Esc, Play again playing, and bad ones (a bad token, empty, bytes that are no text,
+// past the bound, a server that never answers) refused with what the simulator says.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
 
-import { browserSuite, colours, openPage, press, selectionFrame, skipUnlessReady, waitForColours }
-  from './browser.mjs';
+import {
+  browserSuite, colours, openPage, press, replayAddress, selectionFrame, skipUnlessReady, waitForColours,
+} from './browser.mjs';
 
 skipUnlessReady({ needsSimulator: true });
 
@@ -38,10 +39,14 @@ describe('the page\'s replays', () => {
   it('a game played live and the simulator\'s replay of it trace the same', async () => {
     const { page, errors } = await openPage(suite.browser);
     const context = page.context();
-    await page.goto(`${suite.site.url}?trace`);
-    await sleep(1000);
-    await press(page, 'a');                          // during the loading screen
+    // The loading screen, with a key typed during it, from a replay gone through at full speed
+    // (End) and taken over (Enter) at the menu.
+    await page.goto(`${suite.site.url}${replayAddress('+1000 a\n+4400\n')}&trace`);
+    await page.locator('#watch').waitFor({ state: 'visible', timeout: menuTimeoutMs });
+    await press(page, 'End');
     await waitForColours(page, selectionFrame(0, colours.cyan), menuTimeoutMs);
+    await press(page, 'Enter');
+    await page.locator('#watch').waitFor({ state: 'hidden', timeout: menuTimeoutMs });
     await press(page, 'ArrowDown');
     await press(page, 'ArrowUp');
     await press(page, 'Enter');                      // START
@@ -143,7 +148,10 @@ describe('the page\'s replays', () => {
     const { page, errors } = await pageWith({ 'short.txt': shortReplay });
     const endedLine = page.locator('#ended');
 
+    // End: at full speed to its end, where it chooses EXIT.
     await page.goto(`${suite.site.url}?replay=short.txt`);
+    await page.locator('#watch').waitFor({ state: 'visible', timeout: menuTimeoutMs });
+    await press(page, 'End');
     await endedLine.waitFor({ state: 'visible', timeout: menuTimeoutMs });
     assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
     await waitForColours(page, [...selectionFrame(2, colours.cyan), ...selectionFrame(0, colours.darkGrey)], 5000);
@@ -174,6 +182,8 @@ describe('the page\'s replays', () => {
     page.once('dialog', (dialog) => dialog.accept());
     await drop();
     await page.waitForURL(suite.site.url);
+    await page.locator('#watch').waitFor({ state: 'visible', timeout: menuTimeoutMs });
+    await press(page, 'End');
     await endedLine.waitFor({ state: 'visible', timeout: menuTimeoutMs });
     assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
 
@@ -188,6 +198,10 @@ describe('the page\'s replays', () => {
     const credits = 'epoch:1700000000\n@6000 enter\n@13500 down\n@14000 enter\n@16000 space\n@16500 down\n@17000 enter\n';
     const { page, errors } = await pageWith({ 'credits.txt': credits });
     await page.goto(`${suite.site.url}?replay=credits.txt&trace`);
+    // As fast as the machine allows: the calls are the same at every speed.
+    await page.locator('#watch').waitFor({ state: 'visible', timeout: menuTimeoutMs });
+    for (let k = 0; k < 4; k += 1) await press(page, ']');
+    await page.waitForFunction(() => document.getElementById('watch-speed').textContent === 'max');
     const endedLine = page.locator('#ended');
     await endedLine.waitFor({ state: 'visible', timeout: menuTimeoutMs + 60000 });
     assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
@@ -207,12 +221,12 @@ describe('the page\'s replays', () => {
     await page.context().close();
   });
 
-  it('stops watching at a key, as EXIT would end the game', async () => {
+  it('stops watching at Esc, as EXIT would end the game', async () => {
     // A page of its own: the page's service worker, once there, fetches past the test's routes.
     const { page, errors } = await pageWith({ 'long.txt': '+600000 enter\n' });
     await page.goto(`${suite.site.url}?replay=long.txt`);
     await waitForColours(page, [[109, 289, colours.cyan]], menuTimeoutMs);  // the loading screen's bar
-    await press(page, 'x');
+    await press(page, 'Escape');
     const endedLine = page.locator('#ended');
     await endedLine.waitFor({ state: 'visible', timeout: 5000 });
     assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
