@@ -293,8 +293,10 @@ export async function pictureDiffers(page, expected) {
 }
 
 // A replay given by ?replay as a data: address, which no server and no service worker stands
-// between.
-export const replayAddress = (text) => `?replay=${encodeURIComponent(`data:text/plain,${text}`)}`;
+// between. Its text is percent-encoded inside the address too: a URL parser drops the line
+// breaks written as they are, and a replay without its last one is refused as cut.
+export const replayAddress = (text) =>
+  `?replay=${encodeURIComponent(`data:text/plain,${encodeURIComponent(text)}`)}`;
 
 // The menu after the loading screen, which takes 5.3 s: here from a replay of it gone through at
 // full speed (End), then taken over (Enter). The page then plays live from the menu, its

@@ -267,8 +267,8 @@ describe('the page\'s replays', () => {
     const { page, errors } = await pageWith({ 'cut.txt': cut });
     await page.goto(`${suite.site.url}?replay=cut.txt`);
     await waitForColours(page, [[109, 289, colours.cyan]], menuTimeoutMs);
-    assert.equal(await page.locator('#notice').innerText(), 'Watching a replay: any key stops it. The replay has ' +
-      'no "# end:" line: it was cut short after line 3, and plays as far as it goes.');
+    assert.equal(await page.locator('#notice').innerText(), 'Watching: Space pauses, arrows seek, Enter plays from here. ' +
+      'The replay has no "# end:" line: it was cut short after line 3, and plays as far as it goes.');
     assert.deepEqual(errors, []);
     await page.context().close();
   });
