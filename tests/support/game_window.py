@@ -71,6 +71,20 @@ def check_the_box_moves_up(test, type_keys):
                                  lambda v: paused(v) and box_at(v, 409 - 6 * 12))
     test.assertFalse(box_at(view, 409))
 
+def check_the_time_away_is_off_the_clock(test, calls, played_s, away_s):
+    """The trace's real time of play (from its first frame on, the calls before it waiting for
+    keys by nature) is the `played_s` the test took from START to the end, without the time away;
+    no wait holds the time away, and no frames are hurried after it to make it up."""
+    play = next(index for index, call in enumerate(calls) if call["op"] == "kbhit")
+    span_ms = calls[-1]["t"] - calls[play]["t"]
+    test.assertLess(span_ms, (played_s - away_s * 0.8) * 1000, "the game went on while away")
+    longest = max(after["t"] - before["t"] for before, after in zip(calls[play:], calls[play + 1:]))
+    test.assertLess(longest, away_s * 1000 / 2, "a wait held the time away")
+    kbhits = [call["t"] for call in calls[play:] if call["op"] == "kbhit"]
+    periods = sorted(after - before for before, after in zip(kbhits, kbhits[1:]))
+    test.assertGreater(periods[len(periods) // 2], 9, "frames hurried after the time away")
+
+
 def overlay_pause_and_back_to_the_menu(session):
     """Types, in play, what every recorded game goes through: the overlay on and off, pause and
     play on, then Esc back to the menu, each with time for the game to draw it."""
@@ -107,6 +121,26 @@ def wait_for_window(session, process):
     window on the server. A process that ends first fails the wait at once, with what it said."""
     return wait_while_running(f"the {TITLE} window of process {process.pid}", process,
                               lambda: session.find_window(TITLE, process.pid))
+
+
+# The loading screen's waits add up to this: where the first menu waits for a key.
+MENU_AT_MS = 5300
+
+
+def from_the_menu(folder):
+    """The options that start the game in the first menu, without the loading screen's 5.3 s of
+    real time: a replay that goes no further, resumed, plays to there at full speed and stands
+    until the first key, which the menu then takes. The replay is the game's own record from then
+    on, so each start gets one of its own in `folder`."""
+    handle, path = tempfile.mkstemp(prefix="to-the-menu-", suffix=".txt", dir=folder)
+    with os.fdopen(handle, "w") as out:
+        out.write(f"@{MENU_AT_MS}\n")
+    return ("--resume", path)
+
+
+def window_title(session, window):
+    """The window's title: the game's name, and after " - " where a replay stands."""
+    return session.run("xdotool", "getwindowname", window).strip()
 
 
 def start_game(session, program, *args, **env_changes):

@@ -21,7 +21,7 @@ import time
 import unittest
 
 from game_window import (GameWindowTest, LIGHT_GREY, overlay_pause_and_back_to_the_menu, stop,
-                         wait_for_window)
+                         wait_for_window, window_title)
 from xvfb_session import READY_TIMEOUT_S, missing_tools, wait_for
 
 PROGRAM = ""
@@ -258,13 +258,20 @@ class Replays(GameWindowTest):
             self.assertIn(call, trace)
         self.assertTrue(read(watched) == trace, "the watched replay's trace and the simulator's differ")
 
-    def test_a_key_stops_watching_with_the_status_of_exit(self):
+    def test_esc_stops_watching_with_the_status_of_exit_and_no_other_key_does(self):
         replay, trace = self.path("long.txt"), self.path("watched.jsonl")
         with open(replay, "w") as out:
             out.write("@600000 enter\n")
         game, window = self.start("--replay", replay, "--trace", trace)
-        time.sleep(1)
         self.x.keys("space")
+        wait_for("the title saying the replay is paused",
+                 lambda: window_title(self.x, window).endswith(" of 10:00.00, 1x, paused"))
+        # A key of no meaning to a watcher, a key the game would take, and play on.
+        self.x.keys("a", "Down", "space")
+        wait_for("the title saying the replay plays on after its pause", lambda: re.fullmatch(
+            r"QUORBINEX - watching \d:\d\d\.\d\d of 10:00\.00, 1x", window_title(self.x, window)))
+        self.assertIsNone(game.poll())
+        self.x.keys("Escape")
         self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1)
         self.assertNotIn(b'"op":"exit"', read(trace))
         self.assertIn(b'"op":"delay"', read(trace))

@@ -13,7 +13,8 @@ import sys
 import time
 import unittest
 
-from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, WIDTH, box_at, check_the_box_moves_up, expect_end,
+from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, WIDTH, box_at, check_the_box_moves_up,
+                         check_the_time_away_is_off_the_clock, expect_end,
                          shows_menu, start_game, stop, wait_for_picture)
 from sway_session import OUTPUT_HEIGHT, OUTPUT_WIDTH, SwaySession, missing_tools
 
@@ -113,8 +114,9 @@ class AwayOnAnotherWorkspace(GameOnWayland):
         self.trace = os.path.join(self.desktop.runtime, "trace.jsonl")
         self.ARGS = ("--trace", self.trace, "--trace-clock", "real")
 
-    def test_play_stands_still_in_one_wait_while_the_window_is_away(self):
+    def test_play_stands_still_while_the_window_is_away(self):
         self.wait_for_menu()
+        begun = time.monotonic()
         self.desktop.keys("Return")
         self.wait_for_picture("play", lambda v: v.at(0, 0) == BLUE and box_at(v, 409))
         self.desktop.swaymsg("workspace 2")
@@ -125,9 +127,7 @@ class AwayOnAnotherWorkspace(GameOnWayland):
         self.expect_end(1)
         with open(self.trace) as file:
             calls = [json.loads(line) for line in file]
-        before, after = max(zip(calls, calls[1:]), key=lambda pair: pair[1]["t"] - pair[0]["t"])
-        self.assertGreater(after["t"] - before["t"], self.AWAY_S * 1000 * 0.9)
-        self.assertEqual(before["op"], "delay")
+        check_the_time_away_is_off_the_clock(self, calls, time.monotonic() - begun, self.AWAY_S)
 
 
 class KeysFromASecondKeyboard(GameOnWayland):
