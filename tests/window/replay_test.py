@@ -20,7 +20,7 @@ import tempfile
 import time
 import unittest
 
-from game_window import (GameWindowTest, LIGHT_GREY, overlay_pause_and_back_to_the_menu, stop,
+from game_window import (GameWindowTest, LIGHT_GREY, from_the_menu, overlay_pause_and_back_to_the_menu, stop,
                          wait_for_window, window_title)
 from xvfb_session import READY_TIMEOUT_S, missing_tools, wait_for
 
@@ -47,6 +47,10 @@ class Replays(GameWindowTest):
     def start(self, *args):
         # At one picture size, so that a pixel of the grab is a pixel of the picture.
         return super().start(PROGRAM, "--window", "--scale", "1", *args)
+
+    def as_fast_as_the_machine_allows(self):
+        """The watcher's fastest speed: every call still made, each wait at once."""
+        self.x.keys(*["bracketright"] * 4)
 
     def simulate(self, replay, trace):
         run = subprocess.run([SIM, "--keys-file", replay, "--trace", trace], capture_output=True, text=True)
@@ -94,10 +98,13 @@ class Replays(GameWindowTest):
         self.assertTrue(live_trace == read(replayed), "the live trace and the replay's differ")
 
     def test_a_game_stopped_by_sigterm_leaves_the_replay_of_it_so_far(self):
-        replay, live, replayed = self.path("replay.txt"), self.path("live.jsonl"), self.path("sim.jsonl")
-        game, _ = self.start("--record", replay, "--trace", live)
-        self.x.keys("Return")                 # START once the loading screen is over
-        time.sleep(7)
+        live, replayed = self.path("live.jsonl"), self.path("sim.jsonl")
+        # From the first menu, recorded into the replay resumed.
+        resume = from_the_menu(self.work)
+        replay = resume[1]
+        game, _ = self.start(*resume, "--trace", live)
+        self.x.keys("Return")                 # START
+        time.sleep(1.5)
         self.x.keys("Up", "Up")
         time.sleep(0.5)
         game.send_signal(signal.SIGTERM)
@@ -237,6 +244,7 @@ class Replays(GameWindowTest):
         with open(replay, "w") as out:
             out.write("epoch:1766000000\n@5400 enter\n+300 down*2\n+200 esc down down enter\n")
         game, _ = self.start("--replay", replay, "--trace", watched)
+        self.as_fast_as_the_machine_allows()
         self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1)
         self.assertEqual(self.simulate(replay, simulated), "end: exit 1 at 5900 ms")
         self.assertTrue(read(watched) == read(simulated), "the watched replay's trace and the simulator's differ")
@@ -250,6 +258,7 @@ class Replays(GameWindowTest):
             out.write("epoch:1700000000\n@6000 enter\n@13500 down\n@14000 enter\n@16000 space\n@16500 down\n"
                       "@17000 enter\n")
         game, _ = self.start("--replay", replay, "--trace", watched)
+        self.as_fast_as_the_machine_allows()
         self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1)
         self.assertEqual(self.simulate(replay, simulated), "end: exit 1 at 37392 ms")
         trace = read(simulated)
