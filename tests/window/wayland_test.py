@@ -14,8 +14,8 @@ import time
 import unittest
 
 from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, WIDTH, box_at, check_the_box_moves_up,
-                         check_the_time_away_is_off_the_clock, expect_end,
-                         shows_menu, start_game, stop, wait_for_picture)
+                         check_the_time_away_is_off_the_clock, expect_end, from_the_menu, shows_menu,
+                         start_game, stop, wait_for_picture)
 from sway_session import OUTPUT_HEIGHT, OUTPUT_WIDTH, SwaySession, missing_tools
 
 PROGRAM = ""
@@ -31,11 +31,19 @@ class GameOnWayland(unittest.TestCase):
         self.desktop = SwaySession()
         self.addCleanup(self.desktop.close)
         self.before_game()
-        self.game, self.window = start_game(self.desktop, PROGRAM, *self.ARGS, **self.env_changes)
+        self.game, self.window = start_game(self.desktop, PROGRAM, *self.from_the_menu(), *self.ARGS,
+                                            **self.env_changes)
         self.addCleanup(stop, self.game)
 
     def before_game(self):
         self.desktop.hold_keyboard()
+
+    def from_the_menu(self):
+        """game_window.from_the_menu, with a replay the game's user may write."""
+        start = from_the_menu(self.desktop.runtime)
+        if self.desktop.user:
+            os.chown(start[1], *self.desktop.user)
+        return start
 
     def wait_for_picture(self, what, condition):
         return wait_for_picture(self.desktop, self.window, self.game, what, condition)
@@ -141,7 +149,7 @@ class KeysFromASecondKeyboard(GameOnWayland):
         for run in range(self.RUNS):
             with self.subTest(run=run):
                 if run:
-                    self.game, self.window = start_game(self.desktop, PROGRAM)
+                    self.game, self.window = start_game(self.desktop, PROGRAM, *self.from_the_menu())
                     self.addCleanup(stop, self.game)
                 self.wait_for_menu()
                 self.desktop.keys("Down")
