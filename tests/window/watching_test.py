@@ -137,6 +137,8 @@ class Watching(GameWindowTest):
         self.assertIsNone(game.poll())
         self.x.keys("Escape")
         self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1)
+        # Each seek back began the game again in the same window, with the same sound device.
+        self.assertEqual(game.stderr.read(), "")
         # The last seek back (Home) began the game again: its trace is the simulator's.
         self.assertTrue(read(watched) == read(simulated), "the watched replay's trace and the simulator's differ")
 
