@@ -347,7 +347,8 @@ class RendererRefused(GameInWindow):
 
 class AwayFromTheWindow(GameInWindow):
     """Another window takes the focus in play: the game stands still, and so does the run's
-    clock, which the trace's real time reads."""
+    clock, which the trace's real time reads (a grab cannot tell: the other window, drawn when it
+    pleases, covers part of the game's)."""
 
     AWAY_S = 1.5
 
@@ -371,10 +372,9 @@ class AwayFromTheWindow(GameInWindow):
         logo = wait_while_running("the other window", other, lambda: self.x.find_window("xlogo"))
         self.x.focus(logo)
         wait_for("the title saying play is frozen", lambda: self.title() == "QUORBINEX (frozen while away)")
-        first = self.x.grab(self.window).pixels()
         time.sleep(self.AWAY_S)  # the absence under test, not a wait for an outcome
+        # The picture as it stood, the other window over part of it.
         frozen = self.x.grab(self.window).pixels()
-        self.assertTrue(frozen == first, "the picture moved while the player was away")
         self.x.focus(self.window)
         wait_for("the title as ever", lambda: self.title() == "QUORBINEX")
         # The game goes on where it was: the ball moves again.
