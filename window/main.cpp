@@ -72,10 +72,11 @@ platform::RunSettings first_run(const window::Options& options,
     return run;
 }
 
-// A recorded replay cut short is watched as far as it goes, and says so.
-platform::KeyScript read_replay(const std::string& path) {
+// A recorded replay cut short is watched as far as it goes, and says so once the program
+// goes on (not before a refusal, which is then the one line).
+platform::KeyScript read_replay(const std::string& path, std::optional<std::string>& notice) {
     platform::KeyScriptFile file = platform::read_key_script_file(path);
-    if (file.notice) std::fprintf(stderr, "quorbinex: %s\n", file.notice->c_str());
+    notice = std::move(file.notice);
     return std::move(file.script);
 }
 
@@ -98,9 +99,10 @@ int main(int argc, char** argv) {
     std::optional<platform::KeyScript> replay;
     std::unique_ptr<window::RunOutputs> outputs;
     platform::WallTime epoch;
+    std::optional<std::string> cut_notice;
     try {
         if (const auto& path = options.replay_path ? options.replay_path : options.resume_path)
-            replay = read_replay(*path);
+            replay = read_replay(*path, cut_notice);
         epoch = platform::run_epoch(replay, platform::wall_clock_now());
         outputs = std::make_unique<window::RunOutputs>(output_paths(options), window::program_and_version(),
                                                        epoch.time_since_epoch().count());
@@ -109,6 +111,7 @@ int main(int argc, char** argv) {
     } catch (const platform::OutputError& error) {
         refuse(error.what());
     }
+    if (cut_notice) std::fprintf(stderr, "quorbinex: %s\n", cut_notice->c_str());
 
     // Watching a replay changes no setting for the next game.
     std::optional<window::RememberedSettings> remembered;

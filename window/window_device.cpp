@@ -21,8 +21,10 @@ constexpr std::int64_t title_every_us = 100'000;
 WindowDevice::WindowDevice(const Settings& settings, std::optional<RememberedSettings> remembered)
     : loop_(clock_, "quorbinex", settings), remembered_(std::move(remembered)) {}
 
+// Every run of the session opens the display; the window, its sound and its settings stay
+// those of the first.
 bool WindowDevice::open_display() {
-    if (loop_.open()) return true;
+    if (loop_.is_open() || loop_.open()) return true;
     display_error_ = loop_.error();
     return false;
 }
@@ -41,9 +43,11 @@ std::optional<platform::EndReason> WindowDevice::stop_asked() {
 
 void WindowDevice::watching(const std::optional<platform::WatchState>& state) {
     const std::int64_t now_us = clock_.now_us();
-    // A pause, a new speed or a seek shows at once; the clock moving, now and then.
+    // A pause, a new speed or a seek shows at once; the clock moving, now and then. While
+    // paused the clock moves only by a seek or a frame step, and no later call would catch up.
     const bool changed = !state || !titled_ || state->paused != titled_->paused ||
-                         state->speed != titled_->speed || state->at < titled_->at;
+                         state->speed != titled_->speed || state->at < titled_->at ||
+                         (state->paused && state->at != titled_->at);
     if (!changed && now_us - titled_at_us_ < title_every_us) return;
     titled_ = state;
     titled_at_us_ = now_us;

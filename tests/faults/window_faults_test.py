@@ -22,8 +22,8 @@ import tempfile
 import time
 import unittest
 
-from game_window import (BLUE, CYAN, LIGHT_GREY, PictureView, box_at, paused, shows_menu, start_game, stop,
-                         wait_for_window)
+from game_window import (BLUE, CYAN, LIGHT_GREY, PictureView, box_at, from_the_menu, paused, shows_menu, start_game,
+                         stop, wait_for_window)
 from xvfb_session import READY_TIMEOUT_S, XvfbSession, missing_tools, wait_for
 
 PROGRAM = ""
@@ -44,6 +44,10 @@ class Faults(unittest.TestCase):
         self.addCleanup(self.x.close)
 
     def start(self, *args, **env_changes):
+        """The game in the first menu (game_window.from_the_menu)."""
+        return self.start_at_power_on(*from_the_menu(self.x.config.name), *args, **env_changes)
+
+    def start_at_power_on(self, *args, **env_changes):
         game, window = start_game(self.x, PROGRAM, *args, **env_changes)
         self.addCleanup(stop, game)
         return game, window
@@ -102,7 +106,7 @@ class Faults(unittest.TestCase):
                 self.assertEqual(self.finish(game)[0], 1)
 
             with self.subTest(stop=stop_name, waiting="in a delay, on the loading screen"):
-                game, window = self.start()
+                game, window = self.start_at_power_on()
                 opened = time.monotonic()
                 stop(self, game, window)
                 self.assertEqual(self.finish(game)[0], 1)
@@ -121,10 +125,13 @@ class Faults(unittest.TestCase):
     def test_the_terminal_closed_sigquit_sigint_and_sigpipe_end_the_game_as_sigterm_does(self):
         work = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, work)
-        trace, replay = os.path.join(work, "trace.jsonl"), os.path.join(work, "replay.keys")
+        trace = os.path.join(work, "trace.jsonl")
         for stop_signal in (signal.SIGHUP, signal.SIGQUIT, signal.SIGINT, signal.SIGPIPE):
             with self.subTest(signal=stop_signal.name):
-                game, window = self.start("--trace", trace, "--record", replay)
+                # The replay resumed is the one recorded into.
+                resume = from_the_menu(work)
+                replay = resume[1]
+                game, window = self.start_at_power_on("--trace", trace, *resume)
                 self.wait_for_picture("the menu", window, shows_menu)
                 game.send_signal(stop_signal)
                 self.assertEqual(self.finish(game), (1, ""))
@@ -141,7 +148,8 @@ class Faults(unittest.TestCase):
         self.addCleanup(shutil.rmtree, work)
         trace, replay = os.path.join(work, "trace.jsonl"), os.path.join(work, "replay.keys")
         settings = os.path.join(work, "quorbinex", "settings.json")
-        game, window = self.start("--trace", trace, "--record", replay, "--volume", "40", XDG_CONFIG_HOME=work)
+        game, window = self.start_at_power_on("--trace", trace, "--record", replay, "--volume", "40",
+                                              XDG_CONFIG_HOME=work)
         self.wait_for_picture("the menu", window, shows_menu)
         self.x.server.terminate()  # the X server ends under the game
         self.assertEqual(self.finish(game), (69, "quorbinex: the connection to the display is lost: the game ends\n"))

@@ -71,6 +71,18 @@ def check_the_box_moves_up(test, type_keys):
                                  lambda v: paused(v) and box_at(v, 409 - 6 * 12))
     test.assertFalse(box_at(view, 409))
 
+def check_play_stood_still_in_one_wait(test, calls, away_s):
+    """The trace's real time, which counts the time away (the run's own clock does not), shows it
+    inside one wait of play, a frame's delay, and no other wait of play is long."""
+    play = next(index for index, call in enumerate(calls) if call["op"] == "kbhit")
+    gaps = sorted(((after["t"] - before["t"], index) for index, (before, after) in
+                   enumerate(zip(calls, calls[1:])) if index >= play), reverse=True)
+    (longest, at), (second, _) = gaps[0], gaps[1]
+    test.assertGreater(longest, away_s * 1000 * 0.9)
+    test.assertLess(second, 500, "more than one long wait")
+    test.assertEqual(calls[at]["op"], "delay")
+
+
 def overlay_pause_and_back_to_the_menu(session):
     """Types, in play, what every recorded game goes through: the overlay on and off, pause and
     play on, then Esc back to the menu, each with time for the game to draw it."""
@@ -107,6 +119,26 @@ def wait_for_window(session, process):
     window on the server. A process that ends first fails the wait at once, with what it said."""
     return wait_while_running(f"the {TITLE} window of process {process.pid}", process,
                               lambda: session.find_window(TITLE, process.pid))
+
+
+# The loading screen's waits add up to this: where the first menu waits for a key.
+MENU_AT_MS = 5300
+
+
+def from_the_menu(folder):
+    """The options that start the game in the first menu, without the loading screen's 5.3 s of
+    real time: a replay that goes no further, resumed, plays to there at full speed and stands
+    until the first key, which the menu then takes. The replay is the game's own record from then
+    on, so each start gets one of its own in `folder`."""
+    handle, path = tempfile.mkstemp(prefix="to-the-menu-", suffix=".txt", dir=folder)
+    with os.fdopen(handle, "w") as out:
+        out.write(f"@{MENU_AT_MS}\n")
+    return ("--resume", path)
+
+
+def window_title(session, window):
+    """The window's title: the game's name, and after " - " where a replay stands."""
+    return session.run("xdotool", "getwindowname", window).strip()
 
 
 def start_game(session, program, *args, **env_changes):

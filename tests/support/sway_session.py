@@ -164,9 +164,12 @@ class SwaySession:
             pending += node.get("nodes", []) + node.get("floating_nodes", [])
 
     def find_window(self, title, pid=None):
-        """The sway id of the window of that title (of process `pid`, if given), or None."""
+        """The sway id of the window of that title, or of that title followed by " - " and what
+        the program says there (of process `pid`, if given), or None."""
+        def titled(name):
+            return name == title or str(name).startswith(title + " - ")
         return next((node["id"] for node in self._nodes()
-                     if node.get("name") == title and node.get("pid") and pid in (None, node["pid"])), None)
+                     if titled(node.get("name")) and node.get("pid") and pid in (None, node["pid"])), None)
 
     def window_node(self, window):
         """What sway says of the window: its place, size, full screen."""

@@ -4,6 +4,7 @@ xwd's own format, so nothing else has to be installed."""
 
 import glob
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -140,12 +141,12 @@ class XvfbSession:
                                 stderr=subprocess.PIPE, text=True)
 
     def find_window(self, title, pid=None):
-        """The window of that title; with `pid`, only that process's, so that a game that has
-        just ended, whose window the server may not have destroyed yet, is never taken for the
-        next one."""
+        """The window of that title, or of that title followed by " - " and what the program
+        says there; with `pid`, only that process's, so that a game that has just ended, whose
+        window the server may not have destroyed yet, is never taken for the next one."""
         # --all: xdotool takes a window that meets any one of the conditions by default.
         owner = ("--all", "--pid", str(pid)) if pid is not None else ()
-        ids = self.run("xdotool", "search", *owner, "--name", f"^{title}$").split()
+        ids = self.run("xdotool", "search", *owner, "--name", f"^{re.escape(title)}( - .*)?$").split()
         return ids[0] if ids else None
 
     def grab(self, window):

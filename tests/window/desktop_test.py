@@ -13,7 +13,8 @@ import time
 import unittest
 
 from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, LIGHT_GREY, WIDTH, box_at, check_the_box_moves_up,
-                         expect_end, shows_menu, start_game, start_window_manager, stop, wait_for_picture,
+                         check_play_stood_still_in_one_wait,
+                         expect_end, from_the_menu, shows_menu, start_game, start_window_manager, stop, wait_for_picture,
                          wait_for_window)
 from png_reader import Png
 from xvfb_session import XvfbSession, missing_tools, wait_for, wait_while_running
@@ -25,12 +26,16 @@ class GameInWindow(unittest.TestCase):
 
     SCREEN = "1600x1200x24"
     ARGS = ()  # the game's command line
+    # Started in the first menu (game_window.from_the_menu); the loading screen's cases start
+    # at power-on.
+    FROM_THE_MENU = True
 
     def setUp(self):
         self.x = XvfbSession(screen=self.SCREEN)
         self.addCleanup(self.x.close)
         self.before_game()
-        self.game, self.window = start_game(self.x, PROGRAM, *self.ARGS)
+        start = from_the_menu(self.x.config.name) if self.FROM_THE_MENU else ()
+        self.game, self.window = start_game(self.x, PROGRAM, *start, *self.ARGS)
         self.addCleanup(stop, self.game)
 
     def before_game(self):
@@ -184,6 +189,8 @@ class ScreenshotWithF12(Screenshot):
 
 
 class Loading(GameInWindow):
+    FROM_THE_MENU = False
+
     def test_sigterm_during_the_loading_screen_ends_with_status_1(self):
         # The window has just opened: the loading screen's 5.3 s of waits are running.
         self.game.send_signal(signal.SIGTERM)
@@ -339,7 +346,8 @@ class RendererRefused(GameInWindow):
 
 
 class AwayFromTheWindow(GameInWindow):
-    """Another window takes the focus in play: the game stands still inside the wait it is in."""
+    """Another window takes the focus in play: the game stands still inside the wait it is in
+    (a grab cannot tell: the other window, drawn when it pleases, covers part of the game's)."""
 
     AWAY_S = 1.5
 
@@ -350,7 +358,7 @@ class AwayFromTheWindow(GameInWindow):
     def title(self):
         return self.x.run("xdotool", "getwindowname", self.window).strip()
 
-    def test_play_stands_still_in_one_long_wait_while_another_window_has_the_focus(self):
+    def test_play_stands_still_while_another_window_has_the_focus(self):
         self.wait_for_menu()
         self.x.focus(self.window)
         self.x.keys("Return")
@@ -363,6 +371,7 @@ class AwayFromTheWindow(GameInWindow):
         self.x.focus(logo)
         wait_for("the title saying play is frozen", lambda: self.title() == "QUORBINEX (frozen while away)")
         time.sleep(self.AWAY_S)  # the absence under test, not a wait for an outcome
+        # The picture as it stood, the other window over part of it.
         frozen = self.x.grab(self.window).pixels()
         self.x.focus(self.window)
         wait_for("the title as ever", lambda: self.title() == "QUORBINEX")
@@ -370,22 +379,7 @@ class AwayFromTheWindow(GameInWindow):
         wait_for("play going on", lambda: self.x.grab(self.window).pixels() != frozen)
         self.game.send_signal(signal.SIGTERM)
         self.expect_end(1)
-
-        calls = read_trace(self.trace)
-        # From the first frame of play on: before it the loading screen's and the menu's waits
-        # are long by nature (the menu's as long as the test takes to type Return).
-        play = next(index for index, call in enumerate(calls) if call["op"] == "kbhit")
-        gaps = sorted(((after["t"] - before["t"], index) for index, (before, after) in
-                       enumerate(zip(calls, calls[1:])) if index >= play), reverse=True)
-        (longest, at), (second, _) = gaps[0], gaps[1]
-        self.assertGreater(longest, self.AWAY_S * 1000 * 0.9)
-        self.assertLess(second, 500, "more than one long wait")
-        # The same calls as ever: the long one is a frame's delay of 10 ms, and play goes on
-        # with its frame after it.
-        self.assertEqual((calls[at]["op"], calls[at]["args"]), ("delay", [10]))
-        frame_ops = [call["op"] for call in calls[at + 1:at + 40]]
-        self.assertIn("fillellipse", frame_ops)
-        self.assertIn("kbhit", frame_ops)
+        check_play_stood_still_in_one_wait(self, read_trace(self.trace), self.AWAY_S)
 
 
 def read_trace(path):

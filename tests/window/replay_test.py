@@ -21,8 +21,8 @@ import tempfile
 import time
 import unittest
 
-from game_window import (GameWindowTest, LIGHT_GREY, overlay_pause_and_back_to_the_menu, stop,
-                         wait_for_window)
+from game_window import (GameWindowTest, LIGHT_GREY, from_the_menu, overlay_pause_and_back_to_the_menu, stop,
+                         wait_for_window, window_title)
 from xvfb_session import READY_TIMEOUT_S, missing_tools, wait_for
 
 PROGRAM = ""
@@ -48,6 +48,10 @@ class Replays(GameWindowTest):
     def start(self, *args):
         # At one picture size, so that a pixel of the grab is a pixel of the picture.
         return super().start(PROGRAM, "--window", "--scale", "1", *args)
+
+    def as_fast_as_the_machine_allows(self):
+        """The watcher's fastest speed: every call still made, each wait at once."""
+        self.x.keys(*["bracketright"] * 4)
 
     def simulate(self, replay, trace):
         run = subprocess.run([SIM, "--keys-file", replay, "--trace", trace], capture_output=True, text=True)
@@ -129,10 +133,13 @@ class Replays(GameWindowTest):
                          "key names: the game's own keys hold, and no others\n")
 
     def test_a_game_stopped_by_sigterm_leaves_the_replay_of_it_so_far(self):
-        replay, live, replayed = self.path("replay.txt"), self.path("live.jsonl"), self.path("sim.jsonl")
-        game, _ = self.start("--record", replay, "--trace", live)
-        self.x.keys("Return")                 # START once the loading screen is over
-        time.sleep(7)
+        live, replayed = self.path("live.jsonl"), self.path("sim.jsonl")
+        # From the first menu, recorded into the replay resumed.
+        resume = from_the_menu(self.work)
+        replay = resume[1]
+        game, _ = self.start(*resume, "--trace", live)
+        self.x.keys("Return")                 # START
+        time.sleep(1.5)
         self.x.keys("Up", "Up")
         time.sleep(0.5)
         game.send_signal(signal.SIGTERM)
@@ -275,6 +282,7 @@ class Replays(GameWindowTest):
         with open(replay, "w") as out:
             out.write("epoch:1766000000\n@5400 enter\n+300 down*2\n+200 esc down down enter\n")
         game, _ = self.start("--replay", replay, "--trace", watched)
+        self.as_fast_as_the_machine_allows()
         self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1)
         self.assertEqual(self.simulate(replay, simulated), "end: exit 1 at 5900 ms")
         self.assertTrue(read(watched) == read(simulated), "the watched replay's trace and the simulator's differ")
@@ -288,6 +296,7 @@ class Replays(GameWindowTest):
             out.write("epoch:1700000000\n@6000 enter\n@13500 down\n@14000 enter\n@16000 space\n@16500 down\n"
                       "@17000 enter\n")
         game, _ = self.start("--replay", replay, "--trace", watched)
+        self.as_fast_as_the_machine_allows()
         self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1)
         self.assertEqual(self.simulate(replay, simulated), "end: exit 1 at 37392 ms")
         trace = read(simulated)
@@ -296,13 +305,20 @@ class Replays(GameWindowTest):
             self.assertIn(call, trace)
         self.assertTrue(read(watched) == trace, "the watched replay's trace and the simulator's differ")
 
-    def test_a_key_stops_watching_with_the_status_of_exit(self):
+    def test_esc_stops_watching_with_the_status_of_exit_and_no_other_key_does(self):
         replay, trace = self.path("long.txt"), self.path("watched.jsonl")
         with open(replay, "w") as out:
             out.write("@600000 enter\n")
         game, window = self.start("--replay", replay, "--trace", trace)
-        time.sleep(1)
         self.x.keys("space")
+        wait_for("the title saying the replay is paused",
+                 lambda: window_title(self.x, window).endswith(" of 10:00.00, 1x, paused"))
+        # A key of no meaning to a watcher, a key the game would take, and play on.
+        self.x.keys("a", "Down", "space")
+        wait_for("the title saying the replay plays on after its pause", lambda: re.fullmatch(
+            r"QUORBINEX - watching \d:\d\d\.\d\d of 10:00\.00, 1x", window_title(self.x, window)))
+        self.assertIsNone(game.poll())
+        self.x.keys("Escape")
         self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1)
         self.assertNotIn(b'"op":"exit"', read(trace))
         self.assertIn(b'"op":"delay"', read(trace))

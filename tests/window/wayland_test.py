@@ -13,8 +13,9 @@ import sys
 import time
 import unittest
 
-from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, WIDTH, box_at, check_the_box_moves_up, expect_end,
-                         shows_menu, start_game, stop, wait_for_picture)
+from game_window import (BLACK, BLUE, CYAN, DARK_GREY, HEIGHT, WIDTH, box_at, check_the_box_moves_up,
+                         check_play_stood_still_in_one_wait, expect_end, from_the_menu, shows_menu,
+                         start_game, stop, wait_for_picture)
 from sway_session import OUTPUT_HEIGHT, OUTPUT_WIDTH, SwaySession, missing_tools
 from xvfb_session import wait_for
 
@@ -31,11 +32,19 @@ class GameOnWayland(unittest.TestCase):
         self.desktop = SwaySession()
         self.addCleanup(self.desktop.close)
         self.before_game()
-        self.game, self.window = start_game(self.desktop, PROGRAM, *self.ARGS, **self.env_changes)
+        self.game, self.window = start_game(self.desktop, PROGRAM, *self.from_the_menu(), *self.ARGS,
+                                            **self.env_changes)
         self.addCleanup(stop, self.game)
 
     def before_game(self):
         self.desktop.hold_keyboard()
+
+    def from_the_menu(self):
+        """game_window.from_the_menu, with a replay the game's user may write."""
+        start = from_the_menu(self.desktop.runtime)
+        if self.desktop.user:
+            os.chown(start[1], *self.desktop.user)
+        return start
 
     def wait_for_picture(self, what, condition):
         return wait_for_picture(self.desktop, self.window, self.game, what, condition)
@@ -152,7 +161,7 @@ class AwayOnAnotherWorkspace(GameOnWayland):
         self.trace = os.path.join(self.desktop.runtime, "trace.jsonl")
         self.ARGS = ("--trace", self.trace, "--trace-clock", "real")
 
-    def test_play_stands_still_in_one_wait_while_the_window_is_away(self):
+    def test_play_stands_still_while_the_window_is_away(self):
         self.wait_for_menu()
         self.desktop.keys("Return")
         self.wait_for_picture("play", lambda v: v.at(0, 0) == BLUE and box_at(v, 409))
@@ -164,9 +173,7 @@ class AwayOnAnotherWorkspace(GameOnWayland):
         self.expect_end(1)
         with open(self.trace) as file:
             calls = [json.loads(line) for line in file]
-        before, after = max(zip(calls, calls[1:]), key=lambda pair: pair[1]["t"] - pair[0]["t"])
-        self.assertGreater(after["t"] - before["t"], self.AWAY_S * 1000 * 0.9)
-        self.assertEqual(before["op"], "delay")
+        check_play_stood_still_in_one_wait(self, calls, self.AWAY_S)
 
 
 class KeysFromASecondKeyboard(GameOnWayland):
@@ -180,7 +187,7 @@ class KeysFromASecondKeyboard(GameOnWayland):
         for run in range(self.RUNS):
             with self.subTest(run=run):
                 if run:
-                    self.game, self.window = start_game(self.desktop, PROGRAM)
+                    self.game, self.window = start_game(self.desktop, PROGRAM, *self.from_the_menu())
                     self.addCleanup(stop, self.game)
                 self.wait_for_menu()
                 self.desktop.keys("Down")
