@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 
 #include "platform/hosting/output_file.h"
@@ -40,21 +41,33 @@ std::int64_t hundred_nanoseconds(const FILETIME& time) {
 
 // Windows has no signal for it: a thread of its own looks at the processor time, often enough
 // that a run stops within a tenth of a second of its bound.
+// 0: no bound of ours.
+std::atomic<std::int64_t> bound_seconds{0};
+
 void limit_cpu_time(std::int64_t seconds) {
     if (seconds == 0) return;
-    std::thread([seconds] {
-        const std::int64_t bound = seconds * 10'000'000;
+    bound_seconds = seconds;
+    std::thread([] {
         for (;;) {
             FILETIME created{}, exited{}, kernel{}, user{};
             if (GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user) &&
-                hundred_nanoseconds(kernel) + hundred_nanoseconds(user) >= bound)
+                hundred_nanoseconds(kernel) + hundred_nanoseconds(user) >= bound_seconds * 10'000'000)
                 stop_at_cpu_limit(0);
             Sleep(100);
         }
     }).detach();
 }
 
+void add_cpu_time(std::int64_t seconds) {
+    if (bound_seconds != 0) bound_seconds += seconds;
+}
+
 #else
+
+namespace {
+// Whether the bound in force is the one limit_cpu_time set.
+bool bound_is_ours = false;
+}  // namespace
 
 void limit_cpu_time(std::int64_t seconds) {
     if (seconds == 0) return;
@@ -64,6 +77,14 @@ void limit_cpu_time(std::int64_t seconds) {
     if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= wanted) return;
     limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
     std::signal(SIGXCPU, stop_at_cpu_limit);
+    bound_is_ours = setrlimit(RLIMIT_CPU, &limit) == 0;
+}
+
+void add_cpu_time(std::int64_t seconds) {
+    rlimit limit{};
+    if (!bound_is_ours || getrlimit(RLIMIT_CPU, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+    const rlim_t room = limit.rlim_max == RLIM_INFINITY ? RLIM_INFINITY - 1 : limit.rlim_max;
+    limit.rlim_cur = std::min(room, limit.rlim_cur + static_cast<rlim_t>(seconds));
     setrlimit(RLIMIT_CPU, &limit);
 }
 

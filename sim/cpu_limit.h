@@ -11,4 +11,8 @@ namespace sim {
 // target as it was. A lower bound the system already sets (ulimit -t) stays.
 void limit_cpu_time(std::int64_t seconds);
 
+// Moves the bound set by limit_cpu_time `seconds` further on, for work that the run's clock
+// pays for (a video's frames); a bound of the system's, or none, stays as it is.
+void add_cpu_time(std::int64_t seconds);
+
 }  // namespace sim

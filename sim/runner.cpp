@@ -15,6 +15,7 @@
 #include "sim/shot_schedule.h"
 #include "sim/speaker_recording.h"
 #include "sim/stop_signals.h"
+#include "sim/video_recording.h"
 
 namespace sim {
 
@@ -32,15 +33,18 @@ public:
             trace_file_.emplace(*options.trace_path, "trace");
             tracer_.emplace(*trace_file_);
         }
+        if (options.video_path) video_.emplace(options);
     }
 
     platform::Tracer* tracer() { return tracer_ ? &*tracer_ : nullptr; }
 
     void waited(std::int64_t from_us, std::int64_t to_us, const platform::Picture& shown) override {
         shots_.waited(from_us, to_us, shown);
+        if (video_) video_->waited(from_us, to_us, shown);
     }
     void speaker(std::int64_t at_us, int hz) override {
         if (sound_) sound_->tone(at_us, hz);
+        if (video_) video_->speaker(at_us, hz);
     }
 
     // The files replace their targets all together, once every one of them is complete.
@@ -51,9 +55,11 @@ public:
             sound_file_->complete();
         }
         if (trace_file_) trace_file_->complete();
+        if (video_) video_->finish(end_us, last);
         shots_.commit();
         if (sound_file_) sound_file_->commit();
         if (trace_file_) trace_file_->commit();
+        if (video_) video_->commit();
     }
 
 private:
@@ -62,6 +68,7 @@ private:
     std::optional<SpeakerRecording> sound_;
     std::optional<platform::OutputFile> trace_file_;
     std::optional<platform::TraceWriter> tracer_;
+    std::optional<VideoRecording> video_;
 };
 
 // What the simulator is doing, for the message of an internal error.
@@ -116,7 +123,9 @@ int run_program(std::span<const std::string_view> args, const GameEntry& game, s
         } else {
             refuse_shared_files(options);
             limit_cpu_time(options.cpu_limit_seconds);
-            out << end_line(run(options, game)) << '\n';
+            // A video on standard output leaves it no room for the end line.
+            std::ostream& end_out = options.video_path == "-" ? err : out;
+            end_out << end_line(run(options, game)) << '\n';
         }
         errno = 0;
         out.flush();
