@@ -64,7 +64,8 @@ VideoSpan video_span(std::string_view text) {
     VideoSpan span;
     if (colon > 0) span.from_ms = milliseconds("--video-span", text.substr(0, colon));
     if (colon + 1 < text.size()) span.to_ms = milliseconds("--video-span", text.substr(colon + 1));
-    if (span.to_ms && *span.to_ms == span.from_ms) fail("option --video-span: " + quoted_token(text) + " is empty");
+    if (span.to_ms && *span.to_ms == span.from_ms)
+        fail("option --video-span: " + quoted_token(text) + " is empty");
     if (span.to_ms && *span.to_ms < span.from_ms)
         fail("option --video-span: " + quoted_token(text) + " ends before it starts");
     if (span.to_ms && *span.to_ms - span.from_ms > std::int64_t{longest_video_hours} * 3'600'000)
@@ -139,8 +140,8 @@ Options parse_options(std::span<const std::string_view> args) {
     if (!options.video_path && options.video_span) fail("option --video-span needs --video");
     if (!options.video_path && options.video_scale) fail("option --video-scale needs --video");
     if (options.video_path && !video_format_of(*options.video_path))
-        fail("option --video: " + quoted_token(*options.video_path) + " names no video format; end its name in " +
-             video_formats_named());
+        fail("option --video: " + quoted_token(*options.video_path) +
+             " names no video format; end its name in " + video_formats_named());
     return options;
 }
 

@@ -5,8 +5,8 @@
 #include <exception>
 #include <map>
 #include <stdexcept>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 extern "C" {
@@ -70,7 +70,8 @@ public:
                 end_ = position_;
             }
             if (position_ < end_) {
-                const auto over = std::min<std::size_t>(view.size(), static_cast<std::size_t>(end_ - position_));
+                const auto over =
+                    std::min<std::size_t>(view.size(), static_cast<std::size_t>(end_ - position_));
                 out_.write_at(static_cast<std::uint64_t>(position_), view.substr(0, over));
                 view.remove_prefix(over);
                 position_ += static_cast<std::int64_t>(over);
@@ -89,10 +90,17 @@ public:
     std::int64_t seek(std::int64_t offset, int whence) noexcept {
         if (whence & AVSEEK_SIZE) return end_;
         switch (whence & ~AVSEEK_FORCE) {
-        case SEEK_SET: position_ = offset; break;
-        case SEEK_CUR: position_ += offset; break;
-        case SEEK_END: position_ = end_ + offset; break;
-        default: return AVERROR(EINVAL);
+            case SEEK_SET:
+                position_ = offset;
+                break;
+            case SEEK_CUR:
+                position_ += offset;
+                break;
+            case SEEK_END:
+                position_ = end_ + offset;
+                break;
+            default:
+                return AVERROR(EINVAL);
         }
         return position_;
     }
@@ -117,16 +125,20 @@ std::int64_t seek_bytes(void* opaque, std::int64_t offset, int whence) {
     return static_cast<OutputBytes*>(opaque)->seek(offset, whence);
 }
 
-const AVCodec* encoder_named(std::string_view name) { return avcodec_find_encoder_by_name(std::string(name).c_str()); }
+const AVCodec* encoder_named(std::string_view name) {
+    return avcodec_find_encoder_by_name(std::string(name).c_str());
+}
 
 bool has_encoders(const VideoFormat& format) {
-    return encoder_named(format.video_encoder) && (format.audio_encoder.empty() || encoder_named(format.audio_encoder));
+    return encoder_named(format.video_encoder) &&
+           (format.audio_encoder.empty() || encoder_named(format.audio_encoder));
 }
 
 // A format whose encoders are missing is refused at once, with one the libraries can write.
 void refuse_without_encoders(const VideoFormat& format) {
     if (has_encoders(format)) return;
-    const std::string_view missing = encoder_named(format.video_encoder) ? format.audio_name : format.video_name;
+    const std::string_view missing =
+        encoder_named(format.video_encoder) ? format.audio_name : format.video_name;
     std::string message = "--video: the FFmpeg at hand has no " + std::string(missing) + " encoder for " +
                           std::string(format.extension);
     for (const VideoFormat& other : video_formats()) {
@@ -177,8 +189,8 @@ PlanarColours yuv_of_standard_colours() {
             pixel[3] = 0;
         }
     }
-    SwsContext* scaler = made(sws_getContext(width, height, AV_PIX_FMT_RGB0, width, height, AV_PIX_FMT_YUV420P,
-                                             SWS_POINT, nullptr, nullptr, nullptr),
+    SwsContext* scaler = made(sws_getContext(width, height, AV_PIX_FMT_RGB0, width, height,
+                                             AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr),
                               "a colour converter");
     // BT.709, the coding players assume for pictures as large as these, in its limited range.
     const int* coefficients = sws_getCoefficients(SWS_CS_ITU709);
@@ -207,8 +219,9 @@ public:
         refuse_without_encoders(format);
         // What goes wrong is told once, by the simulator; the libraries' notes are for their own tools.
         av_log_set_level(AV_LOG_QUIET);
-        check(avformat_alloc_output_context2(&container_, nullptr, std::string(format.muxer).c_str(), nullptr),
-              "making the container");
+        check(
+            avformat_alloc_output_context2(&container_, nullptr, std::string(format.muxer).c_str(), nullptr),
+            "making the container");
         constexpr int buffer_size = 64 * 1024;
         auto* buffer = static_cast<unsigned char*>(made(av_malloc(buffer_size), "a buffer"));
         container_->pb = avio_alloc_context(buffer, buffer_size, 1, &bytes_, nullptr, write_bytes,
@@ -347,8 +360,8 @@ private:
         check(avcodec_parameters_from_context(audio_stream_->codecpar, &c), "the sound stream");
         audio_stream_->time_base = c.time_base;
         SwrContext* resampler = nullptr;
-        check(swr_alloc_set_opts2(&resampler, &mono, c.sample_fmt, c.sample_rate, &mono, AV_SAMPLE_FMT_S16, rate, 0,
-                                  nullptr),
+        check(swr_alloc_set_opts2(&resampler, &mono, c.sample_fmt, c.sample_rate, &mono, AV_SAMPLE_FMT_S16,
+                                  rate, 0, nullptr),
               "making the resampler");
         resampler_.reset(resampler);
         check(swr_init(resampler), "the resampler");
@@ -382,7 +395,8 @@ private:
             }
             auto* palette = reinterpret_cast<std::uint32_t*>(f.data[1]);
             for (std::size_t e = 0; e < 256; ++e)
-                palette[e] = e < 16 ? 0xFF000000u | platform::standard_colours[picture.palette[e]] : 0xFF000000u;
+                palette[e] =
+                    e < 16 ? 0xFF000000u | platform::standard_colours[picture.palette[e]] : 0xFF000000u;
             return;
         }
         // Each plane: a row of the picture through the plane's table, each pixel `across`
@@ -392,10 +406,12 @@ private:
             for (int y = 0; y < screen_height; ++y) {
                 const auto row = picture.row(y);
                 for (int copy = 0; copy < down; ++copy) {
-                    auto* out = reinterpret_cast<Sample*>(f.data[plane] + (y * down + copy) * f.linesize[plane]);
+                    auto* out =
+                        reinterpret_cast<Sample*>(f.data[plane] + (y * down + copy) * f.linesize[plane]);
                     if (copy > 0) {
-                        std::copy_n(reinterpret_cast<const Sample*>(f.data[plane] + y * down * f.linesize[plane]),
-                                    screen_width * across, out);
+                        std::copy_n(
+                            reinterpret_cast<const Sample*>(f.data[plane] + y * down * f.linesize[plane]),
+                            screen_width * across, out);
                         continue;
                     }
                     for (const std::uint8_t index : row) {
@@ -518,7 +534,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<VideoEncoder> open_video_encoder(platform::Output& out, const VideoFormat& format, int scale) {
+std::unique_ptr<VideoEncoder> open_video_encoder(platform::Output& out, const VideoFormat& format,
+                                                 int scale) {
     return std::make_unique<FfmpegEncoder>(out, format, scale);
 }
 

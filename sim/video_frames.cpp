@@ -15,7 +15,8 @@ std::string ms(std::int64_t us) { return std::to_string(us / 1000) + " ms"; }
 
 }  // namespace
 
-VideoFrames::VideoFrames(std::int64_t from_us, std::optional<std::int64_t> to_us, std::int64_t period_us, Sink sink)
+VideoFrames::VideoFrames(std::int64_t from_us, std::optional<std::int64_t> to_us, std::int64_t period_us,
+                         Sink sink)
     : from_us_(from_us), to_us_(to_us), period_us_(period_us), sink_(std::move(sink)) {}
 
 void VideoFrames::emit_before(std::int64_t until_us, const platform::Picture& picture) {

@@ -44,7 +44,8 @@ void VideoProgress::at(std::int64_t done_us) {
     char rate[32];
     std::snprintf(rate, sizeof rate, ", %.1fx real time", speed);
     line += rate;
-    if (total_us_ && speed > 0) line += ", " + seconds((static_cast<double>(*total_us_) / 1e6 - done) / speed) + " left";
+    if (total_us_ && speed > 0)
+        line += ", " + seconds((static_cast<double>(*total_us_) / 1e6 - done) / speed) + " left";
     put(line + "\033[K");
     written_ = true;
 }

@@ -33,13 +33,15 @@ VideoRecording::VideoRecording(const Options& options)
       file_(*options.video_path, "video"),
       encoder_(open_video_encoder(file_, format_, options.video_scale.value_or(format_.default_scale))),
       frames_((options.video_span ? options.video_span->from_ms : 0) * 1000,
-              us_of(options.video_span ? options.video_span->to_ms : std::nullopt), 1'000'000 / format_.frames_per_second,
+              us_of(options.video_span ? options.video_span->to_ms : std::nullopt),
+              1'000'000 / format_.frames_per_second,
               [this](std::int64_t index, const platform::Picture& picture) { frame(index, picture); }),
       from_us_((options.video_span ? options.video_span->from_ms : 0) * 1000),
       progress_(expected_length_us(options)) {}
 
 void VideoRecording::frame(std::int64_t index, const platform::Picture& picture) {
-    const bool changed = !last_frame_ || last_frame_->pixels != picture.pixels || last_frame_->palette != picture.palette;
+    const bool changed =
+        !last_frame_ || last_frame_->pixels != picture.pixels || last_frame_->palette != picture.palette;
     if (changed) last_frame_ = picture;
     encoder_->frame(index, picture, changed);
     const std::int64_t paid = (index + 1) / format_.frames_per_second;
@@ -62,9 +64,11 @@ void VideoRecording::sound_until(std::int64_t at_us) {
         const std::span<std::int16_t> part(chunk.data(), count);
         synth_.render(part);
         // What lies before the span is rendered all the same, so that its tones go on into it.
-        const std::int64_t skipped = std::clamp<std::int64_t>(first - samples_rendered_, 0, static_cast<std::int64_t>(count));
+        const std::int64_t skipped =
+            std::clamp<std::int64_t>(first - samples_rendered_, 0, static_cast<std::int64_t>(count));
         samples_rendered_ += static_cast<std::int64_t>(count);
-        if (static_cast<std::size_t>(skipped) < count) encoder_->sound(part.subspan(static_cast<std::size_t>(skipped)));
+        if (static_cast<std::size_t>(skipped) < count)
+            encoder_->sound(part.subspan(static_cast<std::size_t>(skipped)));
     }
 }
 
