@@ -6,7 +6,7 @@
 namespace sim {
 
 std::unique_ptr<VideoEncoder> open_video_encoder(platform::Output&, const VideoFormat&, int) {
-    throw Error("--video: this build of the simulator has no video; the Linux one writes it");
+    throw Error("--video: the Windows simulator writes no video; the Linux one does");
 }
 
 }  // namespace sim
