@@ -221,9 +221,9 @@ The run ends with one last line on standard output, and exit status 0:
   end: time limit at T ms           --until was reached
 Files are written whole or not at all: a file beside the target, renamed over it when the
 run has ended and every file is complete, all together; a pipe or a device is written as a
-stream and never removed. No output but --video - may be standard output, which carries the end line. A WAV past 4 GiB is
-RF64; a WAV to a pipe has the header of unknown sizes; a video to a pipe streams (an .mp4
-in fragments).
+stream and never removed. No output but --video - may be standard output, which carries
+the end line. A WAV past 4 GiB is RF64; a WAV to a pipe has the header of unknown sizes; a
+video to a pipe streams (an .mp4 in fragments).
 A bad option or key script token (named with its file and line), a file that cannot be read
 or written, two options naming one file, or an end line that cannot be written ends the
 simulator with status 2 and a message that names it; an internal error (out of memory) with
