@@ -17,10 +17,8 @@ std::string seconds(double value) {
     return text;
 }
 
-// Straight to the descriptor, as the end line's message does, past any buffer.
-void put(const std::string& text) {
-    [[maybe_unused]] const auto written = write(STDERR_FILENO, text.data(), text.size());
-}
+// Standard error has no buffer: each line reaches the terminal whole, at once.
+void put(const std::string& text) { std::fputs(text.c_str(), stderr); }
 
 }  // namespace
 
