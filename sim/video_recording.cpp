@@ -1,10 +1,13 @@
 #include "sim/video_recording.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <vector>
 
 #include "sim/cpu_limit.h"
+#include "sim/error.h"
 
 namespace sim {
 
@@ -21,6 +24,13 @@ std::optional<std::int64_t> expected_length_us(const Options& options) {
     return std::nullopt;
 }
 
+// Matroska's bytes would fill a terminal with noise, and reach no player.
+const std::string& checked_path(const Options& options) {
+    if (*options.video_path == "-" && isatty(STDOUT_FILENO) == 1)
+        throw Error("--video -: standard output is a terminal; pipe it to a player (| mpv -) or name a file");
+    return *options.video_path;
+}
+
 std::optional<std::int64_t> us_of(std::optional<std::int64_t> ms) {
     if (!ms) return std::nullopt;
     return *ms * 1000;
@@ -30,7 +40,7 @@ std::optional<std::int64_t> us_of(std::optional<std::int64_t> ms) {
 
 VideoRecording::VideoRecording(const Options& options)
     : format_(*video_format_of(*options.video_path)),
-      file_(*options.video_path, "video"),
+      file_(checked_path(options), "video"),
       encoder_(open_video_encoder(file_, format_, options.video_scale.value_or(format_.default_scale))),
       frames_((options.video_span ? options.video_span->from_ms : 0) * 1000,
               us_of(options.video_span ? options.video_span->to_ms : std::nullopt),

@@ -195,6 +195,14 @@ class Progress(VideoTest):
         self.assertIn("quorbinex-sim: video ", text)
         self.assertRegex(text, r"\rquorbinex-sim: video \d+\.\d s of 8\.0 s, \d+\.\dx real time, \d+\.\d s left\x1b\[K")
         self.assertTrue(text.endswith("\r\x1b[K"), repr(text[-40:]))
+        # Standard output a terminal: no Matroska for it.
+        leader, follower = pty.openpty()
+        refused = subprocess.run([SIM, "--until", "100", "--video", "-"], stdout=follower, stderr=subprocess.PIPE)
+        os.close(follower)
+        os.close(leader)
+        self.assertEqual(refused.returncode, 2)
+        self.assertEqual(refused.stderr, b"quorbinex-sim: --video -: standard output is a terminal; "
+                                         b"pipe it to a player (| mpv -) or name a file\n")
         quiet = run(["--keys", "@1000 enter", "--until", "8000", "--video", self.path("v.mkv")])
         self.assertEqual((quiet.returncode, quiet.stderr), (0, b""))
 
