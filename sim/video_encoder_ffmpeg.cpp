@@ -322,7 +322,10 @@ private:
             c.color_trc = AVCOL_TRC_BT709;
             c.gop_size = 2 * format_.frames_per_second;
             if (name == "libx264") {
-                set_option(c.priv_data, "preset", "superfast");
+                // The fastest: in play every frame changes, at twice the size; at the same
+                // quality it takes half superfast's processor time for a fifth more bytes, and
+                // leaves the pixels' edges sharp, unsmoothed by the deblocking filter.
+                set_option(c.priv_data, "preset", "ultrafast");
                 set_option(c.priv_data, "crf", "20");
             } else {
                 // VP9's real-time settings, which still code flat pictures well.
