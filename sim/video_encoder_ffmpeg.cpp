@@ -2,6 +2,7 @@
 // 7.1 (Debian 13) both have.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <stdexcept>
@@ -380,71 +381,72 @@ private:
 
     // The picture into the frame to send, each pixel `scale_` by `scale_`.
     void convert(const platform::Picture& picture) {
-        if (!picture_) {
-            picture_.reset(made(av_frame_alloc(), "a video frame"));
+        if (!picture_) picture_.reset(made(av_frame_alloc(), "a video frame"));
+        // Every byte is written again: a frame the encoder still holds is left to it, not copied.
+        if (!picture_->buf[0] || !av_frame_is_writable(picture_.get())) {
+            av_frame_unref(picture_.get());
             picture_->format = video_->pix_fmt;
             picture_->width = video_->width;
             picture_->height = video_->height;
             check(av_frame_get_buffer(picture_.get(), 0), "a video frame's buffer");
-        } else {
-            // The encoder may still hold the last one.
-            check(av_frame_make_writable(picture_.get()), "a video frame's buffer");
         }
         AVFrame& f = *picture_;
+        const auto through_palette = [&picture](const auto& table) {
+            std::array<std::remove_cvref_t<decltype(table[0])>, 16> by_index{};
+            for (std::size_t e = 0; e < 16; ++e) by_index[e] = table[picture.palette[e]];
+            return by_index;
+        };
         if (video_->pix_fmt == AV_PIX_FMT_PAL8) {
-            for (int y = 0; y < screen_height; ++y) {
-                const auto row = picture.row(y);
-                std::copy(row.begin(), row.end(), f.data[0] + y * f.linesize[0]);
-            }
+            fill_plane(f.data[0], f.linesize[0], picture, through_palette(identity_), scale_, scale_);
             auto* palette = reinterpret_cast<std::uint32_t*>(f.data[1]);
             for (std::size_t e = 0; e < 256; ++e)
                 palette[e] =
                     e < 16 ? 0xFF000000u | platform::standard_colours[picture.palette[e]] : 0xFF000000u;
-            return;
-        }
-        // Each plane: a row of the picture through the plane's table, each pixel `across`
-        // times, and that row `down` times.
-        const auto fill = [&](int plane, int across, int down, const auto& colour_of) {
-            using Sample = std::remove_cvref_t<decltype(colour_of(0))>;
-            for (int y = 0; y < screen_height; ++y) {
-                const auto row = picture.row(y);
-                for (int copy = 0; copy < down; ++copy) {
-                    auto* out =
-                        reinterpret_cast<Sample*>(f.data[plane] + (y * down + copy) * f.linesize[plane]);
-                    if (copy > 0) {
-                        std::copy_n(
-                            reinterpret_cast<const Sample*>(f.data[plane] + y * down * f.linesize[plane]),
-                            screen_width * across, out);
-                        continue;
-                    }
-                    for (const std::uint8_t index : row) {
-                        const Sample sample = colour_of(picture.palette[index]);
-                        for (int i = 0; i < across; ++i) *out++ = sample;
-                    }
+        } else if (video_->pix_fmt == AV_PIX_FMT_BGR0) {
+            // BGR0 in memory is 0x00RRGGBB as a little-endian word.
+            fill_plane(f.data[0], f.linesize[0], picture, through_palette(platform::standard_colours), scale_,
+                       scale_);
+        } else {
+            fill_plane(f.data[0], f.linesize[0], picture, through_palette(colours_.planes[0]), scale_,
+                       scale_);
+            // Chroma at half the resolution: at an even scale each of its samples lies within one
+            // pixel of the picture; at an odd one, half of them take the pixel to their left.
+            for (int plane = 1; plane < 3; ++plane) {
+                const auto by_index = through_palette(colours_.planes[static_cast<std::size_t>(plane)]);
+                if (scale_ % 2 == 0) {
+                    fill_plane(f.data[plane], f.linesize[plane], picture, by_index, scale_ / 2, scale_ / 2);
+                    continue;
+                }
+                for (int y = 0; y < f.height / 2; ++y) {
+                    const auto row = picture.row(2 * y / scale_);
+                    std::uint8_t* out = f.data[plane] + y * f.linesize[plane];
+                    for (int x = 0; x < f.width / 2; ++x)
+                        out[x] = by_index[row[static_cast<std::size_t>(2 * x / scale_)]];
                 }
             }
-        };
-        if (video_->pix_fmt == AV_PIX_FMT_BGR0) {
-            // BGR0 in memory is 0x00RRGGBB as a little-endian word.
-            fill(0, scale_, scale_, [](std::uint8_t colour) { return platform::standard_colours[colour]; });
-            return;
         }
-        fill(0, scale_, scale_, [this](std::uint8_t colour) { return colours_.planes[0][colour]; });
-        // Chroma at half the resolution: at an even scale each of its samples lies within one
-        // pixel of the picture; at an odd one, half of them take the pixel to their left.
-        for (int plane = 1; plane < 3; ++plane) {
-            const auto& table = colours_.planes[static_cast<std::size_t>(plane)];
-            const auto colour_of = [&table](std::uint8_t colour) { return table[colour]; };
-            if (scale_ % 2 == 0) {
-                fill(plane, scale_ / 2, scale_ / 2, colour_of);
-                continue;
+    }
+
+    // A plane of `Sample`s: each pixel of the picture through `by_index`, `across` times along
+    // its row and `down` rows.
+    template <typename Sample>
+    static void fill_plane(std::uint8_t* data, int linesize, const platform::Picture& picture,
+                           const std::array<Sample, 16> by_index, int across, int down) {
+        const std::size_t row_bytes = sizeof(Sample) * screen_width * static_cast<std::size_t>(across);
+        for (int y = 0; y < screen_height; ++y) {
+            const std::uint8_t* in = picture.row(y).data();
+            auto* const first = reinterpret_cast<Sample*>(data + y * down * linesize);
+            Sample* out = first;
+            if (across == 1) {
+                for (int x = 0; x < screen_width; ++x) out[x] = by_index[in[x]];
+            } else if (across == 2) {
+                for (int x = 0; x < screen_width; ++x) out[2 * x] = out[2 * x + 1] = by_index[in[x]];
+            } else {
+                for (int x = 0; x < screen_width; ++x)
+                    for (int i = 0; i < across; ++i) *out++ = by_index[in[x]];
             }
-            for (int y = 0; y < f.height / 2; ++y) {
-                const auto row = picture.row(2 * y / scale_);
-                std::uint8_t* out = f.data[plane] + y * f.linesize[plane];
-                for (int x = 0; x < f.width / 2; ++x)
-                    out[x] = colour_of(picture.palette[row[static_cast<std::size_t>(2 * x / scale_)]]);
-            }
+            for (int copy = 1; copy < down; ++copy)
+                std::memcpy(data + (y * down + copy) * linesize, first, row_bytes);
         }
     }
 
@@ -526,6 +528,8 @@ private:
     std::int64_t pending_index_ = -1;
     std::map<std::int64_t, std::int64_t> durations_;  // of the frames the encoder holds, by index
     PlanarColours colours_;
+    static constexpr std::array<std::uint8_t, 16> identity_{0, 1, 2,  3,  4,  5,  6,  7,
+                                                            8, 9, 10, 11, 12, 13, 14, 15};
     Context audio_;
     AVStream* audio_stream_ = nullptr;
     Resampler resampler_;

@@ -112,6 +112,12 @@ class FramesAndSound(VideoTest):
         frames = decoded(self.path("v.gif"), rate=50)
         self.assertEqual(len(frames), len(expected))
         self.assertTrue(frames == expected, "GIF frames unlike their shots")
+        # Twice the size, each pixel a block of 2 by 2: one pixel of each block is the shot's.
+        result = run(["--keys-file", SCRIPT, "--until", str(end), "--video-span", f"{start}:{end}", "--video-scale",
+                      "2", "--video", self.path("v2.gif")])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        frames = decoded(self.path("v2.gif"), rate=50, scale="scale=640:480:flags=neighbor,")
+        self.assertTrue(frames == expected, "scaled GIF frames unlike their shots")
 
 
 class Formats(VideoTest):
