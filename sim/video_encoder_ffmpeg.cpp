@@ -158,9 +158,20 @@ struct FrameFree {
 struct PacketFree {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
+// The container and the output it was given, which the libraries leave to their caller to free.
+struct ContainerFree {
+    void operator()(AVFormatContext* container) const {
+        if (container->pb) {
+            av_freep(&container->pb->buffer);
+            avio_context_free(&container->pb);
+        }
+        avformat_free_context(container);
+    }
+};
 struct ResamplerFree {
     void operator()(SwrContext* resampler) const { swr_free(&resampler); }
 };
+using Container = std::unique_ptr<AVFormatContext, ContainerFree>;
 using Context = std::unique_ptr<AVCodecContext, ContextFree>;
 using Frame = std::unique_ptr<AVFrame, FrameFree>;
 using Packet = std::unique_ptr<AVPacket, PacketFree>;
@@ -220,9 +231,10 @@ public:
         refuse_without_encoders(format);
         // What goes wrong is told once, by the simulator; the libraries' notes are for their own tools.
         av_log_set_level(AV_LOG_QUIET);
-        check(
-            avformat_alloc_output_context2(&container_, nullptr, std::string(format.muxer).c_str(), nullptr),
-            "making the container");
+        AVFormatContext* container = nullptr;
+        check(avformat_alloc_output_context2(&container, nullptr, std::string(format.muxer).c_str(), nullptr),
+              "making the container");
+        container_.reset(container);
         constexpr int buffer_size = 64 * 1024;
         auto* buffer = static_cast<unsigned char*>(made(av_malloc(buffer_size), "a buffer"));
         container_->pb = avio_alloc_context(buffer, buffer_size, 1, &bytes_, nullptr, write_bytes,
@@ -239,21 +251,11 @@ public:
         // An MP4 keeps its index at the end; streamed, it comes in fragments players play as they come.
         if (format.muxer == "mp4" && !bytes_.seekable())
             av_dict_set(&options, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
-        const int written = avformat_write_header(container_, &options);
+        const int written = avformat_write_header(container_.get(), &options);
         av_dict_free(&options);
         bytes_.rethrow();
         check(written, "writing the container's header");
         packet_.reset(made(av_packet_alloc(), "a packet"));
-    }
-
-    ~FfmpegEncoder() override {
-        if (container_) {
-            if (container_->pb) {
-                av_freep(&container_->pb->buffer);
-                avio_context_free(&container_->pb);
-            }
-            avformat_free_context(container_);
-        }
     }
 
     void frame(std::int64_t index, const platform::Picture& picture, bool changed) override {
@@ -285,7 +287,7 @@ public:
             if (audio_filled_ > 0) send_audio_frame();
             send_audio(nullptr);
         }
-        const int ended = av_write_trailer(container_);
+        const int ended = av_write_trailer(container_.get());
         bytes_.rethrow();
         check(ended, "writing the container's end");
         avio_flush(container_->pb);
@@ -340,7 +342,7 @@ private:
         }
         if (container_->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         check(avcodec_open2(&c, codec, nullptr), "opening the video encoder");
-        video_stream_ = made(avformat_new_stream(container_, nullptr), "a video stream");
+        video_stream_ = made(avformat_new_stream(container_.get(), nullptr), "a video stream");
         check(avcodec_parameters_from_context(video_stream_->codecpar, &c), "the video stream");
         video_stream_->time_base = c.time_base;
         video_stream_->avg_frame_rate = c.framerate;
@@ -360,7 +362,7 @@ private:
         c.time_base = {1, c.sample_rate};
         if (container_->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         check(avcodec_open2(&c, codec, nullptr), "opening the sound encoder");
-        audio_stream_ = made(avformat_new_stream(container_, nullptr), "a sound stream");
+        audio_stream_ = made(avformat_new_stream(container_.get(), nullptr), "a sound stream");
         check(avcodec_parameters_from_context(audio_stream_->codecpar, &c), "the sound stream");
         audio_stream_->time_base = c.time_base;
         SwrContext* resampler = nullptr;
@@ -483,7 +485,7 @@ private:
             }
             av_packet_rescale_ts(packet_.get(), context.time_base, stream->time_base);
             packet_->stream_index = stream->index;
-            const int written = av_interleaved_write_frame(container_, packet_.get());
+            const int written = av_interleaved_write_frame(container_.get(), packet_.get());
             bytes_.rethrow();
             check(written, "writing the container");
         }
@@ -521,7 +523,7 @@ private:
     const VideoFormat& format_;
     OutputBytes bytes_;
     int scale_;
-    AVFormatContext* container_ = nullptr;
+    Container container_;
     Context video_;
     AVStream* video_stream_ = nullptr;
     Frame picture_;
