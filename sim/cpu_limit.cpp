@@ -40,11 +40,14 @@ constexpr std::int64_t none = std::numeric_limits<std::int64_t>::max();
 std::int64_t base_seconds = 0;        // --cpu-limit's, 0 for none
 std::int64_t granted_seconds = none;  // what the bound is now, ours or the shell's
 std::int64_t shells_seconds = none;   // the soft limit the shell set before the run
+std::int64_t added_seconds = 0;       // add_cpu_time's
+std::int64_t reached_ms = 0;          // game_clock_reached's
 
 // The bound for a run that has played `game_ms` of its clock.
 std::int64_t bound_at(std::int64_t game_ms) {
     if (base_seconds == 0) return shells_seconds;
-    return std::min(shells_seconds, base_seconds + game_ms / (cpu_second_per_game_seconds * 1000));
+    return std::min(shells_seconds,
+                    base_seconds + game_ms / (cpu_second_per_game_seconds * 1000) + added_seconds);
 }
 
 void say_whose(std::int64_t bound) {
@@ -87,6 +90,7 @@ void limit_cpu_time(std::int64_t seconds) {
 
 void game_clock_reached(std::int64_t game_ms) {
     if (base_seconds == 0) return;
+    reached_ms = std::max(reached_ms, game_ms);
     const std::int64_t bound = bound_at(game_ms);
     if (bound > granted_seconds) watched_bound = granted_seconds = bound;
 }
@@ -122,6 +126,7 @@ void limit_cpu_time(std::int64_t seconds) {
 
 void game_clock_reached(std::int64_t game_ms) {
     if (base_seconds == 0) return;
+    reached_ms = std::max(reached_ms, game_ms);
     const std::int64_t bound = bound_at(game_ms);
     if (bound <= granted_seconds) return;
     granted_seconds = bound;
@@ -130,5 +135,11 @@ void game_clock_reached(std::int64_t game_ms) {
 }
 
 #endif
+
+void add_cpu_time(std::int64_t seconds) {
+    if (base_seconds == 0) return;
+    added_seconds += seconds;
+    game_clock_reached(reached_ms);
+}
 
 }  // namespace sim

@@ -23,4 +23,8 @@ void limit_cpu_time(std::int64_t seconds);
 // its keys or --until): the bound grows with it.
 void game_clock_reached(std::int64_t game_ms);
 
+// Moves the bound set by limit_cpu_time `seconds` further on, for work that the run's clock
+// pays for (a video's frames); a bound of the shell's stays as it is.
+void add_cpu_time(std::int64_t seconds);
+
 }  // namespace sim

@@ -7,6 +7,7 @@
 #include "platform/hosting/run_limits.h"
 #include "sim/cpu_limit.h"
 #include "sim/error.h"
+#include "sim/video_format.h"
 
 namespace sim {
 
@@ -58,6 +59,23 @@ ShotRequest shot(std::string_view text) {
     return {milliseconds("--shot", when), std::move(path)};
 }
 
+VideoSpan video_span(std::string_view text) {
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos)
+        fail("option --video-span: " + quoted_token(text) + " is not FROM:TO (ms; either may be left out)");
+    VideoSpan span;
+    if (colon > 0) span.from_ms = milliseconds("--video-span", text.substr(0, colon));
+    if (colon + 1 < text.size()) span.to_ms = milliseconds("--video-span", text.substr(colon + 1));
+    if (span.to_ms && *span.to_ms == span.from_ms)
+        fail("option --video-span: " + quoted_token(text) + " is empty");
+    if (span.to_ms && *span.to_ms < span.from_ms)
+        fail("option --video-span: " + quoted_token(text) + " ends before it starts");
+    if (span.to_ms && *span.to_ms - span.from_ms > std::int64_t{longest_video_hours} * 3'600'000)
+        fail("option --video-span: " + quoted_token(text) + " is longer than the longest video, " +
+             std::to_string(longest_video_hours) + " hours");
+    return span;
+}
+
 template <typename T>
 void set_once(std::optional<T>& slot, std::string_view option, T value) {
     if (slot) fail("option " + std::string(option) + " is given twice");
@@ -84,6 +102,17 @@ Options parse_options(std::span<const std::string_view> args) {
             set_once(options.trace_path, option, std::string(reader.value_of(option)));
         } else if (option == "--wav") {
             set_once(options.wav_path, option, std::string(reader.value_of(option)));
+        } else if (option == "--video") {
+            set_once(options.video_path, option, std::string(reader.value_of(option)));
+        } else if (option == "--video-span") {
+            set_once(options.video_span, option, video_span(reader.value_of(option)));
+        } else if (option == "--video-scale") {
+            const auto text = reader.value_of(option);
+            const auto scale = parse_integer(text, 1, largest_video_scale);
+            if (!scale)
+                fail("option --video-scale: bad factor " + quoted_token(text) + " (1 to " +
+                     std::to_string(largest_video_scale) + ")");
+            set_once(options.video_scale, option, static_cast<int>(*scale));
         } else if (option == "--shot") {
             options.shots.push_back(shot(reader.value_of(option)));
         } else if (option == "--until") {
@@ -110,6 +139,11 @@ Options parse_options(std::span<const std::string_view> args) {
     }
     if (inline_script && options.key_script_path) fail("options --keys and --keys-file: give one of them");
     if (inline_script) options.key_script = std::move(*inline_script);
+    if (!options.video_path && options.video_span) fail("option --video-span needs --video");
+    if (!options.video_path && options.video_scale) fail("option --video-scale needs --video");
+    if (options.video_path && !video_format_of(*options.video_path))
+        fail("option --video: " + quoted_token(*options.video_path) +
+             " names no video format; end its name in " + video_formats_named());
     return options;
 }
 
@@ -147,6 +181,16 @@ Options:
   --wav FILE           write the speaker's sound for the whole run, in virtual time, as a
                        44.1 kHz mono 16-bit WAV file; a run that goes on past 24 hours is
                        refused (status 2)
+  --video FILE         write the run as a video, frame for frame: each frame the picture as it
+                       stands during each 10 ms of the game's clock (20 ms in a GIF), with the
+                       sound --wav writes. The name's ending chooses the format: .mp4 (H.264
+                       and AAC), .webm (VP9 and Opus), .mkv (lossless: FFV1 and FLAC), .gif
+                       (the picture alone, its 16 colours exact). - writes Matroska (as .mkv)
+                       to standard output, and the end line goes to standard error. At most
+                       24 hours of the game's clock
+  --video-span FROM:TO the video shows the clock from FROM ms until just before TO ms; either
+                       may be left out (from the start, to the end of the run)
+  --video-scale N      each pixel N by N pixels, 1 to 4; default 2 for .mp4 and .webm, 1 else
   --until MS           end the run when a wait would take the clock past MS ms
   --epoch SECONDS      what the wall clock (time) reads at the start of the run; default the
                        key script's epoch, or 0
@@ -156,7 +200,8 @@ Options:
                        SECONDS of processor time, plus one for each minute of the game's
                        clock played up to the time of the script's last key (or --until), so
                        that a long game plays on while a few keys asking for days of work
-                       are stopped; default 20, 0 for no bound (a lower ulimit -t holds too)
+                       are stopped, and ten for each second of video written; default 20,
+                       0 for no bound (a lower ulimit -t holds too)
   --help               show this text
   --version            show the version
 
@@ -183,8 +228,9 @@ The run ends with one last line on standard output, and exit status 0:
   end: time limit at T ms           --until was reached
 Files are written whole or not at all: a file beside the target, renamed over it when the
 run has ended and every file is complete, all together; a pipe or a device is written as a
-stream and never removed. No output may be standard output, which carries the end line. A WAV past 4 GiB is
-RF64; a WAV to a pipe has the header of unknown sizes.
+stream and never removed. No output but --video - may be standard output, which carries
+the end line. A WAV past 4 GiB is RF64; a WAV to a pipe has the header of unknown sizes; a
+video to a pipe streams (an .mp4 in fragments).
 A bad option or key script token (named with its file and line), a file that cannot be read
 or written, two options naming one file, or an end line that cannot be written ends the
 simulator with status 2 and a message that names it; an internal error (out of memory) with

@@ -15,12 +15,22 @@ struct ShotRequest {
     std::string path;
 };
 
+// The part of the game clock a video shows: from `from_ms` until just before `to_ms` (none:
+// the end of the run).
+struct VideoSpan {
+    std::int64_t from_ms = 0;
+    std::optional<std::int64_t> to_ms;
+};
+
 struct Options {
     std::string key_script;
     std::optional<std::string> key_script_path;
     std::optional<std::string> trace_path;
     std::optional<std::string> wav_path;
     std::vector<ShotRequest> shots;
+    std::optional<std::string> video_path;
+    std::optional<VideoSpan> video_span;
+    std::optional<int> video_scale;  // none: the format's own
     std::optional<std::int64_t> until_ms;
     std::optional<std::int64_t> epoch_seconds;  // none: the key script's, or 0
     bool has_display = true;

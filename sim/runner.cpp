@@ -19,6 +19,7 @@
 #include "sim/shot_schedule.h"
 #include "sim/speaker_recording.h"
 #include "sim/stop_signals.h"
+#include "sim/video_recording.h"
 
 namespace sim {
 
@@ -37,6 +38,7 @@ public:
             trace_file_.emplace(*options.trace_path, "trace");
             tracer_.emplace(*trace_file_);
         }
+        if (options.video_path) video_.emplace(options);
     }
 
     platform::Tracer* tracer() { return tracer_ ? &*tracer_ : nullptr; }
@@ -44,9 +46,11 @@ public:
     void waited(std::int64_t from_us, std::int64_t to_us, const platform::Picture& shown) override {
         shots_.waited(from_us, to_us, shown);
         game_clock_reached(std::min(to_us / 1000, asked_ms_));
+        if (video_) video_->waited(from_us, to_us, shown);
     }
     void speaker(std::int64_t at_us, int hz) override {
         if (sound_) sound_->tone(at_us, hz);
+        if (video_) video_->speaker(at_us, hz);
     }
 
     // The files replace their targets all together, once every one of them is complete, or
@@ -54,9 +58,11 @@ public:
     void finish(std::int64_t end_us, const platform::Picture& last) {
         shots_.finish(last);
         if (sound_) sound_->finish(end_us);
+        if (video_) video_->finish(end_us, last);
         std::vector<platform::OutputFile*> files = shots_.files();
         if (sound_file_) files.push_back(&*sound_file_);
         if (trace_file_) files.push_back(&*trace_file_);
+        if (video_) files.push_back(&video_->file());
         platform::OutputFile::commit_together(files);
     }
 
@@ -67,6 +73,7 @@ private:
     std::optional<SpeakerRecording> sound_;
     std::optional<platform::OutputFile> trace_file_;
     std::optional<platform::TraceWriter> tracer_;
+    std::optional<VideoRecording> video_;
 };
 
 // A recorded replay cut short plays as far as it goes, and says so.
@@ -129,7 +136,9 @@ int run_program(std::span<const std::string_view> args, const GameEntry& game, s
         } else {
             refuse_shared_files(options);
             limit_cpu_time(options.cpu_limit_seconds);
-            out << end_line(run(options, game)) << '\n';
+            // A video on standard output leaves it no room for the end line.
+            std::ostream& end_out = options.video_path == "-" ? err : out;
+            end_out << end_line(run(options, game)) << '\n';
         }
         errno = 0;
         out.flush();

@@ -20,7 +20,9 @@ void refuse_shared_files(const Options& options) {
     if (options.trace_path) files.push_back(option_file("--trace", *options.trace_path));
     if (options.wav_path) files.push_back(option_file("--wav", *options.wav_path));
     for (const ShotRequest& shot : options.shots) files.push_back(option_file("--shot", shot.path));
-    files.push_back({"-", "standard output (the end line)"});
+    if (options.video_path) files.push_back(option_file("--video", *options.video_path));
+    // With the video on it, the end line goes to standard error.
+    if (options.video_path != "-") files.push_back({"-", "standard output (the end line)"});
     if (const auto shared = platform::shared_file(files)) throw Error(*shared);
 }
 

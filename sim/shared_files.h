@@ -7,8 +7,8 @@
 namespace sim {
 
 // Throws sim::Error naming the two options when any two of the key script, the trace, the
-// sound, the shots and standard output (which carries the end line) are one file, by path or
-// by device and inode.
+// sound, the shots, the video and standard output (which carries the end line, unless the video
+// is on it) are one file, by path or by device and inode.
 void refuse_shared_files(const Options& options);
 
 }  // namespace sim

@@ -514,13 +514,16 @@ bool same_output(const std::string& a, const std::string& b) {
     // Writes to one terminal or to /dev/null harm each other no more than two programs' do.
     if (is_character_device(a) && is_character_device(b)) return false;
     if (a == b) return true;
-    // A link lands where it points, there yet or not.
-    const auto landing = [](const std::string& path) {
+    // A file that is there is the one the system opens (a link to /dev/stdout is standard
+    // output's pipe); a link to no file yet lands where it points.
+    const auto id_of = [](const std::string& path) -> std::optional<FileId> {
+        if (path == standard_output) return file_id(path);
+        if (const auto there = file_identity(path.c_str())) return FileId{*there, {}};
         std::string refused;
-        return path == standard_output ? path : link_followed(path, refused).value_or(path);
+        return file_id(link_followed(path, refused).value_or(path));
     };
-    const auto first = file_id(landing(a));
-    return first && first == file_id(landing(b));
+    const auto first = id_of(a);
+    return first && first == id_of(b);
 }
 
 }  // namespace platform

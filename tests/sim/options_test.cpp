@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,32 @@ TEST(Options, EveryOptionTakesItsValue) {
     EXPECT_EQ(o.epoch_seconds, -86400);
     EXPECT_FALSE(o.has_display);
     EXPECT_FALSE(o.help);
+}
+
+TEST(Options, TheVideoTakesItsSpanAndScale) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::int64_t from_ms;
+        std::optional<std::int64_t> to_ms;
+    };
+    const Case cases[] = {
+        {{"--video-span", "1000:2500"}, 1000, 2500},
+        {{"--video-span", "1000:"}, 1000, std::nullopt},
+        {{"--video-span", ":2500"}, 0, 2500},
+        {{"--video-span", ":"}, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string_view> args = {"--video", "a.MKV"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Options o = parsed(args);
+        EXPECT_EQ(o.video_path, "a.MKV");
+        ASSERT_TRUE(o.video_span) << c.args[1];
+        EXPECT_EQ(o.video_span->from_ms, c.from_ms) << c.args[1];
+        EXPECT_EQ(o.video_span->to_ms, c.to_ms) << c.args[1];
+    }
+    EXPECT_EQ(parsed({"--video", "-", "--video-scale", "3"}).video_scale, 3);
+    EXPECT_FALSE(parsed({"--video", "a.gif"}).video_scale);
+    EXPECT_FALSE(parsed({"--video", "a.gif"}).video_span);
 }
 
 TEST(Options, Defaults) {
@@ -92,11 +119,28 @@ TEST(Options, AMistakeIsNamed) {
 
 TEST(Options, HelpDocumentsEveryOption) {
     const std::string text(usage());
-    for (const char* option :
-         {"--keys SCRIPT", "--keys-file FILE", "--trace FILE", "--shot MS:FILE.png", "--shot end:FILE.png",
-          "--wav FILE", "--until MS", "--epoch SECONDS", "--no-display", "epoch:N", "--help",
-          "end: exit STATUS at T ms", "end: waiting for a key at T ms", "end: time limit at T ms", "code:N",
-          "--cpu-limit SECONDS", "--version", "past 24 hours"}) {
+    for (const char* option : {"--keys SCRIPT",
+                               "--keys-file FILE",
+                               "--trace FILE",
+                               "--shot MS:FILE.png",
+                               "--shot end:FILE.png",
+                               "--wav FILE",
+                               "--until MS",
+                               "--epoch SECONDS",
+                               "--no-display",
+                               "epoch:N",
+                               "--help",
+                               "end: exit STATUS at T ms",
+                               "end: waiting for a key at T ms",
+                               "end: time limit at T ms",
+                               "code:N",
+                               "--cpu-limit SECONDS",
+                               "--version",
+                               "past 24 hours",
+                               "--video FILE",
+                               "--video-span FROM:TO",
+                               "--video-scale N",
+                               "24 hours of the game's clock"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
     const std::string bound = "at most " + std::to_string(platform::longest_key_script_bytes >> 20) + " MiB";

@@ -68,6 +68,13 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
          "quorbinex-sim: cannot write sound 'full': No space left on device\n", still_a_device},
         {"the trace into a device node", full_device, "exec \"$SIM\" --until 0 --trace full", 2,
          "quorbinex-sim: cannot write trace 'full': No space left on device\n", still_a_device},
+        {"a video into a device node", "mknod full.mkv c 1 7 2>/dev/null || ln -s /dev/full full.mkv",
+         "exec \"$SIM\" --until 100 --video full.mkv", 2,
+         "quorbinex-sim: cannot write video 'full.mkv': No space left on device\n",
+         [this] { EXPECT_TRUE(fs::is_character_file(path("full.mkv"))); }},
+        {"a file size limit mid-video", "echo old > v.mkv",
+         "ulimit -f 256; exec \"$SIM\" --keys \"@1000 enter\" --until 20000 --video v.mkv", 2,
+         "quorbinex-sim: cannot write video 'v.mkv': File too large\n", untouched("v.mkv")},
         // The file size limit fails a write as a full disk does, without a disk to fill.
         {"a file size limit", "echo old > s.wav", "ulimit -f 16; exec \"$SIM\" --until 1000 --wav s.wav", 2,
          "quorbinex-sim: cannot write sound 's.wav': File too large\n", untouched("s.wav")},
@@ -125,6 +132,10 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
          "exec 3<>p; \"$SIM\" --keys \"@5400 enter\" --trace p --wav s.wav --shot 0:a.png & "
          "sleep 0.5; kill -TERM $!; { wait $!; } 2>/dev/null",
          128 + 15, "", both(untouched("s.wav"), untouched("a.png"))},
+        {"SIGTERM mid-video", "mkfifo p && echo old > v.mp4",
+         "exec 3<>p; \"$SIM\" --keys \"@5400 enter\" --trace p --video v.mp4 & "
+         "sleep 0.5; kill -TERM $!; { wait $!; } 2>/dev/null",
+         128 + 15, "", untouched("v.mp4")},
         // More outputs than any fixed table of them would hold.
         {"SIGQUIT with 300 outputs", "mkfifo p",
          "ulimit -c 0; exec 3<>p; \"$SIM\" --keys \"@5400 enter\" --trace p " + many_shots +

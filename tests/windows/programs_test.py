@@ -157,6 +157,18 @@ class Simulator(unittest.TestCase):
         self.assertNotEqual(run.returncode, 0)
         self.assertIn("'C:\\no\\such\\folder\\t.jsonl'", run.stderr)
 
+    def test_a_video_is_refused_in_one_line_and_the_old_file_left(self):
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        with open(os.path.join(work, "v.mp4"), "wb") as old:
+            old.write(b"old\n")
+        run = subprocess.run(["wine", SIM, "--keys", "enter", "--video", "v.mp4"], cwd=work,
+                             env=dict(os.environ, **WINE), capture_output=True, text=True)
+        self.assertEqual(run.returncode, 2, run.stderr)
+        self.assertEqual(run.stderr, "quorbinex-sim: --video: the Windows simulator writes no video; the Linux one does\n")
+        self.assertEqual(read(os.path.join(work, "v.mp4")), b"old\n")
+        self.assertEqual(os.listdir(work), ["v.mp4"])
+
     def test_a_run_past_its_processor_time_leaves_the_old_file_and_nothing_else(self):
         work = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, work)
