@@ -44,11 +44,22 @@ std::optional<std::string> shared_file(const window::Options& options) {
     return platform::shared_file(files);
 }
 
+// A file given alone is a replay to watch: one dropped on the program, or opened with it from
+// the file manager, which gives its path as the only argument.
+std::vector<const char*> with_a_lone_file_watched(int argc, char** argv) {
+    std::vector<const char*> arguments(argv, argv + argc);
+    if (argc == 2 && argv[1][0] != '-' && argv[1][0] != '\0')
+        arguments.insert(arguments.begin() + 1, "--replay");
+    return arguments;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     platform::prepare_process();
-    const window::ParsedCommandLine command_line = window::parse_options(argc, argv);
+    const std::vector<const char*> arguments = with_a_lone_file_watched(argc, argv);
+    const window::ParsedCommandLine command_line =
+        window::parse_options(static_cast<int>(arguments.size()), arguments.data());
     if (const auto* early = std::get_if<window::EarlyExit>(&command_line)) {
         std::fputs(early->text.c_str(), early->status == 0 ? stdout : stderr);
         return early->status;
