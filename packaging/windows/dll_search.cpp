@@ -6,7 +6,8 @@
 
 // The DLLs the programs import (VERSION.dll, WINMM.dll and the rest, Windows' own) are found by
 // the loader before any code runs: its load configuration tells it the same folder
-// (DependentLoadFlags, which mingw-w64's header still calls Reserved1; Windows 10 1607 on).
+// (DependentLoadFlags, which mingw-w64's header still calls Reserved1; Windows 10 1607 on),
+// which the zip's programs point at (pe_header.py).
 constexpr IMAGE_LOAD_CONFIG_DIRECTORY64 load_configuration() {
     IMAGE_LOAD_CONFIG_DIRECTORY64 configuration{};
     configuration.Size = sizeof configuration;
