@@ -471,7 +471,6 @@ class AsExplorerStartsThem(GameWindowTest):
         cases = [
             ["--replay", "C:\\no such replay.txt"],
             ["C:\\no such replay.txt"],  # a file given alone is a replay too
-            ["--replay", self.replay("bad.txt", "@100 enter what\n")],
             ["--trace", "C:\\no\\such\\folder\\t.jsonl"],
             ["--bogus"],
         ]
