@@ -80,11 +80,22 @@ platform::KeyScript read_replay(const std::string& path, std::optional<std::stri
     return std::move(file.script);
 }
 
+// A file given alone is a replay to watch: one dropped on the program, or opened with it from
+// the file manager, which gives its path as the only argument.
+std::vector<const char*> with_a_lone_file_watched(int argc, char** argv) {
+    std::vector<const char*> arguments(argv, argv + argc);
+    if (argc == 2 && argv[1][0] != '-' && argv[1][0] != '\0')
+        arguments.insert(arguments.begin() + 1, "--replay");
+    return arguments;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     platform::prepare_process();
-    const window::ParsedCommandLine command_line = window::parse_options(argc, argv);
+    const std::vector<const char*> arguments = with_a_lone_file_watched(argc, argv);
+    const window::ParsedCommandLine command_line =
+        window::parse_options(static_cast<int>(arguments.size()), arguments.data());
     if (const auto* early = std::get_if<window::EarlyExit>(&command_line))
         return window::end_early(*early, stdout, stderr);
     const auto& options = std::get<window::Options>(command_line);

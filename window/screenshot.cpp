@@ -55,7 +55,7 @@ constexpr const char* no_pictures_folder = "no pictures folder: HOME is not set"
 
 std::optional<std::string> pictures_folder() {
 #ifdef _WIN32
-    return pictures_known_folder();
+    return screenshots_folder();
 #else
     const auto home = variable("HOME");
     if (!home) return std::nullopt;

@@ -116,7 +116,7 @@ struct Reader {
 
 std::optional<std::string> settings_path() {
 #ifdef _WIN32
-    if (const auto app_data = application_data_folder()) return *app_data + "\\quorbinex\\settings.json";
+    if (const auto folder = settings_folder()) return *folder + "\\settings.json";
 #else
     if (const auto config = config_home()) return *config + "/quorbinex/settings.json";
 #endif

@@ -7,6 +7,7 @@
 #include "window/end_process.h"
 #include "window/settings_file.h"
 #include "window/stop_signals.h"
+#include "window/unseen_messages.h"
 
 namespace window {
 
@@ -61,8 +62,10 @@ void WindowDevice::resuming(const std::optional<platform::GameTime>& at) {
 void WindowDevice::leave(const platform::RunEnd& end) {
     // The platform has printed its own message about graphics by now; SDL's reason follows it.
     std::fflush(stdout);
-    if (!display_error_.empty())
+    if (!display_error_.empty()) {
         std::fprintf(stderr, "quorbinex: cannot open a window: %s\n", display_error_.c_str());
+        show_unseen_messages();
+    }
     if (remembered_ && loop_.is_open())
         remember_settings(remembered_->path, remembered_->saved, loop_.current_settings());
     end_process(end.status);

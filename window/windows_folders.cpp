@@ -26,10 +26,48 @@ std::optional<std::string> known_folder(REFKNOWNFOLDERID id) {
     return folder;
 }
 
+std::string utf8(const std::wstring& wide) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr,
+                        nullptr);
+    return text;
+}
+
+// The portable folder, looked for once: nullopt where there is no `portable` beside the program.
+std::optional<std::string> portable_folder() {
+    static const std::optional<std::string> folder = []() -> std::optional<std::string> {
+        std::wstring program(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD size =
+                GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
+            if (size == 0) return std::nullopt;
+            if (size < program.size()) {
+                program.resize(size);
+                break;
+            }
+            program.resize(program.size() * 2);  // a long path: cut short, try again
+        }
+        const std::wstring beside = program.substr(0, program.find_last_of(L"\\/"));
+        const DWORD found = GetFileAttributesW((beside + L"\\portable").c_str());
+        if (found == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+        return utf8(found & FILE_ATTRIBUTE_DIRECTORY ? beside + L"\\portable" : beside);
+    }();
+    return folder;
+}
+
 }  // namespace
 
-std::optional<std::string> application_data_folder() { return known_folder(FOLDERID_RoamingAppData); }
+std::optional<std::string> settings_folder() {
+    if (const auto portable = portable_folder()) return portable;
+    if (const auto app_data = known_folder(FOLDERID_RoamingAppData)) return *app_data + "\\quorbinex";
+    return std::nullopt;
+}
 
-std::optional<std::string> pictures_known_folder() { return known_folder(FOLDERID_Pictures); }
+std::optional<std::string> screenshots_folder() {
+    if (const auto portable = portable_folder()) return portable;
+    return known_folder(FOLDERID_Pictures);
+}
 
 }  // namespace window

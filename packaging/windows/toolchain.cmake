@@ -27,5 +27,8 @@ find_program(QUORBINEX_WINE NAMES wine wine64 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${QUORBINEX_WINE}")
 
 # Linked statically, the C++ runtime and the thread library included, so that the programs need
-# only Windows' own DLLs: one .exe each, nothing beside it to go missing or clash.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# only Windows' own DLLs: one .exe each, nothing beside it to go missing or clash. No time of the
+# build in the files (the PE header's timestamp): a commit gives the same bytes whenever it is
+# built.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-Wl,--no-insert-timestamp")

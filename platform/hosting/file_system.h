@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +49,13 @@ inline constexpr std::string_view path_separators = "\\/";
 // The longest name of a file in a folder, as NTFS and FAT's long names allow.
 inline constexpr std::size_t NAME_MAX = 255;
 
+// Every call below that takes a path takes it in UTF-8, in the \\?\ form where it is past the older
+// calls' 260 characters, and refuses a name Windows keeps for a device (CON, AUX.txt) with
+// errno reserved_name; NUL opens Windows' null device, as /dev/null. An error POSIX has no name
+// for (an invalid name, a sharing violation) is errno windows_words, said in Windows' words.
+inline constexpr int reserved_name = 2001;
+inline constexpr int windows_words = 2002;
+
 // Files opened so that others may remove or rename them while open, as on POSIX systems: a
 // stopped run removes its temporary files, and a file beside its target becomes the target
 // under its lock. The mode is not used (see fchmod).
@@ -55,12 +64,22 @@ int open(const char* path, int flags, mode_t mode = 0);
 // A new file takes its folder's permissions (ACLs); there is no mode to set after the open.
 inline int fchmod(int, mode_t) { return 0; }
 int pwrite(int fd, const void* bytes, std::size_t size, off_t offset);
+// write(): a disk full is ENOSPC, as on POSIX systems, where the C runtime's write says EINVAL.
+int write_bytes(int fd, const void* bytes, unsigned size);
 int fsync(int fd);
 int ftruncate(int fd, off_t size);
 // The target replaced, as POSIX's rename does, and the move on disk before it returns.
 int rename(const char* from, const char* to);
 // A second name for a file, as POSIX's link gives one.
 int link(const char* existing, const char* made);
+int unlink(const char* path);
+// stat(): only the type, the size and whether the file may be written, all that is asked here.
+int file_status(const char* path, struct stat* info);
+int access(const char* path, int mode);
+std::FILE* fopen_to_read(const char* path);
+
+// What errno means, in a message's words.
+std::string error_words(int error);
 
 // Windows raises no signal in a thread that runs: Ctrl+C and the close of the console run
 // their handler on a thread of their own, and the thread library's pthread_sigmask holds
@@ -88,6 +107,11 @@ int flock(int fd, int operation);
 
 inline constexpr std::string_view path_separators = "/";
 inline constexpr int O_BINARY = 0;
+
+inline int file_status(const char* path, struct stat* info) { return ::stat(path, info); }
+inline ssize_t write_bytes(int fd, const void* bytes, unsigned size) { return ::write(fd, bytes, size); }
+inline std::FILE* fopen_to_read(const char* path) { return std::fopen(path, "rb"); }
+inline std::string error_words(int error) { return std::strerror(error); }
 
 #endif
 

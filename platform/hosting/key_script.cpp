@@ -9,6 +9,7 @@
 #include "platform/hosting/number.h"
 #include "platform/hosting/quoted.h"
 #include "platform/hosting/run_limits.h"
+#include "platform/hosting/utf16_text.h"
 #include "platform/scan_codes.h"
 
 namespace platform {
@@ -164,6 +165,20 @@ private:
 }  // namespace
 
 CheckedKeyScript check_key_script(std::string_view script) {
+    // Saved as UTF-16 with its byte-order mark, in either order, the script is the same text.
+    std::string from_utf16;
+    for (const auto& [mark, order] : {std::pair{std::string_view("\xFF\xFE"), ByteOrder::little_endian},
+                                      std::pair{std::string_view("\xFE\xFF"), ByteOrder::big_endian}}) {
+        if (!script.starts_with(mark)) continue;
+        auto text = utf8_of_utf16(script.substr(mark.size()), order);
+        if (const auto* broken = std::get_if<BrokenUtf16>(&text))
+            return {{},
+                    "the file is UTF-16 by its byte-order mark, but its byte " +
+                        std::to_string(broken->at + 3) + " is not part of a whole UTF-16 character"};
+        from_utf16 = std::move(std::get<std::string>(text));
+        script = from_utf16;
+        break;
+    }
     Parser parser;
     constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
     if (script.starts_with(byte_order_mark)) script.remove_prefix(byte_order_mark.size());

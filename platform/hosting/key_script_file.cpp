@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/hosting/file_system.h"
 #include "platform/hosting/quoted.h"
 #include "platform/hosting/replay_recording.h"
 
@@ -22,7 +23,7 @@ int close_unless_standard_input(std::FILE* file) { return file == stdin ? 0 : st
 std::string read_whole(const std::string& path) {
     // C streams, because they tell a read that failed (a folder, say) from the end of the file.
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-        path == standard_input ? stdin : std::fopen(path.c_str(), "rb"), close_unless_standard_input);
+        path == standard_input ? stdin : fopen_to_read(path.c_str()), close_unless_standard_input);
     std::string text;
     if (file) {
         // The whole file at once where its size is known, so that reading it costs its size and
@@ -39,7 +40,7 @@ std::string read_whole(const std::string& path) {
         }
     }
     if (!file || std::ferror(file.get())) {
-        throw KeyScriptError("cannot read key script " + quoted(path) + ": " + std::strerror(errno));
+        throw KeyScriptError("cannot read key script " + quoted(path) + ": " + error_words(errno));
     }
     return text;
 }

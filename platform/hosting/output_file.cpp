@@ -252,7 +252,8 @@ struct FileId {
 
 bool is_character_device(const std::string& path) {
     struct stat info = {};
-    const int found = path == standard_output ? fstat(STDOUT_FILENO, &info) : stat(path.c_str(), &info);
+    const int found =
+        path == standard_output ? fstat(STDOUT_FILENO, &info) : file_status(path.c_str(), &info);
     return found == 0 && S_ISCHR(info.st_mode);
 }
 
@@ -283,7 +284,7 @@ OutputFile::OutputFile(std::string path, std::string kind, Unfinished unfinished
         fail(quoted(refused) + " is a link of another user's in a folder others may write to: not followed");
     target_ = *followed;
     struct stat info = {};
-    const bool exists = stat(target_.c_str(), &info) == 0;
+    const bool exists = file_status(target_.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode)) {
         if (S_ISDIR(info.st_mode)) fail(std::strerror(EISDIR));
         fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_BINARY);
@@ -363,7 +364,7 @@ void OutputFile::write_all(std::string_view bytes) {
     while (!bytes.empty()) {
         // At most 1 GiB a call: Windows' write takes its size as an unsigned int.
         const auto chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), std::size_t{1} << 30));
-        const ssize_t done = ::write(fd_, bytes.data(), chunk);
+        const ssize_t done = write_bytes(fd_, bytes.data(), chunk);
         if (done < 0 && errno == EINTR) continue;
         if (done < 0) fail_errno();
         bytes.remove_prefix(static_cast<std::size_t>(done));
@@ -504,7 +505,7 @@ void remove_unfinished_outputs() noexcept {
     }
 }
 
-void OutputFile::fail_errno() const { fail(std::strerror(errno)); }
+void OutputFile::fail_errno() const { fail(error_words(errno)); }
 
 void OutputFile::fail(std::string_view reason) const {
     throw OutputError("cannot write " + kind_ + " " + quoted(path_) + ": " + std::string(reason));

@@ -1,7 +1,9 @@
 // Text from the user (a token, an option, a path) as a message shows it: in single quotes,
-// every byte that is not printable ASCII, and the backslash (but on Windows, where it parts a
-// path's folders), as \xHH, so that nothing reaches the terminal raw and a NUL cannot cut the
-// message short.
+// with nothing reaching the terminal raw that could move it or hide what follows, and a NUL
+// unable to cut the message short. On POSIX systems every byte that is not printable ASCII,
+// and the backslash, is shown as \xHH; on Windows, where the console is UTF-8 and a backslash
+// parts a path's folders, a path shows as typed and the rest is marked as <xHH> or <U+HHHH>
+// (quoted.cpp).
 #pragma once
 
 #include <cstddef>

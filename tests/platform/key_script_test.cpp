@@ -148,13 +148,16 @@ TEST(KeyScript, ABadTokenIsNamedWithItsLine) {
         {"up*-1", "'up*-1'"},
         {"ab", "'ab'"},
         {"@-0", "'@-0'"},
-        // Bytes no terminal should get raw are shown escaped; a long token is cut.
+    // Bytes no terminal should get raw are shown escaped; a long token is cut.
+#ifdef _WIN32  // there a backslash parts a path's folders, and is shown as it is
+        {"\x01", "'<U+0001>' (line 1)"},
+        {"\xdd", "'<xdd>' (line 1)"},
+        {std::string("a\0b", 3), "'a<U+0000>b' (line 1)"},
+        {"back\\slash", "'back\\slash'"},
+#else
         {"\x01", "'\\x01' (line 1)"},
         {"\xdd", "'\\xdd' (line 1)"},
         {std::string("a\0b", 3), "'a\\x00b' (line 1)"},
-#ifdef _WIN32
-        {"back\\slash", "'back\\slash'"},  // there it parts a path's folders, shown as it is
-#else
         {"back\\slash", "'back\\x5cslash'"},
 #endif
         {"\n\n" + std::string(100'000, 'x'), "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' (line 3)"},
@@ -163,7 +166,11 @@ TEST(KeyScript, ABadTokenIsNamedWithItsLine) {
         {"epoch:1000000000000000001", "'epoch:1000000000000000001'"},
         {"epoch:1\nepoch:1", "second epoch in key script token 'epoch:1' (line 2)"},
         {"speed:2", "'speed:2' (line 1)"},
+#ifdef _WIN32
+        {"a \xEF\xBB\xBF", "'<U+FEFF>' (line 1)"},
+#else
         {"a \xEF\xBB\xBF", "'\\xef\\xbb\\xbf' (line 1)"},
+#endif
         {"a*1000001", "bad repeat count in key script token 'a*1000001' (line 1)"},
         {"a*1000000\nb",
          "more than 1000000 key presses (the most a script may hold) by key script token 'b' (line 2)"},
@@ -184,6 +191,52 @@ TEST(KeyScript, ABadTokenIsNamedWithItsLine) {
             EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos)
                 << c.script << " gave: " << error.what();
         }
+    }
+}
+
+// The bytes of a literal, its NULs included.
+template <std::size_t size>
+std::string bytes(const char (&literal)[size]) {
+    return std::string(literal, size - 1);
+}
+
+// A script saved as UTF-16 with its byte-order mark, as PowerShell 5's `>` writes one, in
+// either byte order, CRLF line ends and a character past the first 65536 in a comment.
+TEST(KeyScript, AUtf16ScriptIsReadAsTheTextItIs) {
+    const std::string little = bytes(
+        "\xFF\xFE#\0 \0=\xD8\x00\xDE\r\0\n\0@\0"
+        "5\0 \0e\0n\0t\0e\0r\0\r\0\n\0+\0"
+        "2\0 \0u\0p\0");
+    const std::string big = bytes(
+        "\xFE\xFF\0@\0"
+        "5\0 \0e\0n\0t\0e\0r\0\n\0+\0"
+        "2\0 \0u\0p");
+    const std::vector<Press> expected = {{5, 13, false, 1}, {7, 72, true, 1}};
+    EXPECT_EQ(presses_of(little), expected);
+    EXPECT_EQ(presses_of(big), expected);
+    struct Case {
+        std::string script, said;
+    };
+    const Case broken[] = {
+        {std::string("\xFF\xFE"
+                     "a\0b",
+                     5),
+         "byte 5 is not part of a whole UTF-16 character"},  // an odd byte left
+        {std::string("\xFF\xFE"
+                     "a\0\x00\xDC",
+                     6),
+         "byte 5 is not part of a whole UTF-16 character"},  // a low half alone
+        {std::string("\xFF\xFE"
+                     "a\0\x00\xD8",
+                     6),
+         "byte 5 is not part of a whole UTF-16 character"},  // a high half at the end
+        {std::string("\xFE\xFF\xD8\x00\0a", 6),
+         "byte 3 is not part of a whole UTF-16 character"},  // a high half, then no low
+    };
+    for (const Case& c : broken) {
+        const CheckedKeyScript checked = check_key_script(c.script);
+        ASSERT_TRUE(checked.error) << c.said;
+        EXPECT_EQ(*checked.error, "the file is UTF-16 by its byte-order mark, but its " + c.said);
     }
 }
 

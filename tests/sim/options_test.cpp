@@ -93,7 +93,11 @@ TEST(Options, AMistakeIsNamed) {
         {{"--epoch", "-0"}, "'-0'"},
         {{"--until", "-0"}, "'-0'"},
         {{"--shot", "-0:a.png"}, "'-0'"},
+#ifdef _WIN32
+        {{"--frob\x1b[2J"}, "'--frob<U+001B>[2J'"},
+#else
         {{"--frob\x1b[2J"}, "'--frob\\x1b[2J'"},
+#endif
         {{"--shot", "a.png"}, "'a.png'"},
         {{"--shot", "100:"}, "'100:'"},
         {{"--shot", "later:a.png"}, "'later'"},

@@ -5,14 +5,18 @@ at by xdotool on an Xvfb of its own, records a game whose replay the Linux simul
 the live game was traced; settings are kept from one run to the
 next in the Windows place; closing the window (WM_CLOSE, Alt+F4) ends it as on Linux; a
 screenshot lands in the Pictures folder. Ctrl+C in the console a program was started from
-ends it as SIGINT does on Linux.
+ends it as SIGINT does on Linux. What Windows shows around the programs: start-up errors in a
+message box when started as Explorer starts them, a file given alone watched, the simulator
+double-clicked explaining itself, DLLs planted beside the program not loaded, the version
+resource, a portable mode; UTF-16 replays, reserved and non-ASCII names.
 
 Usage: PYTHONPATH=tests/support programs_test.py quorbinex.exe quorbinex-sim.exe LINUX-quorbinex-sim
-console_ctrl.exe.
+console_ctrl.exe windows_probe.exe planted.dll.
 Each run makes a wine of its own (WINEPREFIX and HOME in a temporary folder). Exits 77 (skipped)
 where wine, Xvfb, xdotool or xwd is missing; the cases that resize the window skip where openbox
 or xprop is."""
 
+import concurrent.futures
 import glob
 import json
 import os
@@ -30,7 +34,7 @@ from game_window import (GameWindowTest, LIGHT_GREY, PictureView, TITLE, overlay
                          shows_menu, start_window_manager, wait_for_window)
 from xvfb_session import READY_TIMEOUT_S, missing_tools, wait_for
 
-PROGRAM = SIM = LINUX_SIM = CONSOLE_CTRL = ""
+PROGRAM = SIM = LINUX_SIM = CONSOLE_CTRL = PROBE = PLANTED = ""
 WINE = {}  # the environment of the wine every test shares
 # How Windows ends a console program that leaves Ctrl+C to it.
 STATUS_CONTROL_C_EXIT = 0xC000013A
@@ -64,6 +68,28 @@ def windows_user_folder(*parts):
 def read(path):
     with open(path, "rb") as data:
         return data.read()
+
+
+def windows_form(path):
+    """A Linux path as a Windows program names it, on wine's drive Z:."""
+    return "Z:" + path.replace("/", "\\")
+
+
+def probe(env, *command, cwd=None):
+    """What windows_probe.exe reports: the text of each message box the program showed, in turn,
+    and its exit status."""
+    run = subprocess.run(["wine", PROBE, *command], env=env, cwd=cwd, capture_output=True, timeout=180)
+    report = run.stdout.decode("utf-8").replace("\r\n", "\n")
+    ending = re.search(r"(?:^|\n)status: (\d+)\n$", report)
+    if run.returncode != 0 or not ending:
+        raise AssertionError(f"windows_probe {' '.join(command)}: {report}{run.stderr.decode(errors='replace')}")
+    boxes = [box.strip("\n") for box in re.split(r"(?:^|\n)box: ", report[:ending.start()])[1:]]
+    return boxes, int(ending.group(1))
+
+
+# A replay that leaves the menu for EXIT once the loading screen is over: a game that watches it
+# ends by itself, with status 1.
+REPLAY_TO_EXIT = "@6000 down down enter\n"
 
 
 class Console:
@@ -152,10 +178,44 @@ class Simulator(unittest.TestCase):
         self.assertEqual(os.listdir(folder), ["shot.png"])  # replaced, no temporary file left
 
     def test_a_message_names_a_windows_path_as_written(self):
-        run = subprocess.run(["wine", SIM, "--keys", "enter", "--trace", "C:\\no\\such\\folder\\t.jsonl"],
+        reserved = ("Windows keeps the name for a device (CON, PRN, AUX, COM1 to COM9, LPT1 to LPT9, whatever "
+                    "follows a dot): a file cannot have it")
+        cases = {
+            "C:\\no\\such\\folder\\t.jsonl": "No such file or directory",
+            "C:\\no\\Meine Spiele\\Jürgen-ä.jsonl": "No such file or directory",  # outside ASCII, as typed
+            "aux.txt": reserved,
+        }
+        for path, reason in cases.items():
+            with self.subTest(path):
+                run = subprocess.run(["wine", SIM, "--keys", "enter", "--trace", path], env=dict(os.environ, **WINE),
+                                     capture_output=True, encoding="utf-8")
+                self.assertEqual(run.returncode, 2)
+                self.assertEqual(run.stderr, f"quorbinex-sim: cannot write trace '{path}': {reason}\n")
+
+    def test_nul_is_written_to_as_dev_null_is_and_may_be_given_twice(self):
+        run = subprocess.run(["wine", SIM, "--keys", "enter", "--until", "1000", "--trace", "NUL", "--wav", "nul"],
                              env=dict(os.environ, **WINE), capture_output=True, text=True)
-        self.assertNotEqual(run.returncode, 0)
-        self.assertIn("'C:\\no\\such\\folder\\t.jsonl'", run.stderr)
+        self.assertEqual((run.returncode, run.stderr), (0, ""))
+        self.assertEqual(run.stdout, "end: time limit at 1000 ms\n")
+
+    def test_a_replay_saved_as_utf16_is_read_as_the_text_it_is(self):
+        """As PowerShell 5's `>` saves one: UTF-16 with its byte-order mark, CRLF; and big-endian."""
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        keys = "# from PowerShell: \U0001F3D3\n@3000 enter +2000 up up d +500 p +300 space\n"
+        with open(os.path.join(work, "keys.txt"), "w", encoding="utf-8") as script:
+            script.write(keys)
+        linux = subprocess.run([LINUX_SIM, "--keys-file", "keys.txt", "--trace", "linux.jsonl", "--until", "9000"],
+                               cwd=work, capture_output=True, text=True)
+        self.assertEqual(linux.returncode, 0, linux.stderr)
+        for encoding in ("utf-16-le", "utf-16-be"):
+            with self.subTest(encoding):
+                with open(os.path.join(work, "utf16.txt"), "wb") as script:
+                    script.write(("\ufeff" + keys.replace("\n", "\r\n")).encode(encoding))
+                run = subprocess.run(["wine", SIM, "--keys-file", "utf16.txt", "--trace", "windows.jsonl", "--until",
+                                      "9000"], cwd=work, env=dict(os.environ, **WINE), capture_output=True, text=True)
+                self.assertEqual((run.returncode, run.stderr, run.stdout), (0, "", linux.stdout))
+                self.assertTrue(read(os.path.join(work, "windows.jsonl")) == read(os.path.join(work, "linux.jsonl")))
 
     def test_a_video_is_refused_in_one_line_and_the_old_file_left(self):
         work = tempfile.mkdtemp()
@@ -202,6 +262,23 @@ class Simulator(unittest.TestCase):
         for target in ("trace.jsonl", "shot.png"):
             self.assertEqual(read(os.path.join(work, target)), b"old\n", target)
         self.assertEqual(sorted(os.listdir(work)), before)
+
+
+class VersionResource(unittest.TestCase):
+    def test_properties_details_name_each_program_its_version_and_licence(self):
+        env = dict(os.environ, **WINE)
+        for program, name in ((PROGRAM, "quorbinex"), (SIM, "quorbinex-sim")):
+            with self.subTest(name):
+                version = subprocess.run(["wine", program, "--version"], env=env, capture_output=True,
+                                         text=True).stdout.split()[-1]
+                lines = subprocess.run(["wine", PROBE, "version", program], env=env, capture_output=True,
+                                       encoding="utf-8").stdout.splitlines()
+                details = dict(line.split(": ", 1) for line in lines)
+                self.assertEqual((details.get("ProductName"), details.get("OriginalFilename"),
+                                  details.get("InternalName"), details.get("FileVersion"),
+                                  details.get("ProductVersion")), ("QUORBINEX", name + ".exe", name, version, version))
+                self.assertIn("GPL-2.0-or-later", details.get("LegalCopyright", ""))
+                self.assertTrue(details.get("FileDescription"), details)
 
 
 def move_application_data(test, folder):
@@ -389,11 +466,107 @@ class Window(GameWindowTest):
                 self.assertTrue(" ".join(words).startswith(start), words)
 
 
+class AsExplorerStartsThem(GameWindowTest):
+    """The programs started as Explorer starts them, by windows_probe.exe: no console, no
+    standard handles, on the display of an Xvfb of its own."""
+
+    def setUp(self):
+        super().setUp()
+        self.x.env.update(WINE)
+
+    def replay(self, name, text):
+        with open(self.path(name), "w") as file:
+            file.write(text)
+        return windows_form(self.path(name))
+
+    def test_start_up_errors_show_in_a_message_box_in_the_words_a_console_shows(self):
+        cases = [
+            ["--replay", "C:\\no such replay.txt"],
+            ["C:\\no such replay.txt"],  # a file given alone is a replay too
+            ["--trace", "C:\\no\\such\\folder\\t.jsonl"],
+            ["--bogus"],
+        ]
+
+        def both_ways(args):
+            said = subprocess.run(["wine", PROGRAM, *args], env=self.x.env, capture_output=True, encoding="utf-8")
+            return said, probe(self.x.env, "explorer", PROGRAM, *args)
+
+        # All at once: a message box takes wine seconds to show.
+        with concurrent.futures.ThreadPoolExecutor(len(cases)) as pool:
+            results = list(pool.map(both_ways, cases))
+        for args, (said, shown) in zip(cases, results):
+            with self.subTest(args):
+                self.assertEqual(said.returncode, 2)
+                self.assertTrue(said.stderr.startswith("quorbinex: "), said.stderr)
+                self.assertEqual(shown, ([said.stderr.strip("\n")], 2))
+
+    def test_the_simulator_double_clicked_says_what_it_is_and_how_to_run_it(self):
+        boxes, status = probe(self.x.env, "double-click", SIM)
+        self.assertEqual(status, 0)
+        self.assertEqual(len(boxes), 1, boxes)
+        self.assertIn("without a window", boxes[0])
+        self.assertIn("quorbinex-sim --help", boxes[0])
+
+    def test_a_dll_planted_beside_the_program_or_in_the_current_folder_is_not_loaded_nor_a_lone_file_ignored(self):
+        # DLLs SDL loads by name; d3dcompiler_47.dll on its way to OpenGL ES under wine.
+        names = ("libEGL.dll", "libGLESv2.dll", "d3dcompiler_47.dll", "XInput1_4.dll")
+        downloads, current = self.path("Downloads"), self.path("current")
+        for folder in (downloads, current):
+            os.mkdir(folder)
+            for name in names:
+                shutil.copy(PLANTED, os.path.join(folder, name))
+        for program in (PROGRAM, PROBE):
+            shutil.copy(program, downloads)
+        loaded = lambda: sorted(glob.glob(os.path.join(downloads, "*.loaded")) +
+                                glob.glob(os.path.join(current, "*.loaded")))
+        # A program that does not restrict the search loads a planted one: the test can fail.
+        probe_there = os.path.join(downloads, os.path.basename(PROBE))
+        run = subprocess.run(["wine", probe_there, "load", "d3dcompiler_47.dll"], cwd=current, env=self.x.env,
+                             capture_output=True, text=True)
+        self.assertEqual((run.stdout, loaded()), ("loaded\n", [os.path.join(downloads, "d3dcompiler_47.dll.loaded")]))
+        os.remove(loaded()[0])
+        # The game given a replay alone, as a file dropped on it: were it not watched, the game
+        # would wait at its menu until the probe gave up.
+        env = dict(self.x.env, SDL_RENDER_DRIVER="opengles2")
+        game = os.path.join(downloads, os.path.basename(PROGRAM))
+        self.assertEqual(probe(env, "explorer", game, self.replay("exit.txt", REPLAY_TO_EXIT), cwd=current), ([], 1))
+        self.assertEqual(loaded(), [])
+
+    def test_a_portable_file_or_folder_keeps_the_settings_and_screenshots_beside_the_program(self):
+        settings = windows_user_folder("AppData", "Roaming", "quorbinex", "settings.json")
+        before = read(settings) if os.path.exists(settings) else None
+        pictures = windows_user_folder("Pictures")
+        shots_before = set(glob.glob(os.path.join(pictures, "*.png")))
+        for kind, volume in (("file", 37), ("folder", 38)):
+            with self.subTest(kind):
+                stick = self.path("stick-" + kind)
+                os.mkdir(stick)
+                game_copy = shutil.copy(PROGRAM, stick)
+                if kind == "file":
+                    open(os.path.join(stick, "portable"), "w").close()
+                    kept = stick
+                else:
+                    kept = os.path.join(stick, "portable")
+                    os.mkdir(kept)
+                game, window = self.start("wine", game_copy, "--window", "--volume", str(volume))
+                wait_for("the menu", lambda: (lambda image: image and shows_menu(PictureView(image)))(
+                    self.x.grab(window)))
+                self.x.keys("F12")
+                shot = wait_for("the screenshot", lambda: glob.glob(os.path.join(kept, "quorbinex-*.png")))
+                self.x.keys("Down", "Down", "Return")  # EXIT
+                self.assertEqual(game.wait(timeout=READY_TIMEOUT_S), 1, game.stderr.read())
+                self.assertTrue(read(shot[0]).startswith(b"\x89PNG\r\n\x1a\n"))
+                with open(os.path.join(kept, "settings.json")) as file:
+                    self.assertEqual(json.load(file)["volume"], volume)
+        self.assertEqual(read(settings) if os.path.exists(settings) else None, before)
+        self.assertEqual(set(glob.glob(os.path.join(pictures, "*.png"))), shots_before)
+
+
 if __name__ == "__main__":
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 7:
         sys.exit(__doc__)
     if missing_tools() or not shutil.which("wine"):
         print("skipped: wine, Xvfb, xdotool or xwd is missing")
         sys.exit(77)
-    PROGRAM, SIM, LINUX_SIM, CONSOLE_CTRL = map(os.path.abspath, sys.argv[1:5])
+    PROGRAM, SIM, LINUX_SIM, CONSOLE_CTRL, PROBE, PLANTED = map(os.path.abspath, sys.argv[1:7])
     unittest.main(argv=sys.argv[:1], verbosity=2)
