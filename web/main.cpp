@@ -57,8 +57,10 @@ bool watch_given(std::uint64_t bytes) {
     platform::CheckedKeyScript checked = [&] {
         const std::string text = web::page::replay_text(bytes);
         platform::CheckedKeyScript read = platform::check_key_script(text);
-        if (!read.error) read.error = platform::key_script_cut_fault(text);
-        cut_notice = platform::key_script_end_missing(text);
+        if (read.error) return read;
+        const std::string decoded = std::get<0>(platform::key_script_text(text));
+        read.error = platform::key_script_cut_fault(decoded);
+        cut_notice = platform::key_script_end_missing(decoded);
         return read;
     }();
     if (checked.error) {

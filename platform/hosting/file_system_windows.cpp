@@ -225,129 +225,133 @@ int write_bytes(int fd, const void* bytes, unsigned size) {
     return -1;
 }
 
+int fsync(int fd) {
+    if (FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(fd)))) return 0;
+    // A device (NUL, a console) keeps nothing to flush.
+    if (GetLastError() == ERROR_INVALID_HANDLE || GetLastError() == ERROR_INVALID_FUNCTION) return 0;
+    set_errno_from_last_error();
+    return -1;
+}
+
+int ftruncate(int fd, off_t size) {
+    const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    LARGE_INTEGER at{};
+    at.QuadPart = size;
+    LARGE_INTEGER before{};
+    if (SetFilePointerEx(file, LARGE_INTEGER{}, &before, FILE_CURRENT) &&
+        SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file) &&
+        SetFilePointerEx(file, before, nullptr, FILE_BEGIN))
+        return 0;
+    set_errno_from_last_error();
+    return -1;
+}
+
+int rename(const char* from, const char* to) {
+    const auto wide_from = wide_path(from, false), wide_to = wide_path(to, false);
+    if (!wide_from || !wide_to) return -1;
+    if (MoveFileExW(wide_from->c_str(), wide_to->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    set_errno_from_last_error();
+    return -1;
+}
+
+int unlink(const char* path) {
+    const auto wide = wide_path(path, false);
+    if (!wide) return -1;
+    if (DeleteFileW(wide->c_str())) return 0;
+    set_errno_from_last_error();
+    return -1;
+}
+
 int link(const char* existing, const char* made) {
-    if (CreateHardLinkA(made, existing, nullptr)) return 0;
+    const auto wide_existing = wide_path(existing, false), wide_made = wide_path(made, false);
+    if (!wide_existing || !wide_made) return -1;
+    if (CreateHardLinkW(wide_made->c_str(), wide_existing->c_str(), nullptr)) return 0;
+    set_errno_from_last_error();
+    return -1;
+}
 
-    int fsync(int fd) {
-        if (FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(fd)))) return 0;
-        // A device (NUL, a console) keeps nothing to flush.
-        if (GetLastError() == ERROR_INVALID_HANDLE || GetLastError() == ERROR_INVALID_FUNCTION) return 0;
-        set_errno_from_last_error();
-        return -1;
-    }
+std::string name_as_compared(std::string name) {
+    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
 
-    std::string name_as_compared(std::string name) {
-        while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
-        for (char& c : name)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return name;
-    }
+void pause_briefly() noexcept { Sleep(1); }
 
-    void pause_briefly() noexcept { Sleep(1); }
-
-    int ftruncate(int fd, off_t size) {
-        const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-        LARGE_INTEGER at{};
-        at.QuadPart = size;
-        LARGE_INTEGER before{};
-        if (SetFilePointerEx(file, LARGE_INTEGER{}, &before, FILE_CURRENT) &&
-            SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file) &&
-            SetFilePointerEx(file, before, nullptr, FILE_BEGIN))
-            return 0;
-        set_errno_from_last_error();
-        return -1;
-    }
-
-    int rename(const char* from, const char* to) {
-        const auto wide_from = wide_path(from, false), wide_to = wide_path(to, false);
-        if (!wide_from || !wide_to) return -1;
-        if (MoveFileExW(wide_from->c_str(), wide_to->c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return 0;
-        set_errno_from_last_error();
-        return -1;
-    }
-
-    int unlink(const char* path) {
-        const auto wide = wide_path(path, false);
-        if (!wide) return -1;
-        if (DeleteFileW(wide->c_str())) return 0;
-        set_errno_from_last_error();
-        return -1;
-    }
-
-    int file_status(const char* path, struct stat* info) {
-        const auto wide = wide_path(path);
-        if (!wide) return -1;
-        *info = {};
-        if (*wide == L"\\\\.\\NUL") {
-            info->st_mode = S_IFCHR | 0666;
-            return 0;
-        }
-        WIN32_FILE_ATTRIBUTE_DATA found{};
-        if (!GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &found)) {
-            set_errno_from_last_error();
-            return -1;
-        }
-        const bool folder = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-        const bool read_only = found.dwFileAttributes & FILE_ATTRIBUTE_READONLY;
-        info->st_mode = static_cast<unsigned short>((folder ? S_IFDIR : S_IFREG) | (read_only ? 0444 : 0666));
-        info->st_size = static_cast<off_t>((std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow);
+int file_status(const char* path, struct stat* info) {
+    const auto wide = wide_path(path);
+    if (!wide) return -1;
+    *info = {};
+    if (*wide == L"\\\\.\\NUL") {
+        info->st_mode = S_IFCHR | 0666;
         return 0;
     }
-
-    int access(const char* path, int mode) {
-        struct stat info = {};
-        if (file_status(path, &info) != 0) return -1;
-        if ((mode & W_OK) && !S_ISCHR(info.st_mode) && !(info.st_mode & 0200)) {
-            errno = EACCES;
-            return -1;
-        }
-        return 0;
+    WIN32_FILE_ATTRIBUTE_DATA found{};
+    if (!GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &found)) {
+        set_errno_from_last_error();
+        return -1;
     }
+    const bool folder = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+    const bool read_only = found.dwFileAttributes & FILE_ATTRIBUTE_READONLY;
+    info->st_mode = static_cast<unsigned short>((folder ? S_IFDIR : S_IFREG) | (read_only ? 0444 : 0666));
+    info->st_size = static_cast<off_t>((std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow);
+    return 0;
+}
 
-    std::FILE* fopen_to_read(const char* path) {
-        const int fd = open(path, O_RDONLY | O_BINARY);
-        if (fd < 0) return nullptr;
-        std::FILE* file = _fdopen(fd, "rb");
-        if (!file) _close(fd);
-        return file;
+int access(const char* path, int mode) {
+    struct stat info = {};
+    if (file_status(path, &info) != 0) return -1;
+    if ((mode & W_OK) && !S_ISCHR(info.st_mode) && !(info.st_mode & 0200)) {
+        errno = EACCES;
+        return -1;
     }
+    return 0;
+}
 
-    std::string error_words(int error) {
-        if (error == reserved_name)
-            return "Windows keeps the name for a device (CON, PRN, AUX, COM1 to COM9, LPT1 to LPT9, "
-                   "whatever follows a dot): a file cannot have it";
-        if (error != windows_words) return std::strerror(error);
-        wchar_t* words = nullptr;
-        const DWORD size = FormatMessageW(
-            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-            nullptr, last_windows_error, 0, reinterpret_cast<LPWSTR>(&words), 0, nullptr);
-        std::wstring text = size ? std::wstring(words, size) : L"";
-        LocalFree(words);
-        // "Cannot write FILE: REASON" ends with no full stop of Windows'.
-        while (!text.empty() &&
-               (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))
-            text.pop_back();
-        if (text.empty()) return "Windows error " + std::to_string(last_windows_error);
-        return utf8_of(text);
-    }
+std::FILE* fopen_to_read(const char* path) {
+    const int fd = open(path, O_RDONLY | O_BINARY);
+    if (fd < 0) return nullptr;
+    std::FILE* file = _fdopen(fd, "rb");
+    if (!file) _close(fd);
+    return file;
+}
 
-    std::optional<FileIdentity> file_identity(const char* path) {
-        const auto wide = wide_path(path);
-        if (!wide) return std::nullopt;
-        // Folders open only with FILE_FLAG_BACKUP_SEMANTICS; nothing is read or locked.
-        const HANDLE file = CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-        const auto found = identity(file);
-        CloseHandle(file);
-        return found;
-    }
+std::string error_words(int error) {
+    if (error == reserved_name)
+        return "Windows keeps the name for a device (CON, PRN, AUX, COM1 to COM9, LPT1 to LPT9, "
+               "whatever follows a dot): a file cannot have it";
+    if (error != windows_words) return std::strerror(error);
+    wchar_t* words = nullptr;
+    const DWORD size = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        last_windows_error, 0, reinterpret_cast<LPWSTR>(&words), 0, nullptr);
+    std::wstring text = size ? std::wstring(words, size) : L"";
+    LocalFree(words);
+    // "Cannot write FILE: REASON" ends with no full stop of Windows'.
+    while (!text.empty() &&
+           (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))
+        text.pop_back();
+    if (text.empty()) return "Windows error " + std::to_string(last_windows_error);
+    return utf8_of(text);
+}
 
-    std::optional<FileIdentity> file_identity_of_descriptor(int fd) {
-        return identity(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
-    }
+std::optional<FileIdentity> file_identity(const char* path) {
+    const auto wide = wide_path(path);
+    if (!wide) return std::nullopt;
+    // Folders open only with FILE_FLAG_BACKUP_SEMANTICS; nothing is read or locked.
+    const HANDLE file = CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    const auto found = identity(file);
+    CloseHandle(file);
+    return found;
+}
+
+std::optional<FileIdentity> file_identity_of_descriptor(int fd) {
+    return identity(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
+}
 
 }  // namespace platform

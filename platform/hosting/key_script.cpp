@@ -164,21 +164,27 @@ private:
 
 }  // namespace
 
-CheckedKeyScript check_key_script(std::string_view script) {
+std::variant<std::string, std::string> key_script_text(std::string_view bytes) {
     // Saved as UTF-16 with its byte-order mark, in either order, the script is the same text.
-    std::string from_utf16;
     for (const auto& [mark, order] : {std::pair{std::string_view("\xFF\xFE"), ByteOrder::little_endian},
                                       std::pair{std::string_view("\xFE\xFF"), ByteOrder::big_endian}}) {
-        if (!script.starts_with(mark)) continue;
-        auto text = utf8_of_utf16(script.substr(mark.size()), order);
+        if (!bytes.starts_with(mark)) continue;
+        auto text = utf8_of_utf16(bytes.substr(mark.size()), order);
         if (const auto* broken = std::get_if<BrokenUtf16>(&text))
-            return {{},
-                    "the file is UTF-16 by its byte-order mark, but its byte " +
-                        std::to_string(broken->at + 3) + " is not part of a whole UTF-16 character"};
-        from_utf16 = std::move(std::get<std::string>(text));
-        script = from_utf16;
-        break;
+            return std::variant<std::string, std::string>(
+                std::in_place_index<1>, "the file is UTF-16 by its byte-order mark, but its byte " +
+                                            std::to_string(broken->at + 3) +
+                                            " is not part of a whole UTF-16 character");
+        return std::variant<std::string, std::string>(std::in_place_index<0>,
+                                                      std::move(std::get<std::string>(text)));
     }
+    return std::variant<std::string, std::string>(std::in_place_index<0>, std::string(bytes));
+}
+
+CheckedKeyScript check_key_script(std::string_view bytes) {
+    const auto text = key_script_text(bytes);
+    if (text.index() == 1) return {{}, std::get<1>(text)};
+    std::string_view script = std::get<0>(text);
     Parser parser;
     constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
     if (script.starts_with(byte_order_mark)) script.remove_prefix(byte_order_mark.size());

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace platform {
@@ -61,6 +62,10 @@ struct CheckedKeyScript {
     std::optional<std::string> error;
 };
 CheckedKeyScript check_key_script(std::string_view script);
+
+// The script's text as the parser reads it, from the file's bytes: UTF-16 with its byte-order
+// mark made UTF-8 (index 0), or why it cannot be (index 1).
+std::variant<std::string, std::string> key_script_text(std::string_view bytes);
 
 // The token that presses `key` (its time aside), as the parser reads it back.
 std::string key_script_token(const ScriptedKey& key);

@@ -86,9 +86,11 @@ KeyScriptFile read_key_script_file(const std::string& path) {
     } catch (const KeyScriptError& error) {
         throw KeyScriptError(quoted(path) + ": " + error.what());
     }
-    // A bad token, cut or not, is named as such; a cut that reads as good tokens is refused here.
-    if (const auto cut = key_script_cut_fault(text)) throw KeyScriptError(quoted(path) + ": " + *cut);
-    if (const auto missing = key_script_end_missing(text)) file.notice = quoted(path) + ": " + *missing;
+    // A bad token, cut or not, is named as such; a cut that reads as good tokens is refused here,
+    // in the text as the parser read it (UTF-16 made UTF-8).
+    const std::string read = std::get<0>(key_script_text(text));
+    if (const auto cut = key_script_cut_fault(read)) throw KeyScriptError(quoted(path) + ": " + *cut);
+    if (const auto missing = key_script_end_missing(read)) file.notice = quoted(path) + ": " + *missing;
     return file;
 }
 

@@ -211,8 +211,9 @@ TEST_F(WindowsOutputTest, APathPastTheOldLimitIsWrittenReplacedAndRead) {
             file.finish();
         }
         EXPECT_EQ(entries(folder), std::vector<std::wstring>{L"t.jsonl"})
-            << length;                                                      // no temporary file left
-        EXPECT_EQ(read_key_script_file(target).keys.size(), 1u) << length;  // "enter", read back by its path
+            << length;  // no temporary file left
+        EXPECT_EQ(read_key_script_file(target).script.keys.size(), 1u)
+            << length;  // "enter", read back by its path
         DeleteFileW(long_form(target).c_str());
         RemoveDirectoryW(long_form(folder).c_str());
     }
