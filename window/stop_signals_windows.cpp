@@ -42,9 +42,12 @@ HANDLE precise_timer() {
 }
 
 // Windows calls this in a thread of its own. It wakes a wait in SDL with a quit event and a
-// sleep outside SDL through the stop event. Once it returns from a closed console, the process
-// is ended at once: it waits instead for the game to end itself, which Windows allows a few
-// seconds.
+// sleep outside SDL through the stop event, then waits for the game to end the process rather
+// than return: once it returns from a closed console the process is ended at once, and a thread
+// that returns runs its exit (each library's thread detach code, SDL's window messages' among
+// them) while the game may be ending the process, which under wine faulted that thread now and
+// then. The game ends as soon as a stop is received; Windows allows a closed console a few
+// seconds for it.
 BOOL WINAPI answer_console_event(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
     {
@@ -57,7 +60,7 @@ BOOL WINAPI answer_console_event(DWORD event) {
         }
     }
     if (const HANDLE stop = stop_event()) SetEvent(stop);
-    if (event == CTRL_CLOSE_EVENT) Sleep(INFINITE);
+    Sleep(INFINITE);
     return TRUE;
 }
 

@@ -59,6 +59,7 @@ void WindowDevice::leave(const platform::RunEnd& end) {
         std::fprintf(stderr, "quorbinex: cannot open a window: %s\n", display_error_.c_str());
     if (remembered_ && loop_.is_open())
         remember_settings(remembered_->path, remembered_->saved, loop_.current_settings());
+    stop_waking_sdl();
     end_process(end.status);
 }
 
