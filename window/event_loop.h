@@ -28,6 +28,10 @@ public:
 
     // `program` starts the one line that says the game runs silent.
     EventLoop(const MonotonicClock& clock, std::string_view program, const Settings& settings = {});
+    // Before the members end SDL's parts, no stop may be waking SDL.
+    ~EventLoop() { stop_waking_sdl(); }
+    EventLoop(const EventLoop&) = delete;
+    EventLoop& operator=(const EventLoop&) = delete;
 
     // Opens the window and the sound. False when there is no display; `error()` says why. No
     // sound device only costs the sound.

@@ -22,4 +22,9 @@ bool stop_requested();
 // Sleeps until `until`, or until a stop signal comes.
 void sleep_unless_stopped(std::chrono::steady_clock::time_point until);
 
+// Called before SDL ends and before the process is ended: from here on a stop signal no longer
+// wakes SDL, and one waking it now has finished first. The game ends as soon as a stop is
+// received, which may be while the listening thread is still inside SDL pushing the quit event.
+void stop_waking_sdl();
+
 }  // namespace window

@@ -19,6 +19,10 @@ namespace {
 std::atomic<bool> stop_received = false;
 std::mutex stop_mutex;
 std::condition_variable stop_woken;
+// Held while a stop is told to SDL, which is told only between listen_for_stop_signals and
+// stop_waking_sdl.
+std::mutex sdl_mutex;
+bool wake_sdl = false;
 
 sigset_t stop_signal_set() {
     sigset_t set;
@@ -34,14 +38,17 @@ void answer_stop_signals(sigset_t set) {
     for (;;) {
         int signal = 0;
         if (sigwait(&set, &signal) != 0) continue;
+        const std::lock_guard told(sdl_mutex);
         {
             const std::lock_guard lock(stop_mutex);
             stop_received = true;
         }
         stop_woken.notify_all();
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);  // refused, harmlessly, before SDL's events have started
+        if (wake_sdl) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);  // refused, harmlessly, before SDL's events have started
+        }
     }
 }
 
@@ -73,9 +80,16 @@ void listen_for_stop_signals() {
             note_stops_without_a_thread(set);
         }
     });
+    const std::lock_guard lock(sdl_mutex);
+    wake_sdl = true;
 }
 
 bool stop_requested() { return stop_received; }
+
+void stop_waking_sdl() {
+    const std::lock_guard lock(sdl_mutex);
+    wake_sdl = false;
+}
 
 void sleep_unless_stopped(std::chrono::steady_clock::time_point until) {
     std::unique_lock lock(stop_mutex);

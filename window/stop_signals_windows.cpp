@@ -18,6 +18,10 @@ constexpr DWORD high_resolution_timer = 0x2;
 using hundred_ns = std::chrono::duration<LONGLONG, std::ratio<1, 10'000'000>>;
 
 std::atomic<bool> stop_received = false;
+// Held while a stop is told to SDL, which is told only between listen_for_stop_signals and
+// stop_waking_sdl.
+std::mutex sdl_mutex;
+bool wake_sdl = false;
 
 // Set once a stop comes, and left set (manual reset), so that it ends every sleep after it too.
 HANDLE stop_event() {
@@ -38,17 +42,25 @@ HANDLE precise_timer() {
 }
 
 // Windows calls this in a thread of its own. It wakes a wait in SDL with a quit event and a
-// sleep outside SDL through the stop event. Once it returns from a closed console, the process
-// is ended at once: it waits instead for the game to end itself, which Windows allows a few
-// seconds.
+// sleep outside SDL through the stop event, then waits for the game to end the process rather
+// than return: once it returns from a closed console the process is ended at once, and a thread
+// that returns runs its exit (each library's thread detach code, SDL's window messages' among
+// them) while the game may be ending the process, which under wine faulted that thread now and
+// then. The game ends as soon as a stop is received; Windows allows a closed console a few
+// seconds for it.
 BOOL WINAPI answer_console_event(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
-    stop_received = true;
+    {
+        const std::lock_guard lock(sdl_mutex);
+        stop_received = true;
+        if (wake_sdl) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);  // refused, harmlessly, before SDL's events have started
+        }
+    }
     if (const HANDLE stop = stop_event()) SetEvent(stop);
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);  // refused, harmlessly, before SDL's events have started
-    if (event == CTRL_CLOSE_EVENT) Sleep(INFINITE);
+    Sleep(INFINITE);
     return TRUE;
 }
 
@@ -60,9 +72,16 @@ void listen_for_stop_signals() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SetConsoleCtrlHandler(answer_console_event, TRUE);
     });
+    const std::lock_guard lock(sdl_mutex);
+    wake_sdl = true;
 }
 
 bool stop_requested() { return stop_received; }
+
+void stop_waking_sdl() {
+    const std::lock_guard lock(sdl_mutex);
+    wake_sdl = false;
+}
 
 void sleep_unless_stopped(std::chrono::steady_clock::time_point until) {
     const HANDLE timer = precise_timer();

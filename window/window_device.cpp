@@ -68,6 +68,7 @@ void WindowDevice::leave(const platform::RunEnd& end) {
     }
     if (remembered_ && loop_.is_open())
         remember_settings(remembered_->path, remembered_->saved, loop_.current_settings());
+    stop_waking_sdl();
     end_process(end.status);
 }
 
