@@ -22,9 +22,6 @@ using SetExitHandler = void (*)(void* display, ExitHandler handler, void* data);
 using IoHandler = int (*)(void* display);
 using SetIoHandler = IoHandler (*)(IoHandler handler);
 
-// The X library's, once looked up.
-std::atomic<SetExitHandler> set_exit_handler_of_x11 = nullptr;
-
 // Called by the X library, in place of its exit, once the connection is gone; on return the
 // library drops every call on it, so that the game goes on to its next wait and ends there.
 extern "C" void note_loss(void* /*display*/, void* /*data*/) {
@@ -34,11 +31,8 @@ extern "C" void note_loss(void* /*display*/, void* /*data*/) {
     SDL_PushEvent(&quit);
 }
 
-// Called first, for any connection SDL opened, in place of the X library's own words. SDL
-// opens connections of its own besides the window's: whichever finds the loss first gets the
-// exit handler here, before the library would call its own, which ends the program.
-extern "C" int say_connection_lost(void* display) {
-    if (const SetExitHandler set = set_exit_handler_of_x11.load()) set(display, note_loss, nullptr);
+// Called first, for any connection SDL opened, in place of the X library's own words.
+extern "C" int say_connection_lost(void* /*display*/) {
     if (!lost) std::fputs("quorbinex: the connection to the display is lost: the game ends\n", stderr);
     return 0;
 }
@@ -57,7 +51,6 @@ void watch_for_display_loss(SDL_Window* window) {
     const auto set_exit_handler = reinterpret_cast<SetExitHandler>(dlsym(x11, "XSetIOErrorExitHandler"));
     const auto set_io_handler = reinterpret_cast<SetIoHandler>(dlsym(x11, "XSetIOErrorHandler"));
     if (set_exit_handler && set_io_handler) {
-        set_exit_handler_of_x11 = set_exit_handler;
         set_exit_handler(info.info.x11.display, note_loss, nullptr);
         set_io_handler(say_connection_lost);
     }
