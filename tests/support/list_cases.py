@@ -5,17 +5,18 @@ all its cases (setUpClass) as Class, so that its set-up is not made again for ea
 "*" for a module that sets itself up once (setUpModule), which runs whole. The module is imported
 without running its main."""
 
-import importlib.util
+import importlib.machinery
 import os
 import sys
+import types
 import unittest
 
 
 def cases(script):
     sys.path.insert(0, os.path.dirname(os.path.abspath(script)))
-    spec = importlib.util.spec_from_file_location("listed_module", script)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = types.ModuleType("listed_module")
+    module.__file__ = script
+    importlib.machinery.SourceFileLoader("listed_module", script).exec_module(module)
     if hasattr(module, "setUpModule"):
         return ["*"]
 
