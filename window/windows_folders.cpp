@@ -6,6 +6,8 @@
 #include <shlobj.h>
 // clang-format on
 
+#include "platform/hosting/file_system.h"
+
 namespace window {
 
 namespace {
@@ -13,26 +15,10 @@ namespace {
 std::optional<std::string> known_folder(REFKNOWNFOLDERID id) {
     PWSTR wide = nullptr;
     std::optional<std::string> folder;
-    if (SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &wide) == S_OK) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-        if (size > 1) {
-            std::string utf8(static_cast<std::size_t>(size), '\0');
-            WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), size, nullptr, nullptr);
-            utf8.pop_back();  // the terminating NUL
-            folder = std::move(utf8);
-        }
-    }
+    if (SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &wide) == S_OK && *wide != L'\0')
+        folder = platform::utf8_of(wide);
     CoTaskMemFree(wide);
     return folder;
-}
-
-std::string utf8(const std::wstring& wide) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr,
-                        nullptr);
-    return text;
 }
 
 // The portable folder, looked for once: nullopt where there is no `portable` beside the program.
@@ -52,7 +38,7 @@ std::optional<std::string> portable_folder() {
         const std::wstring beside = program.substr(0, program.find_last_of(L"\\/"));
         const DWORD found = GetFileAttributesW((beside + L"\\portable").c_str());
         if (found == INVALID_FILE_ATTRIBUTES) return std::nullopt;
-        return utf8(found & FILE_ATTRIBUTE_DIRECTORY ? beside + L"\\portable" : beside);
+        return platform::utf8_of(found & FILE_ATTRIBUTE_DIRECTORY ? beside + L"\\portable" : beside);
     }();
     return folder;
 }

@@ -81,6 +81,9 @@ std::FILE* fopen_to_read(const char* path);
 // What errno means, in a message's words.
 std::string error_words(int error);
 
+// Windows' UTF-16 as the UTF-8 every other call here takes.
+std::string utf8_of(const std::wstring& wide);
+
 // Windows raises no signal in a thread that runs: Ctrl+C and the close of the console run
 // their handler on a thread of their own, and the thread library's pthread_sigmask holds
 // nothing.

@@ -84,15 +84,6 @@ void set_errno_from(DWORD error) {
 
 void set_errno_from_last_error() { set_errno_from(GetLastError()); }
 
-std::string utf8_of(const std::wstring& wide) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr,
-                        nullptr);
-    return text;
-}
-
 // The names Windows keeps for devices, in any folder and whatever extension follows them: a file
 // cannot have one. NUL stands apart: the device that takes every byte, as /dev/null.
 enum class Reserved { no, device, nul };
@@ -161,6 +152,15 @@ std::optional<FileIdentity> identity(HANDLE file) {
 }
 
 }  // namespace
+
+std::string utf8_of(const std::wstring& wide) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr,
+                        nullptr);
+    return text;
+}
 
 int open(const char* path, int flags, mode_t) {
     const int wanted = flags & (O_RDONLY | O_WRONLY | O_RDWR);
