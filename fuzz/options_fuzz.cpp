@@ -31,8 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(*options.epoch_seconds >= -platform::furthest_epoch_seconds &&
                   *options.epoch_seconds <= platform::furthest_epoch_seconds);
     } catch (const sim::Error& error) {
-        // At most 40 bytes of a token, each as \xHH at worst, and the words around it.
-        check(printable(error.what()) && std::string_view(error.what()).size() < 300);
+        // At most 40 bytes of a token, each as \xHH at worst, and the words around it: the
+        // longest words are the video formats' list, about 180 bytes.
+        check(printable(error.what()) && std::string_view(error.what()).size() < 400);
     }
     return 0;
 }
