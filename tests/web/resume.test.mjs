@@ -22,39 +22,47 @@ const loadingBar = [[109, 289, colours.cyan], [520, 289, colours.cyan]];
 // Play's blue border.
 const inPlay = [[0, 0, colours.blue], [639, 479, colours.blue]];
 
+// Gives `page` window.openKeptGames(), which opens the store the page keeps its games in as
+// the page would make it, so that reading or planting works before the page has made it.
+function withKeptGames(page) {
+  return page.evaluate(() => {
+    window.openKeptGames = () => new Promise((resolve, reject) => {
+      const opening = indexedDB.open('quorbinex-resume', 1);
+      opening.onupgradeneeded = () => {
+        opening.result.createObjectStore('games');
+        opening.result.createObjectStore('parts');
+      };
+      opening.onerror = () => reject(opening.error);
+      opening.onsuccess = () => resolve(opening.result);
+    });
+  });
+}
+
 // The games the site's origin keeps, read from a page of that origin: { key: { description,
 // length } }.
-function keptGames(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const opening = indexedDB.open('quorbinex-resume', 1);
-    opening.onupgradeneeded = () => {
-      opening.result.createObjectStore('games');
-      opening.result.createObjectStore('parts');
+async function keptGames(page) {
+  await withKeptGames(page);
+  return page.evaluate(() => window.openKeptGames().then((db) => new Promise((resolve) => {
+    const read = db.transaction(['games', 'parts']);
+    const games = {};
+    const cursor = read.objectStore('games').openCursor();
+    cursor.onsuccess = () => {
+      if (!cursor.result) return;
+      games[cursor.result.key] = { description: cursor.result.value, length: 0 };
+      cursor.result.continue();
     };
-    opening.onerror = () => reject(opening.error);
-    opening.onsuccess = () => {
-      const db = opening.result;
-      const read = db.transaction(['games', 'parts']);
-      const games = {};
-      const cursor = read.objectStore('games').openCursor();
-      cursor.onsuccess = () => {
-        if (!cursor.result) return;
-        games[cursor.result.key] = { description: cursor.result.value, length: 0 };
-        cursor.result.continue();
-      };
-      const parts = read.objectStore('parts').openCursor();
-      parts.onsuccess = () => {
-        if (!parts.result) return;
-        const [key] = parts.result.key;
-        if (games[key]) games[key].length += parts.result.value.length ?? 0;
-        parts.result.continue();
-      };
-      read.oncomplete = () => {
-        db.close();
-        resolve(games);
-      };
+    const parts = read.objectStore('parts').openCursor();
+    parts.onsuccess = () => {
+      if (!parts.result) return;
+      const [key] = parts.result.key;
+      if (games[key]) games[key].length += parts.result.value.length ?? 0;
+      parts.result.continue();
     };
-  }));
+    read.oncomplete = () => {
+      db.close();
+      resolve(games);
+    };
+  })));
 }
 
 // Plants a kept game under `key`: its description and its parts (strings, or a length of
@@ -63,28 +71,20 @@ async function plant(context, siteUrl, key, description, parts) {
   const page = await context.newPage();
   await page.route('**/no-game-here', (route) => route.fulfill({ body: '<!doctype html><title>-</title>', contentType: 'text/html' }));
   await page.goto(`${siteUrl}no-game-here`);
-  await page.evaluate(({ key: at, description: said, parts: pieces }) => new Promise((resolve, reject) => {
-    const opening = indexedDB.open('quorbinex-resume', 1);
-    opening.onupgradeneeded = () => {
-      opening.result.createObjectStore('games');
-      opening.result.createObjectStore('parts');
+  await withKeptGames(page);
+  await page.evaluate(({ key: at, description: said, parts: pieces }) => window.openKeptGames().then((db) => new Promise((resolve, reject) => {
+    const write = db.transaction(['games', 'parts'], 'readwrite');
+    write.objectStore('games').put(said, at);
+    pieces.forEach((piece, k) => {
+      const bytes = typeof piece === 'number' ? new Uint8Array(piece).fill(32) : new TextEncoder().encode(piece);
+      write.objectStore('parts').put(bytes, [at, k]);
+    });
+    write.oncomplete = () => {
+      db.close();
+      resolve();
     };
-    opening.onerror = () => reject(opening.error);
-    opening.onsuccess = () => {
-      const db = opening.result;
-      const write = db.transaction(['games', 'parts'], 'readwrite');
-      write.objectStore('games').put(said, at);
-      pieces.forEach((piece, k) => {
-        const bytes = typeof piece === 'number' ? new Uint8Array(piece).fill(32) : new TextEncoder().encode(piece);
-        write.objectStore('parts').put(bytes, [at, k]);
-      });
-      write.oncomplete = () => {
-        db.close();
-        resolve();
-      };
-      write.onerror = () => reject(write.error);
-    };
-  }), { key, description, parts });
+    write.onerror = () => reject(write.error);
+  })), { key, description, parts });
   await page.close();
 }
 
