@@ -36,11 +36,11 @@ std::string read_whole(const std::string& path) {
         while (const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), file.get())) {
             text.append(chunk.data(), count);
             if (text.size() > longest_key_script_bytes)
-                throw KeyScriptError(quoted(path) + ": " + *key_script_length_fault(text.size()));
+                throw KeyScriptError(in_quotes(path) + ": " + *key_script_length_fault(text.size()));
         }
     }
     if (!file || std::ferror(file.get())) {
-        throw KeyScriptError("cannot read key script " + quoted(path) + ": " + error_words(errno));
+        throw KeyScriptError("cannot read key script " + in_quotes(path) + ": " + error_words(errno));
     }
     return text;
 }
@@ -79,18 +79,18 @@ std::optional<std::string> key_script_end_missing(std::string_view text) {
 
 KeyScriptFile read_key_script_file(const std::string& path) {
     const std::string text = read_whole(path);
-    if (text.empty()) throw KeyScriptError(quoted(path) + ": " + *key_script_length_fault(0));
+    if (text.empty()) throw KeyScriptError(in_quotes(path) + ": " + *key_script_length_fault(0));
     KeyScriptFile file;
     try {
         file.script = parse_key_script(text);
     } catch (const KeyScriptError& error) {
-        throw KeyScriptError(quoted(path) + ": " + error.what());
+        throw KeyScriptError(in_quotes(path) + ": " + error.what());
     }
     // A bad token, cut or not, is named as such; a cut that reads as good tokens is refused here,
     // in the text as the parser read it (UTF-16 made UTF-8).
     const std::string read = std::get<0>(key_script_text(text));
-    if (const auto cut = key_script_cut_fault(read)) throw KeyScriptError(quoted(path) + ": " + *cut);
-    if (const auto missing = key_script_end_missing(read)) file.notice = quoted(path) + ": " + *missing;
+    if (const auto cut = key_script_cut_fault(read)) throw KeyScriptError(in_quotes(path) + ": " + *cut);
+    if (const auto missing = key_script_end_missing(read)) file.notice = in_quotes(path) + ": " + *missing;
     return file;
 }
 

@@ -281,7 +281,8 @@ OutputFile::OutputFile(std::string path, std::string kind, Unfinished unfinished
     std::string refused;
     const auto followed = link_followed(path_, refused);
     if (!followed)
-        fail(quoted(refused) + " is a link of another user's in a folder others may write to: not followed");
+        fail(in_quotes(refused) +
+             " is a link of another user's in a folder others may write to: not followed");
     target_ = *followed;
     struct stat info = {};
     const bool exists = file_status(target_.c_str(), &info) == 0;
@@ -307,9 +308,9 @@ OutputFile::OutputFile(std::string path, std::string kind, Unfinished unfinished
     if (fd_ < 0) {
         const std::string partial = std::exchange(temporary_, {});
         if (unfinished != Unfinished::hidden && errno == EBUSY)
-            fail("another program is writing it, into " + quoted(partial));
+            fail("another program is writing it, into " + in_quotes(partial));
         if (unfinished == Unfinished::beside && errno == EEXIST)
-            fail(quoted(partial) +
+            fail(in_quotes(partial) +
                  " is there, left by a run that did not end: look at it, then move or remove it");
         fail_errno();
     }
@@ -508,7 +509,7 @@ void remove_unfinished_outputs() noexcept {
 void OutputFile::fail_errno() const { fail(error_words(errno)); }
 
 void OutputFile::fail(std::string_view reason) const {
-    throw OutputError("cannot write " + kind_ + " " + quoted(path_) + ": " + std::string(reason));
+    throw OutputError("cannot write " + kind_ + " " + in_quotes(path_) + ": " + std::string(reason));
 }
 
 bool same_output(const std::string& a, const std::string& b) {

@@ -52,7 +52,7 @@ void hex_digits(std::string& shown, std::uint32_t value, int digits, std::string
 // path is shown as typed. What is not shown raw is marked in a form no Windows name can hold,
 // as a name cannot hold '<': a byte that is not UTF-8 as <xHH>, a control or invisible
 // character as <U+HHHH>, and '<' itself as <x3c>.
-std::string quoted(std::string_view text, std::size_t longest) {
+std::string in_quotes(std::string_view text, std::size_t longest) {
     std::string shown = "'";
     std::size_t at = 0;
     while (at < text.size() && at < longest) {
@@ -80,7 +80,7 @@ std::string quoted(std::string_view text, std::size_t longest) {
 
 #else
 
-std::string quoted(std::string_view text, std::size_t longest) {
+std::string in_quotes(std::string_view text, std::size_t longest) {
     std::string shown = "'";
     for (const char byte : text.substr(0, longest)) {
         const auto code = static_cast<unsigned char>(byte);

@@ -15,9 +15,9 @@ namespace platform {
 // The most of a token a message shows; a longer one is cut, with an ellipsis.
 inline constexpr std::size_t longest_quoted_token = 40;
 
-std::string quoted(std::string_view text, std::size_t longest = std::string_view::npos);
+std::string in_quotes(std::string_view text, std::size_t longest = std::string_view::npos);
 
 // A token: cut at longest_quoted_token.
-inline std::string quoted_token(std::string_view token) { return quoted(token, longest_quoted_token); }
+inline std::string quoted_token(std::string_view token) { return in_quotes(token, longest_quoted_token); }
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 namespace platform {
 
 NamedFile option_file(std::string_view option, const std::string& path) {
-    return {path, std::string(option) + " " + quoted(path)};
+    return {path, std::string(option) + " " + in_quotes(path)};
 }
 
 std::optional<std::string> shared_file(std::span<const NamedFile> files) {
