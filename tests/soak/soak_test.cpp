@@ -149,7 +149,9 @@ TEST_P(Soak, EveryGameIsPlayedAndMemoryStaysFlat) {
     EXPECT_EQ(run.frames, soak_case.frames_per_game * games);
     ASSERT_GT(run.peak_kb_after_warm_up, 0);
     if (peak_is_meaningful()) {
-        EXPECT_EQ(run.peak_kb_after_all, run.peak_kb_after_warm_up);
+        // The kernel counts the resident pages lazily, and its peak is the larger of the last
+        // peak it noted and the count now: read twice it may come out a few pages lower.
+        EXPECT_LE(run.peak_kb_after_all, run.peak_kb_after_warm_up);
     }
 
     std::cout << "soak, " << games << " games " << soak_case.name << ": " << sim::end_line(run.outcome)
