@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 #include "platform/drawing/raster.h"
 #include "platform/drawing/uint128.h"
@@ -176,6 +177,11 @@ public:
         return after_start >= 0 || before_end >= 0;
     }
 
+    // Spans that contain the same directions compare equal.
+    bool operator==(const AngleSpan& other) const {
+        return whole_ == other.whole_ && (whole_ || (start_ == other.start_ && sweep_ == other.sweep_));
+    }
+
 private:
     Coord start_;
     Coord sweep_;
@@ -193,11 +199,111 @@ void arc_run(Picture& picture, Coord cx, Coord cy, Coord y, Coord x0, Coord x1, 
     }
 }
 
+// The game draws the same few small shapes every frame, each at a new place (the ball is a
+// filled ellipse and six arcs), and working out their rows and their pixels' angles again each
+// time was most of a frame's cost: a small shape is worked out once, from its centre, and kept.
+// Shapes this small lie wholly within the screen's height when centred on their own radius,
+// which is how their rows are found. Per thread, so that no two pictures share a kept shape.
+constexpr Coord largest_kept_radius = screen_height / 2 - 1;
+
+bool kept(Coord a, Coord b) { return a <= largest_kept_radius && b <= largest_kept_radius; }
+
+// The last few shapes asked for, by their key; the oldest makes room for a new one.
+template <class Key, class Shape>
+class KeptShapes {
+public:
+    template <class Make>
+    const Shape& get(const Key& key, Make make) {
+        for (const Entry& entry : entries_) {
+            if (entry.key == key) return entry.shape;
+        }
+        if (entries_.size() < capacity) {
+            entries_.push_back({key, make()});
+            return entries_.back().shape;
+        }
+        Entry& oldest = entries_[next_];
+        next_ = (next_ + 1) % capacity;
+        oldest = {key, make()};
+        return oldest.shape;
+    }
+
+private:
+    // The ball's seven shapes with room to spare.
+    static constexpr std::size_t capacity = 16;
+    struct Entry {
+        Key key;
+        Shape shape;
+    };
+    std::vector<Entry> entries_;
+    std::size_t next_ = 0;
+};
+
+struct Radii {
+    Coord a;
+    Coord b;
+    bool operator==(const Radii&) const = default;
+};
+
+// The outline rows of the ellipse with radii a and b, each row's y taken from the centre.
+const std::vector<OutlineRow>& kept_rows(Coord a, Coord b) {
+    thread_local KeptShapes<Radii, std::vector<OutlineRow>> shapes;
+    return shapes.get({a, b}, [&] {
+        std::vector<OutlineRow> rows;
+        for_each_visible_row(b, a, b, [&](OutlineRow row) {
+            row.y -= b;
+            rows.push_back(row);
+        });
+        return rows;
+    });
+}
+
+struct ArcKey {
+    Coord radius;
+    AngleSpan span;
+    bool operator==(const ArcKey&) const = default;
+};
+
+struct Offset {
+    std::int16_t x;
+    std::int16_t y;
+};
+
+// The pixels of an arc as offsets from its centre.
+const std::vector<Offset>& kept_arc(Coord radius, const AngleSpan& span) {
+    thread_local KeptShapes<ArcKey, std::vector<Offset>> shapes;
+    return shapes.get({radius, span}, [&] {
+        std::vector<Offset> pixels;
+        for (const OutlineRow& row : kept_rows(radius, radius)) {
+            for_each_run(0, row, [&](Coord x0, Coord x1) {
+                for (Coord x = x0; x <= x1; ++x) {
+                    if (span.contains({x, -row.y}))
+                        pixels.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(row.y)});
+                }
+            });
+        }
+        return pixels;
+    });
+}
+
+// Calls visit(OutlineRow) for every visible row of the ellipse centred on row cy, as
+// for_each_visible_row does, from the kept rows when the ellipse is small.
+template <class Visit>
+void for_each_row_on_screen(Coord cy, Coord a, Coord b, Visit visit) {
+    if (!kept(a, b)) {
+        for_each_visible_row(cy, a, b, visit);
+        return;
+    }
+    for (OutlineRow row : kept_rows(a, b)) {
+        row.y += cy;
+        if (row.y >= 0 && row.y <= last_y) visit(row);
+    }
+}
+
 }  // namespace
 
 void circle(Picture& picture, int x, int y, int radius, std::uint8_t colour) {
     if (radius < 0) return;
-    for_each_visible_row(y, radius, radius, [&](const OutlineRow& row) {
+    for_each_row_on_screen(y, radius, radius, [&](const OutlineRow& row) {
         for_each_run(x, row, [&](Coord x0, Coord x1) { horizontal_span(picture, x0, x1, row.y, colour); });
     });
 }
@@ -207,6 +313,10 @@ void arc(Picture& picture, int x, int y, int start_degrees, int end_degrees, int
     if (radius < 0) return;
     const AngleSpan span(start_degrees, end_degrees);
     const Coord cx = x;
+    if (kept(radius, radius)) {
+        for (const Offset& pixel : kept_arc(radius, span)) plot(picture, cx + pixel.x, y + pixel.y, colour);
+        return;
+    }
     for_each_visible_row(y, radius, radius, [&](const OutlineRow& row) {
         for_each_run(cx, row,
                      [&](Coord x0, Coord x1) { arc_run(picture, cx, y, row.y, x0, x1, span, colour); });
@@ -217,7 +327,7 @@ void filled_ellipse(Picture& picture, int x, int y, int x_radius, int y_radius, 
                     std::uint8_t outline) {
     if (x_radius < 0 || y_radius < 0) return;
     const Coord cx = x;
-    for_each_visible_row(y, x_radius, y_radius, [&](const OutlineRow& row) {
+    for_each_row_on_screen(y, x_radius, y_radius, [&](const OutlineRow& row) {
         if (row.lo > 0) horizontal_span(picture, cx - (row.lo - 1), cx + (row.lo - 1), row.y, fill);
         for_each_run(cx, row, [&](Coord x0, Coord x1) { horizontal_span(picture, x0, x1, row.y, outline); });
     });

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <queue>
 #include <set>
@@ -620,6 +621,49 @@ TEST_F(Drawing, ArcAnglesAreTakenModulo360) {
     EXPECT_EQ(arc_pixels(90, -270), ring);
     EXPECT_EQ(arc_pixels(90, 90), (PixelSet{{320, 190}}));  // equal angles: the ray's own pixel
     EXPECT_TRUE(arc_pixels(30, 30).empty());                // no pixel lies exactly at 30 degrees
+}
+
+TEST_F(Drawing, ShapesCutByTheEdgesAreTheirWholeShapeMovedThere) {
+    // The ball meets every edge and corner; each cut shape must be its whole self moved there,
+    // whatever shapes were drawn before it.
+    const auto drawn_at = [&](int x, int y, const std::function<void(int, int)>& draw) {
+        cleardevice();
+        draw(x, y);
+        return drawn_pixels(picture());
+    };
+    const std::vector<std::pair<std::string, std::function<void(int, int)>>> shapes = {
+        {"ball arc", [](int x, int y) { arc(x, y, 230, 40, 20); }},
+        {"small arc", [](int x, int y) { arc(x, y, 290, -20, 10); }},
+        {"whole arc", [](int x, int y) { arc(x, y, 0, 360, 15); }},
+        {"circle", [](int x, int y) { circle(x, y, 8); }},
+        {"ellipse", [](int x, int y) { fillellipse(x, y, 20, 20); }},
+        {"wide ellipse", [](int x, int y) { fillellipse(x, y, 230, 20); }},
+        {"largest small arc", [](int x, int y) { arc(x, y, 10, 350, 239); }},
+    };
+    const std::vector<std::pair<int, int>> places = {{0, 0},   {639, 479}, {5, 240},   {634, 240},
+                                                     {320, 3}, {320, 476}, {-15, -15}, {650, 470}};
+    setcolor(blue);
+    setfillstyle(solid_fill, cyan);
+    for (const auto& [name, draw] : shapes) {
+        const PixelSet whole = drawn_at(320, 240, draw);
+        for (const auto& [x, y] : places) {
+            SCOPED_TRACE(name + " at " + std::to_string(x) + "," + std::to_string(y));
+            PixelSet moved;
+            for (const auto& [px, py] : whole) {
+                const int mx = px + x - 320, my = py + y - 240;
+                if (mx >= 0 && mx < 640 && my >= 0 && my < 480) moved.insert({mx, my});
+            }
+            // Shapes of nearly the same size and angles first: more than the few kept at once.
+            for (const int near : {-1, 1}) {
+                arc(100, 100, 230 + 10 * near, 40, 20);
+                arc(100, 100, 290, -20 + 10 * near, 10);
+                arc(100, 100, 0, 360, 15 + near);
+                fillellipse(100, 100, 20 + near, 20);
+                fillellipse(100, 100, 230, 20 + near);
+            }
+            EXPECT_EQ(drawn_at(x, y, draw), moved);
+        }
+    }
 }
 
 TEST_F(Drawing, NegativeRadiiDrawNothing) {
