@@ -31,7 +31,7 @@ EM_JS(void, js_restarted, (), { Module.page.restarted(); });
 // The C stack goes back to where the first run entered (the page noted it), as the frames
 // the exception leaves would have put it.
 EM_JS(void, js_leave_run, (), {
-  stackRestore(Module.page.runTop);
+  Module.stackRestore(Module.page.runTop);
   throw Module.page.runLeft;
 });
 EM_JS(void, js_ended, (int status), { Module.page.ended(status); });

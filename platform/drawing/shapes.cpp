@@ -249,7 +249,7 @@ const std::vector<OutlineRow>& kept_rows(Coord a, Coord b) {
     thread_local KeptShapes<Radii, std::vector<OutlineRow>> shapes;
     return shapes.get({a, b}, [&] {
         std::vector<OutlineRow> rows;
-        for_each_visible_row(b, a, b, [&](OutlineRow row) {
+        for_each_visible_row(b, EllipseRows<std::uint64_t>(a, b), [&](OutlineRow row) {
             row.y -= b;
             rows.push_back(row);
         });
