@@ -220,26 +220,6 @@
     }
   }
 
-  // Keys reach the game only while its screen has the focus, where the page starts; Tab moves
-  // it to the page's controls and back, which take Enter and Space as any page's do.
-  canvas.addEventListener('keydown', (event) => {
-    startAudio();
-    const code = QuorbinexKeySettings.codeFor(event) ?? QuorbinexKeys.codeFor(event);
-    if (code === undefined || gameOver) return;
-    // Arrows, space and the rest would scroll the page.
-    if (!QuorbinexKeys.leftToTheBrowser(event)) event.preventDefault();
-    type(code);
-  });
-  canvas.focus({ preventScroll: true });
-  // A control clicked with the mouse or a finger gives the focus back to the game, so that the
-  // player plays on; pressed from the keyboard (a click of no pointer) it keeps the focus.
-  side.addEventListener('click', (event) => {
-    // The key settings' buttons wait for a key of their own.
-    if (event.detail > 0 && event.target.closest('a, button') && !event.target.closest('#key-settings')) {
-      canvas.focus({ preventScroll: true });
-    }
-  });
-
   let waitedForKey = false;
 
   function keyArrived() {
@@ -532,8 +512,9 @@
     startRun();
   });
 
-  // What the touch controls and the pads use.
+  // What the keyboard, the touch controls and the pads use.
   globalThis.QuorbinexPage = {
+    typeCode: type,
     typeKey(key) {
       const code = QuorbinexKeys.codeOf(key);
       if (code !== undefined) type(code);

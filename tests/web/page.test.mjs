@@ -1,6 +1,7 @@
 // The game's web page in the system's Chromium, served from localhost: the menu's picture, EXIT
-// leaving the ended line, the box moving in play, the speaker, the page on a phone and in a
-// small window, the touch controls, a pad, offline play, and a console without errors.
+// leaving the ended line, keys after a click anywhere, the focus ring, the box moving in play,
+// the speaker, the page on a phone and in a small window, the touch controls, a pad, offline
+// play, and a console without errors.
 import assert from 'node:assert/strict';
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -21,6 +22,58 @@ const frameTimeoutMs = 10000;
 
 // The first menu: START selected, its frame in cyan, as is the border the loading screen left.
 const firstMenu = selectionFrame(0, colours.cyan);
+
+// WCAG's contrast ratio of two colours, 0xRRGGBB.
+function contrast(one, other) {
+  const luminance = (colour) => {
+    const [r, g, b] = [16, 8, 0].map((shift) => {
+      const c = ((colour >> shift) & 0xff) / 255;
+      return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [dark, light] = [luminance(one), luminance(other)].sort((a, b) => a - b);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+// The focused element's ring as drawn: its colour and the page's behind it (0xRRGGBB), its width
+// and its distance from the element, and whether the whole of it lies in the viewport.
+function focusRing(page) {
+  return page.evaluate(() => {
+    const element = document.activeElement;
+    const style = getComputedStyle(element);
+    const rgb = (css) => {
+      const [r, g, b] = css.match(/\d+/g).map(Number);
+      return (r << 16) | (g << 8) | b;
+    };
+    const width = parseFloat(style.outlineWidth);
+    const offset = parseFloat(style.outlineOffset);
+    const box = element.getBoundingClientRect();
+    const out = width + offset;
+    return {
+      id: element.id,
+      visible: element.matches(':focus-visible') && style.outlineStyle === 'solid',
+      colour: rgb(style.outlineColor),
+      background: rgb(getComputedStyle(document.body).backgroundColor),
+      width,
+      offset,
+      inViewport: box.left - out >= 0 && box.top - out >= 0 && box.right + out <= document.documentElement.clientWidth &&
+        box.bottom + out <= window.innerHeight,
+    };
+  });
+}
+
+// At least 3:1 against the page's background, which lies between the ring and the element, and
+// against each of `beyond`, the colours on the element's edge.
+function assertRingSeen(ring, beyond = []) {
+  assert.ok(ring.visible, `${ring.id}: no ring`);
+  assert.ok(ring.width >= 2 && ring.offset >= 1, `${ring.id}: a ring ${ring.width} px wide, ${ring.offset} px off`);
+  assert.ok(ring.inViewport, `${ring.id}: the ring runs past the viewport`);
+  for (const colour of [ring.background, ...beyond]) {
+    assert.ok(contrast(ring.colour, colour) >= 3,
+              `${ring.id}: the ring ${hex(ring.colour)} against ${hex(colour)}: ${contrast(ring.colour, colour).toFixed(2)}:1`);
+  }
+}
 
 const border = [
   [1, 1], [638, 1], [1, 478], [638, 478], [319, 1], [319, 478], [1, 239], [638, 239],
@@ -438,6 +491,43 @@ describe('the web page', { concurrency: 3 }, () => {
     const typed = await keyLines(page);
     assert.equal(typed.length, 1, typed.join('; '));
     assert.match(typed[0], /^\+\d+ down$/);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('takes the keys after a click beside the picture, on its words or on the margin, and rings the focus', async () => {
+    const { page, errors } = await openPage(browser);
+    await openAtMenu(page, site.url);
+    const margin = await page.evaluate(() => {
+      const { left, top } = document.getElementById('screen').getBoundingClientRect();
+      return { x: left / 2, y: top / 2 };
+    });
+    assert.ok(margin.x >= 1 && margin.y >= 1, `no margin at ${JSON.stringify(margin)}`);
+    const cases = [
+      // where the click lands, the key after it, the item it chooses
+      ['the black margin', () => page.mouse.click(margin.x, margin.y), 'ArrowDown', 1],
+      ['the help words', () => page.locator('#help-text').click(), 'ArrowDown', 2],
+      ['the line under them', () => page.locator('#status').click(), 'ArrowUp', 1],
+      ['the page\'s body', () => page.evaluate(() => document.activeElement.blur()), 'ArrowUp', 0],
+    ];
+    for (const [where, click, key, item] of cases) {
+      await click();
+      await press(page, key);
+      await waitForColours(page, selectionFrame(item, colours.cyan), frameTimeoutMs).catch((error) => {
+        throw new Error(`after a click on ${where}: ${error.message}`);
+      });
+    }
+
+    // The ring, where Tab puts it: on the screen, against the black around it and the menu's
+    // dark grey edge, and on a control.
+    await press(page, 'Tab');
+    assertRingSeen(await focusRing(page));
+    await press(page, 'Shift+Tab');
+    const ring = await focusRing(page);
+    assert.equal(ring.id, 'screen');
+    const edge = await coloursAt(page, [[0, 0], [639, 479]]);
+    assert.deepEqual(edge.map(hex), [hex(colours.darkGrey), hex(colours.darkGrey)]);
+    assertRingSeen(ring, edge);
     assert.deepEqual(errors, []);
     await page.close();
   });
