@@ -27,6 +27,7 @@
     notice.hidden = true;
     failedLine.textContent = sentence;
     failedLine.hidden = false;
+    if (page.dataset.unserved === undefined) QuorbinexNewGame.offer();
     refit();
   }
 
@@ -415,6 +416,14 @@
     screenWords.textContent = words;
   }
 
+  // Whether any key goes on from the screen the game shows (paused, game over, the credits).
+  let anyKeyScreen = false;
+
+  function screenShown(words, anyKey) {
+    announce(words);
+    anyKeyScreen = anyKey;
+  }
+
   // ---- Watching a replay: the timeline and its buttons (watching.js).
 
   const watchControls = QuorbinexWatching.controls({
@@ -451,9 +460,14 @@
   // says whether another run follows (a seek back) or the game is over.
 
   const runLeft = new Error('the run has ended');
+  // A run is under way (waiting, perhaps, for keys that no longer come); the game's memory may
+  // be broken after an error. Either way only a new page plays again.
+  let inRun = false;
+  let broken = false;
 
   function startRun() {
     Module.page.runTop ??= Module.stackSave();
+    inRun = true;
     let running;
     try {
       running = Module.ccall('web_run', null, [], [], { async: true });
@@ -461,15 +475,20 @@
       afterRun(error);
       return;
     }
-    running.then(() => {}, afterRun);
+    running.then(() => { inRun = false; }, afterRun);
   }
 
   function afterRun(error) {
+    inRun = false;
     if (error !== runLeft) {
+      broken = true;
       fail('The game stopped because of an error; reloading the page starts it again.', 'the game:', error);
       return;
     }
-    if (Module._web_after_run()) Promise.resolve().then(startRun);
+    if (Module._web_after_run()) {
+      inRun = true;
+      Promise.resolve().then(startRun);
+    }
   }
 
   // ---- The end: the last picture stays, with a line under it; tests read the status from
@@ -483,11 +502,13 @@
     notice.hidden = true;
     endedLine.dataset.exitStatus = String(status);
     endedLine.hidden = false;
+    QuorbinexNewGame.offer();
     refit();
   }
 
-  // Play again starts a new game in this page, whatever was watched: the page without its
-  // ?replay, as the link says to a browser that opens it elsewhere.
+  // Play again starts a new game in this page, whatever was watched or refused: the page without
+  // its ?replay, as the link says to a browser that opens it elsewhere, and which it opens in
+  // this tab while a run is still under way.
   const playAgain = (() => {
     const url = new URL(location.href);
     url.searchParams.delete('replay');
@@ -496,13 +517,15 @@
   const playAgainLink = document.getElementById('play-again');
   playAgainLink.href = playAgain;
   playAgainLink.addEventListener('click', (event) => {
-    if (!runtimeReady || event.ctrlKey || event.metaKey || event.shiftKey) return;
+    if (!runtimeReady || inRun || broken || event.ctrlKey || event.metaKey || event.shiftKey) return;
     event.preventDefault();
     history.replaceState(null, '', playAgain);
     watched = null;
     gameOver = false;
     endedLine.hidden = true;
+    failedLine.hidden = true;
     keptLine.hidden = true;
+    QuorbinexNewGame.withdraw();
     notice.textContent = noticeWords;
     notice.style.visibility = '';
     notice.hidden = false;
@@ -519,6 +542,8 @@
       const code = QuorbinexKeys.codeOf(key);
       if (code !== undefined) type(code);
     },
+    // The game stands on a screen that any key ends, waiting for it; not while a replay plays.
+    waitsForAnyKey: () => anyKeyScreen && keyWaiter !== null && !watched && !gameOver,
     startAudio,
     refit,
     trace: () => traceParts.join(''),
@@ -680,7 +705,7 @@
     page: {
       requestPaint, now, sleepUntil, keyArrived, interrupted, shown, breathe, takeKeys, wakeAudio, ended, timing,
       replayGiven, replayStored, replayBytes, replayNoted, replayRefused, storedRefused, offerResume, traceWanted, traced,
-      recorded, announce, watching, watchingEnded, seekAsked, resuming, resumed, recordLive, restarted, runLeft,
+      recorded, announce: screenShown, watching, watchingEnded, seekAsked, resuming, resumed, recordLive, restarted, runLeft,
       text: (pointer, size) => new TextDecoder().decode(Module.HEAPU8.subarray(pointer, pointer + size)),
     },
     onRuntimeInitialized() {
@@ -689,6 +714,7 @@
       startRun();
     },
     onAbort(what) {
+      broken = true;
       fail(runtimeReady ? 'The game stopped because of an error; reloading the page starts it again.'
                         : notLoaded, 'the game aborted:', what);
     },

@@ -1,7 +1,7 @@
 // The game's web page in the system's Chromium, served from localhost: the menu's picture, EXIT
-// leaving the ended line, keys after a click anywhere, the focus ring, the box moving in play,
-// the speaker, the page on a phone and in a small window, the touch controls, a pad, offline
-// play, and a console without errors.
+// leaving the ended line and its control for a new game, keys after a click anywhere, the focus
+// ring, the box moving in play, the speaker, the page on a phone and in a small window, the touch
+// controls and taps on the picture, a pad, offline play, and a console without errors.
 import assert from 'node:assert/strict';
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -10,7 +10,8 @@ import { after, before, describe, it } from 'node:test';
 
 import {
   colourCounts, colours, coloursAt, hex, launchChromium, loadingMs, openAtMenu, openPage, phone, phoneTurned,
-  pictureArea, press, selectionFrame, serveSite, siteDir, skipUnlessReady, smallWindow, waitForColours,
+  pictureArea, press, replayAddress, selectionFrame, serveSite, siteDir, skipUnlessReady, smallWindow,
+  waitForColours,
 } from './browser.mjs';
 
 skipUnlessReady();
@@ -22,6 +23,8 @@ const frameTimeoutMs = 10000;
 
 // The first menu: START selected, its frame in cyan, as is the border the loading screen left.
 const firstMenu = selectionFrame(0, colours.cyan);
+// The loading screen's bar frame, which a new game draws first.
+const loadingBar = [[109, 289, colours.cyan], [520, 289, colours.cyan]];
 
 // WCAG's contrast ratio of two colours, 0xRRGGBB.
 function contrast(one, other) {
@@ -75,6 +78,12 @@ function assertRingSeen(ring, beyond = []) {
   }
 }
 
+// Every link and button shown, each with its height in CSS pixels.
+function controlHeights(page) {
+  return page.evaluate(() => [...document.querySelectorAll('a, button')].filter((element) => element.checkVisibility())
+    .map((element) => ({ name: element.textContent.trim(), height: element.getBoundingClientRect().height })));
+}
+
 const border = [
   [1, 1], [638, 1], [1, 478], [638, 478], [319, 1], [319, 478], [1, 239], [638, 239],
 ].map(([x, y]) => [x, y, colours.cyan]);
@@ -124,23 +133,37 @@ describe('the web page', { concurrency: 3 }, () => {
     assert.ok(title[colours.cyan] > 1000, `only ${title[colours.cyan]} pixels of the title`);
 
     const endedLine = page.locator('#ended');
+    const newGame = page.getByRole('link', { name: 'Play a new game', exact: true });
     assert.equal(await endedLine.isVisible(), false);
+    assert.equal(await newGame.isVisible(), false);
     await press(page, 'ArrowDown', 2);
-    await press(page, 'Enter');
+    // Enter held down: the first press takes EXIT, its repeat presses nothing of the page.
+    await page.keyboard.down('Enter');
     await endedLine.waitFor({ state: 'visible', timeout: frameTimeoutMs });
-    assert.equal(await endedLine.innerText(), 'The game has ended. Play again or save its replay');
+    await page.keyboard.down('Enter');
+    await page.keyboard.up('Enter');
+    assert.equal(await endedLine.isVisible(), true, 'the repeat started a game');
+    assert.equal(await endedLine.innerText(), 'The game has ended. Save its replay');
     assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
-    assert.equal(await page.locator('#ended a').first().getAttribute('href'), new URL(site.url).pathname);
+
+    // The one way on: large, with the keyboard's focus, and its ring seen.
+    assert.equal(await newGame.getAttribute('href'), new URL(site.url).pathname);
+    const { width, height } = await newGame.boundingBox();
+    assert.ok(width >= 44 && height >= 44, `the control is ${width} x ${height}`);
+    assertRingSeen(await focusRing(page));
+    assert.equal((await focusRing(page)).id, 'play-again');
 
     // The last picture stays: EXIT selected, START not.
     await waitForColours(page, [...selectionFrame(2, colours.cyan), ...selectionFrame(0, colours.darkGrey)],
                          frameTimeoutMs);
 
-    // The link starts the game again: the loading screen's bar frame comes, the line goes.
-    await page.locator('#ended a').first().click();
-    await waitForColours(page, [[109, 289, colours.cyan], [520, 289, colours.cyan], ...selectionFrame(2, colours.darkGrey)],
-                         frameTimeoutMs);
+    // Enter on the control starts the game again: the loading screen's bar frame comes, the line
+    // and the control go, and the keys go to the game.
+    await press(page, 'Enter');
+    await waitForColours(page, [...loadingBar, ...selectionFrame(2, colours.darkGrey)], frameTimeoutMs);
     assert.equal(await endedLine.isVisible(), false);
+    assert.equal(await newGame.isVisible(), false);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     assert.deepEqual(errors, []);
     await page.close();
   });
@@ -287,12 +310,79 @@ describe('the web page', { concurrency: 3 }, () => {
     }
   });
 
-  it('ends at EXIT after the taps Down, Down, Enter', async () => {
+  it('ends at EXIT after the taps Down, Down, Enter, the touch controls gone, and a tap plays anew', async () => {
     const { page, errors } = await openPage(browser, phone);
     await openAtMenu(page, site.url);
+    const allFingerSized = async (when) => {
+      const small = (await controlHeights(page)).filter(({ height }) => height < 44);
+      assert.deepEqual(small, [], `${when}: controls under 44 px tall`);
+    };
+    await allFingerSized('at the menu');
+    await page.locator('#show-key-settings').tap();
+    await allFingerSized('with the key settings open');
+    await page.locator('#show-key-settings').tap();
+
+    // The tap that takes EXIT lands where the new control comes, and presses nothing.
     for (const name of ['Down', 'Down', 'Enter']) await page.getByRole('button', { name, exact: true }).tap();
     await page.locator('#ended').waitFor({ state: 'visible', timeout: frameTimeoutMs });
     assert.equal(await page.locator('#ended').getAttribute('data-exit-status'), '1');
+    const touchControls = page.locator('#controls');
+    assert.equal(await touchControls.isVisible(), false, 'the touch controls stay after the end');
+    assert.equal(await page.locator('#show-controls').isVisible(), false, 'their switch stays after the end');
+    await allFingerSized('at the end');
+    const newGame = page.getByRole('link', { name: 'Play a new game', exact: true });
+    const { width, height } = await newGame.boundingBox();
+    assert.ok(width >= 44 && height >= 44, `the control is ${width} x ${height}`);
+
+    await newGame.tap();
+    await waitForColours(page, loadingBar, frameTimeoutMs);
+    assert.equal(await touchControls.isVisible(), true, 'the touch controls are back for the new game');
+    assert.equal(await newGame.isVisible(), false);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('takes a tap on the picture for Enter where any key goes on, and nowhere else', async () => {
+    const { page, errors } = await openPage(browser, phone);
+    const picture = page.locator('#screen');
+    const says = (text) => page.waitForFunction((start) => document.getElementById('screen-words').textContent.startsWith(start),
+                                                text, { timeout: menuTimeoutMs });
+    const cases = [
+      // the replay that ends on the screen, the taps, and where they lead
+      { screen: 'paused', replay: '@5400 enter\n+500 p\n', taps: 1, then: 'Playing:', frame: null },
+      { screen: 'game over', replay: '@5400 enter\n+7000\n', taps: 1, then: 'Menu: START.', frame: 0 },
+      // The second of two taps comes while the credits draw their curtain away, waiting for no
+      // key, and is no Enter of the menu's.
+      { screen: 'the credits\' end', replay: '@5400 down\n+100 enter\n+30000\n', taps: 2, then: 'Menu: CREDITS.', frame: 1 },
+    ];
+    for (const { screen, replay, taps, then, frame } of cases) {
+      await page.goto(`${site.url}${replayAddress(replay)}`);
+      await page.locator('#watch').waitFor({ state: 'visible', timeout: menuTimeoutMs });
+      if (screen === 'paused') {
+        const small = (await controlHeights(page)).filter(({ height }) => height < 44);
+        assert.deepEqual(small, [], 'watching: controls under 44 px tall');
+      }
+      await press(page, 'End');
+      // At its end the replay pauses, the game waiting for a key.
+      await page.waitForFunction(() => document.getElementById('watch-where').textContent.endsWith('paused'), null,
+                                 { timeout: menuTimeoutMs });
+      // Watched, a tap takes nothing over.
+      await picture.tap();
+      assert.equal(await page.locator('#watch').isVisible(), true, `${screen}: a tap took the replay over`);
+      await press(page, 'Enter');
+      await page.locator('#watch').waitFor({ state: 'hidden', timeout: menuTimeoutMs });
+      await says('Playing from here.');
+      for (let k = 0; k < taps; k += 1) await picture.tap();
+      await says(then).catch(() => assert.fail(`${screen}: the tap did not go on`));
+      if (frame !== null) {
+        await waitForColours(page, selectionFrame(frame, colours.cyan), frameTimeoutMs);
+        // At the menu a tap is no key: the next Down moves its frame, which a game started
+        // by an Enter would not show.
+        await picture.tap();
+        await press(page, 'ArrowDown');
+        await waitForColours(page, selectionFrame(frame + 1, colours.cyan), frameTimeoutMs);
+      }
+    }
     assert.deepEqual(errors, []);
     await page.close();
   });
