@@ -27,6 +27,7 @@
     notice.hidden = true;
     failedLine.textContent = sentence;
     failedLine.hidden = false;
+    if (page.dataset.unserved === undefined) QuorbinexNewGame.offer();
     refit();
   }
 
@@ -219,26 +220,6 @@
       wake();
     }
   }
-
-  // Keys reach the game only while its screen has the focus, where the page starts; Tab moves
-  // it to the page's controls and back, which take Enter and Space as any page's do.
-  canvas.addEventListener('keydown', (event) => {
-    startAudio();
-    const code = QuorbinexKeySettings.codeFor(event) ?? QuorbinexKeys.codeFor(event);
-    if (code === undefined || gameOver) return;
-    // Arrows, space and the rest would scroll the page.
-    if (!QuorbinexKeys.leftToTheBrowser(event)) event.preventDefault();
-    type(code);
-  });
-  canvas.focus({ preventScroll: true });
-  // A control clicked with the mouse or a finger gives the focus back to the game, so that the
-  // player plays on; pressed from the keyboard (a click of no pointer) it keeps the focus.
-  side.addEventListener('click', (event) => {
-    // The key settings' buttons wait for a key of their own.
-    if (event.detail > 0 && event.target.closest('a, button') && !event.target.closest('#key-settings')) {
-      canvas.focus({ preventScroll: true });
-    }
-  });
 
   let waitedForKey = false;
 
@@ -435,6 +416,14 @@
     screenWords.textContent = words;
   }
 
+  // Whether any key goes on from the screen the game shows (paused, game over, the credits).
+  let anyKeyScreen = false;
+
+  function screenShown(words, anyKey) {
+    announce(words);
+    anyKeyScreen = anyKey;
+  }
+
   // ---- Watching a replay: the timeline and its buttons (watching.js).
 
   const watchControls = QuorbinexWatching.controls({
@@ -471,9 +460,14 @@
   // says whether another run follows (a seek back) or the game is over.
 
   const runLeft = new Error('the run has ended');
+  // A run is under way (waiting, perhaps, for keys that no longer come); the game's memory may
+  // be broken after an error. Either way only a new page plays again.
+  let inRun = false;
+  let broken = false;
 
   function startRun() {
     Module.page.runTop ??= Module.stackSave();
+    inRun = true;
     let running;
     try {
       running = Module.ccall('web_run', null, [], [], { async: true });
@@ -481,15 +475,20 @@
       afterRun(error);
       return;
     }
-    running.then(() => {}, afterRun);
+    running.then(() => { inRun = false; }, afterRun);
   }
 
   function afterRun(error) {
+    inRun = false;
     if (error !== runLeft) {
+      broken = true;
       fail('The game stopped because of an error; reloading the page starts it again.', 'the game:', error);
       return;
     }
-    if (Module._web_after_run()) Promise.resolve().then(startRun);
+    if (Module._web_after_run()) {
+      inRun = true;
+      Promise.resolve().then(startRun);
+    }
   }
 
   // ---- The end: the last picture stays, with a line under it; tests read the status from
@@ -503,11 +502,13 @@
     notice.hidden = true;
     endedLine.dataset.exitStatus = String(status);
     endedLine.hidden = false;
+    QuorbinexNewGame.offer();
     refit();
   }
 
-  // Play again starts a new game in this page, whatever was watched: the page without its
-  // ?replay, as the link says to a browser that opens it elsewhere.
+  // Play again starts a new game in this page, whatever was watched or refused: the page without
+  // its ?replay, as the link says to a browser that opens it elsewhere, and which it opens in
+  // this tab while a run is still under way.
   const playAgain = (() => {
     const url = new URL(location.href);
     url.searchParams.delete('replay');
@@ -516,13 +517,15 @@
   const playAgainLink = document.getElementById('play-again');
   playAgainLink.href = playAgain;
   playAgainLink.addEventListener('click', (event) => {
-    if (!runtimeReady || event.ctrlKey || event.metaKey || event.shiftKey) return;
+    if (!runtimeReady || inRun || broken || event.ctrlKey || event.metaKey || event.shiftKey) return;
     event.preventDefault();
     history.replaceState(null, '', playAgain);
     watched = null;
     gameOver = false;
     endedLine.hidden = true;
+    failedLine.hidden = true;
     keptLine.hidden = true;
+    QuorbinexNewGame.withdraw();
     notice.textContent = noticeWords;
     notice.style.visibility = '';
     notice.hidden = false;
@@ -532,12 +535,15 @@
     startRun();
   });
 
-  // What the touch controls and the pads use.
+  // What the keyboard, the touch controls and the pads use.
   globalThis.QuorbinexPage = {
+    typeCode: type,
     typeKey(key) {
       const code = QuorbinexKeys.codeOf(key);
       if (code !== undefined) type(code);
     },
+    // The game stands on a screen that any key ends, waiting for it; not while a replay plays.
+    waitsForAnyKey: () => anyKeyScreen && keyWaiter !== null && !watched && !gameOver,
     startAudio,
     refit,
     trace: () => traceParts.join(''),
@@ -699,7 +705,7 @@
     page: {
       requestPaint, now, sleepUntil, keyArrived, interrupted, shown, breathe, takeKeys, wakeAudio, ended, timing,
       replayGiven, replayStored, replayBytes, replayNoted, replayRefused, storedRefused, offerResume, traceWanted, traced,
-      recorded, announce, watching, watchingEnded, seekAsked, resuming, resumed, recordLive, restarted, runLeft,
+      recorded, announce: screenShown, watching, watchingEnded, seekAsked, resuming, resumed, recordLive, restarted, runLeft,
       text: (pointer, size) => new TextDecoder().decode(Module.HEAPU8.subarray(pointer, pointer + size)),
     },
     onRuntimeInitialized() {
@@ -708,6 +714,7 @@
       startRun();
     },
     onAbort(what) {
+      broken = true;
       fail(runtimeReady ? 'The game stopped because of an error; reloading the page starts it again.'
                         : notLoaded, 'the game aborted:', what);
     },

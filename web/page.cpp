@@ -42,8 +42,8 @@ EM_JS(void, js_traced, (const char* bytes, int size), {
 EM_ASYNC_JS(double, js_replay_given, (), { return await Module.page.replayGiven(); });
 EM_JS(int, js_replay_stored, (), { return Module.page.replayStored() ? 1 : 0; });
 EM_JS(void, js_replay_bytes, (char* bytes, double size), { Module.page.replayBytes(bytes, size); });
-EM_JS(void, js_announce, (const char* words, int size), {
-  Module.page.announce(new TextDecoder().decode(Module.HEAPU8.subarray(words, words + size)));
+EM_JS(void, js_announce, (const char* words, int size, int any_key), {
+  Module.page.announce(Module.page.text(words, size), any_key !== 0);
 });
 EM_JS(void, js_recorded, (const char* line, int size), { Module.page.recorded(line, size); });
 EM_JS(void, js_replay_noted, (const char* what, int size), {
@@ -162,7 +162,9 @@ std::string replay_text(std::uint64_t bytes) {
 
 bool trace_wanted() { return js_trace_wanted() != 0; }
 void traced(std::string_view bytes) { js_traced(bytes.data(), size_of(bytes)); }
-void announce(std::string_view words) { js_announce(words.data(), size_of(words)); }
+void announce(std::string_view words, bool any_key) {
+    js_announce(words.data(), size_of(words), any_key ? 1 : 0);
+}
 void recorded(std::string_view line) {
     constexpr std::size_t at_most = 64 * 1024;
     waiting_lines().append(line);

@@ -101,8 +101,9 @@ bool trace_wanted();
 // One piece of the trace, for the page to keep.
 void traced(std::string_view bytes);
 
-// What the screen shows now, in words, for the page to say to a screen reader.
-void announce(std::string_view words);
+// What the screen shows now, in words, for the page to say to a screen reader, and whether any
+// key goes on from it (a tap on the picture is one there).
+void announce(std::string_view words, bool any_key);
 
 // The next line of the run's replay, for the page to keep: it has it by the game's next wait.
 void recorded(std::string_view line);

@@ -37,7 +37,7 @@ std::string_view trimmed(std::string_view text) {
 
 }  // namespace
 
-ScreenWords::ScreenWords(std::function<void(std::string_view)> say, platform::Tracer* next)
+ScreenWords::ScreenWords(std::function<void(std::string_view, bool)> say, platform::Tracer* next)
     : say_(std::move(say)), next_(next) {}
 
 void ScreenWords::record(const platform::TraceCall& call) {
@@ -50,8 +50,7 @@ void ScreenWords::record(const platform::TraceCall& call) {
     } else if (call.op == "srand") {
         // Only the credits seed the generator: their curtain is drawn at random.
         in_credits_ = true;
-        credits_.clear();
-        say("Credits.");
+        say("Credits.", true);
     } else if (call.op == "cleardevice") {
         in_credits_ = false;
     }
@@ -63,12 +62,12 @@ void ScreenWords::drawn_text(int y, std::string_view text) {
         if (text == menu_items.front()) menu_.clear();
         menu_.push_back({y, std::string(text)});
     } else if (text == paused) {
-        say("Paused: any key plays on.");
+        say("Paused: any key plays on.", true);
     } else if (text == game_over) {
-        say("Game over, score " + score_ + ". Any key goes to the menu.");
+        say("Game over, score " + score_ + ". Any key goes to the menu.", true);
     } else if (in_credits_) {
-        credits_ += (credits_.empty() ? "" : " ") + std::string(text);
-        say("Credits: " + credits_);
+        // Each line alone: a screen reader says the whole of what it is given again.
+        say(text, true);
     }
 }
 
@@ -93,10 +92,10 @@ void ScreenWords::printed(std::string_view text) {
 }
 
 // The same words again cost no copy: play prints its status line at every frame.
-void ScreenWords::say(std::string_view words) {
+void ScreenWords::say(std::string_view words, bool any_key) {
     if (words == said_) return;
     said_ = words;
-    say_(said_);
+    say_(said_, any_key);
 }
 
 }  // namespace web

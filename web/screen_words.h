@@ -1,6 +1,7 @@
 // What a sighted player learns from the screen, in words for a screen reader: which screen is
 // showing (loading, the menu with its chosen item, play, paused, game over with the score, the
-// credits), read from what the game draws and said only when it changes, never once a frame.
+// credits, a line at a time as each is drawn), read from what the game draws and said only when
+// it changes, never once a frame.
 #pragma once
 
 #include <functional>
@@ -14,8 +15,10 @@ namespace web {
 
 class ScreenWords final : public platform::Tracer {
 public:
-    // `say` receives the words for each new screen; every call goes on to `next`, if given.
-    explicit ScreenWords(std::function<void(std::string_view words)> say, platform::Tracer* next = nullptr);
+    // `say` receives the words for each new screen, and whether any key goes on from that screen
+    // (paused, game over, the credits); every call goes on to `next`, if given.
+    explicit ScreenWords(std::function<void(std::string_view words, bool any_key)> say,
+                         platform::Tracer* next = nullptr);
 
     void record(const platform::TraceCall& call) override;
 
@@ -23,21 +26,20 @@ private:
     void drawn_text(int y, std::string_view text);
     void framed(int top);
     void printed(std::string_view text);
-    void say(std::string_view words);
+    void say(std::string_view words, bool any_key = false);
 
     struct Label {
         int y;
         std::string text;
     };
 
-    std::function<void(std::string_view)> say_;
+    std::function<void(std::string_view, bool)> say_;
     platform::Tracer* next_;
     std::string said_;
     // The menu's items as drawn, until the frame around the chosen one.
     std::vector<Label> menu_;
     std::string score_;
     bool in_credits_ = false;
-    std::string credits_;
 };
 
 }  // namespace web

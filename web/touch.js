@@ -1,6 +1,7 @@
 // The on-screen controls: real buttons that type what the keyboard's Up, Down, Enter, Esc, p
 // and d type, one holder for each finger, so one finger can hold Up while another taps Pause.
-// They show on touch screens; elsewhere the "Touch controls" switch shows them.
+// They show on touch screens; elsewhere the "Touch controls" switch shows them. Where the game
+// waits for any key, a tap on the picture is the Enter button's key.
 'use strict';
 
 (() => {
@@ -60,5 +61,9 @@
     }
     QuorbinexPage.startAudio();
     QuorbinexPage.typeKey(button.dataset.key);
+  });
+
+  document.getElementById('screen').addEventListener('click', () => {
+    if (QuorbinexPage.waitsForAnyKey()) QuorbinexPage.typeKey('Enter');
   });
 })();

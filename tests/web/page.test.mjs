@@ -1,6 +1,7 @@
 // The game's web page in the system's Chromium, served from localhost: the menu's picture, EXIT
-// leaving the ended line, the box moving in play, the speaker, the page on a phone and in a
-// small window, the touch controls, a pad, offline play, and a console without errors.
+// leaving the ended line and its control for a new game, keys after a click anywhere, the focus
+// ring, the box moving in play, the speaker, the page on a phone and in a small window, the touch
+// controls and taps on the picture, a pad, offline play, and a console without errors.
 import assert from 'node:assert/strict';
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -9,7 +10,8 @@ import { after, before, describe, it } from 'node:test';
 
 import {
   colourCounts, colours, coloursAt, hex, launchChromium, loadingMs, openAtMenu, openPage, phone, phoneTurned,
-  pictureArea, press, selectionFrame, serveSite, siteDir, skipUnlessReady, smallWindow, waitForColours,
+  pictureArea, press, replayAddress, selectionFrame, serveSite, siteDir, skipUnlessReady, smallWindow,
+  waitForColours,
 } from './browser.mjs';
 
 skipUnlessReady();
@@ -21,6 +23,66 @@ const frameTimeoutMs = 10000;
 
 // The first menu: START selected, its frame in cyan, as is the border the loading screen left.
 const firstMenu = selectionFrame(0, colours.cyan);
+// The loading screen's bar frame, which a new game draws first.
+const loadingBar = [[109, 289, colours.cyan], [520, 289, colours.cyan]];
+
+// WCAG's contrast ratio of two colours, 0xRRGGBB.
+function contrast(one, other) {
+  const luminance = (colour) => {
+    const [r, g, b] = [16, 8, 0].map((shift) => {
+      const c = ((colour >> shift) & 0xff) / 255;
+      return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [dark, light] = [luminance(one), luminance(other)].sort((a, b) => a - b);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+// The focused element's ring as drawn: its colour and the page's behind it (0xRRGGBB), its width
+// and its distance from the element, and whether the whole of it lies in the viewport.
+function focusRing(page) {
+  return page.evaluate(() => {
+    const element = document.activeElement;
+    const style = getComputedStyle(element);
+    const rgb = (css) => {
+      const [r, g, b] = css.match(/\d+/g).map(Number);
+      return (r << 16) | (g << 8) | b;
+    };
+    const width = parseFloat(style.outlineWidth);
+    const offset = parseFloat(style.outlineOffset);
+    const box = element.getBoundingClientRect();
+    const out = width + offset;
+    return {
+      id: element.id,
+      visible: element.matches(':focus-visible') && style.outlineStyle === 'solid',
+      colour: rgb(style.outlineColor),
+      background: rgb(getComputedStyle(document.body).backgroundColor),
+      width,
+      offset,
+      inViewport: box.left - out >= 0 && box.top - out >= 0 && box.right + out <= document.documentElement.clientWidth &&
+        box.bottom + out <= window.innerHeight,
+    };
+  });
+}
+
+// At least 3:1 against the page's background, which lies between the ring and the element, and
+// against each of `beyond`, the colours on the element's edge.
+function assertRingSeen(ring, beyond = []) {
+  assert.ok(ring.visible, `${ring.id}: no ring`);
+  assert.ok(ring.width >= 2 && ring.offset >= 1, `${ring.id}: a ring ${ring.width} px wide, ${ring.offset} px off`);
+  assert.ok(ring.inViewport, `${ring.id}: the ring runs past the viewport`);
+  for (const colour of [ring.background, ...beyond]) {
+    assert.ok(contrast(ring.colour, colour) >= 3,
+              `${ring.id}: the ring ${hex(ring.colour)} against ${hex(colour)}: ${contrast(ring.colour, colour).toFixed(2)}:1`);
+  }
+}
+
+// Every link and button shown, each with its height in CSS pixels.
+function controlHeights(page) {
+  return page.evaluate(() => [...document.querySelectorAll('a, button')].filter((element) => element.checkVisibility())
+    .map((element) => ({ name: element.textContent.trim(), height: element.getBoundingClientRect().height })));
+}
 
 const border = [
   [1, 1], [638, 1], [1, 478], [638, 478], [319, 1], [319, 478], [1, 239], [638, 239],
@@ -71,23 +133,37 @@ describe('the web page', { concurrency: 3 }, () => {
     assert.ok(title[colours.cyan] > 1000, `only ${title[colours.cyan]} pixels of the title`);
 
     const endedLine = page.locator('#ended');
+    const newGame = page.getByRole('link', { name: 'Play a new game', exact: true });
     assert.equal(await endedLine.isVisible(), false);
+    assert.equal(await newGame.isVisible(), false);
     await press(page, 'ArrowDown', 2);
-    await press(page, 'Enter');
+    // Enter held down: the first press takes EXIT, its repeat presses nothing of the page.
+    await page.keyboard.down('Enter');
     await endedLine.waitFor({ state: 'visible', timeout: frameTimeoutMs });
-    assert.equal(await endedLine.innerText(), 'The game has ended. Play again or save its replay');
+    await page.keyboard.down('Enter');
+    await page.keyboard.up('Enter');
+    assert.equal(await endedLine.isVisible(), true, 'the repeat started a game');
+    assert.equal(await endedLine.innerText(), 'The game has ended. Save its replay');
     assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
-    assert.equal(await page.locator('#ended a').first().getAttribute('href'), new URL(site.url).pathname);
+
+    // The one way on: large, with the keyboard's focus, and its ring seen.
+    assert.equal(await newGame.getAttribute('href'), new URL(site.url).pathname);
+    const { width, height } = await newGame.boundingBox();
+    assert.ok(width >= 44 && height >= 44, `the control is ${width} x ${height}`);
+    assertRingSeen(await focusRing(page));
+    assert.equal((await focusRing(page)).id, 'play-again');
 
     // The last picture stays: EXIT selected, START not.
     await waitForColours(page, [...selectionFrame(2, colours.cyan), ...selectionFrame(0, colours.darkGrey)],
                          frameTimeoutMs);
 
-    // The link starts the game again: the loading screen's bar frame comes, the line goes.
-    await page.locator('#ended a').first().click();
-    await waitForColours(page, [[109, 289, colours.cyan], [520, 289, colours.cyan], ...selectionFrame(2, colours.darkGrey)],
-                         frameTimeoutMs);
+    // Enter on the control starts the game again: the loading screen's bar frame comes, the line
+    // and the control go, and the keys go to the game.
+    await press(page, 'Enter');
+    await waitForColours(page, [...loadingBar, ...selectionFrame(2, colours.darkGrey)], frameTimeoutMs);
     assert.equal(await endedLine.isVisible(), false);
+    assert.equal(await newGame.isVisible(), false);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     assert.deepEqual(errors, []);
     await page.close();
   });
@@ -234,12 +310,79 @@ describe('the web page', { concurrency: 3 }, () => {
     }
   });
 
-  it('ends at EXIT after the taps Down, Down, Enter', async () => {
+  it('ends at EXIT after the taps Down, Down, Enter, the touch controls gone, and a tap plays anew', async () => {
     const { page, errors } = await openPage(browser, phone);
     await openAtMenu(page, site.url);
+    const allFingerSized = async (when) => {
+      const small = (await controlHeights(page)).filter(({ height }) => height < 44);
+      assert.deepEqual(small, [], `${when}: controls under 44 px tall`);
+    };
+    await allFingerSized('at the menu');
+    await page.locator('#show-key-settings').tap();
+    await allFingerSized('with the key settings open');
+    await page.locator('#show-key-settings').tap();
+
+    // The tap that takes EXIT lands where the new control comes, and presses nothing.
     for (const name of ['Down', 'Down', 'Enter']) await page.getByRole('button', { name, exact: true }).tap();
     await page.locator('#ended').waitFor({ state: 'visible', timeout: frameTimeoutMs });
     assert.equal(await page.locator('#ended').getAttribute('data-exit-status'), '1');
+    const touchControls = page.locator('#controls');
+    assert.equal(await touchControls.isVisible(), false, 'the touch controls stay after the end');
+    assert.equal(await page.locator('#show-controls').isVisible(), false, 'their switch stays after the end');
+    await allFingerSized('at the end');
+    const newGame = page.getByRole('link', { name: 'Play a new game', exact: true });
+    const { width, height } = await newGame.boundingBox();
+    assert.ok(width >= 44 && height >= 44, `the control is ${width} x ${height}`);
+
+    await newGame.tap();
+    await waitForColours(page, loadingBar, frameTimeoutMs);
+    assert.equal(await touchControls.isVisible(), true, 'the touch controls are back for the new game');
+    assert.equal(await newGame.isVisible(), false);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('takes a tap on the picture for Enter where any key goes on, and nowhere else', async () => {
+    const { page, errors } = await openPage(browser, phone);
+    const picture = page.locator('#screen');
+    const says = (text) => page.waitForFunction((start) => document.getElementById('screen-words').textContent.startsWith(start),
+                                                text, { timeout: menuTimeoutMs });
+    const cases = [
+      // the replay that ends on the screen, the taps, and where they lead
+      { screen: 'paused', replay: '@5400 enter\n+500 p\n', taps: 1, then: 'Playing:', frame: null },
+      { screen: 'game over', replay: '@5400 enter\n+7000\n', taps: 1, then: 'Menu: START.', frame: 0 },
+      // The second of two taps comes while the credits draw their curtain away, waiting for no
+      // key, and is no Enter of the menu's.
+      { screen: 'the credits\' end', replay: '@5400 down\n+100 enter\n+30000\n', taps: 2, then: 'Menu: CREDITS.', frame: 1 },
+    ];
+    for (const { screen, replay, taps, then, frame } of cases) {
+      await page.goto(`${site.url}${replayAddress(replay)}`);
+      await page.locator('#watch').waitFor({ state: 'visible', timeout: menuTimeoutMs });
+      if (screen === 'paused') {
+        const small = (await controlHeights(page)).filter(({ height }) => height < 44);
+        assert.deepEqual(small, [], 'watching: controls under 44 px tall');
+      }
+      await press(page, 'End');
+      // At its end the replay pauses, the game waiting for a key.
+      await page.waitForFunction(() => document.getElementById('watch-where').textContent.endsWith('paused'), null,
+                                 { timeout: menuTimeoutMs });
+      // Watched, a tap takes nothing over.
+      await picture.tap();
+      assert.equal(await page.locator('#watch').isVisible(), true, `${screen}: a tap took the replay over`);
+      await press(page, 'Enter');
+      await page.locator('#watch').waitFor({ state: 'hidden', timeout: menuTimeoutMs });
+      await says('Playing from here.');
+      for (let k = 0; k < taps; k += 1) await picture.tap();
+      await says(then).catch(() => assert.fail(`${screen}: the tap did not go on`));
+      if (frame !== null) {
+        await waitForColours(page, selectionFrame(frame, colours.cyan), frameTimeoutMs);
+        // At the menu a tap is no key: the next Down moves its frame, which a game started
+        // by an Enter would not show.
+        await picture.tap();
+        await press(page, 'ArrowDown');
+        await waitForColours(page, selectionFrame(frame + 1, colours.cyan), frameTimeoutMs);
+      }
+    }
     assert.deepEqual(errors, []);
     await page.close();
   });
@@ -438,6 +581,43 @@ describe('the web page', { concurrency: 3 }, () => {
     const typed = await keyLines(page);
     assert.equal(typed.length, 1, typed.join('; '));
     assert.match(typed[0], /^\+\d+ down$/);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('takes the keys after a click beside the picture, on its words or on the margin, and rings the focus', async () => {
+    const { page, errors } = await openPage(browser);
+    await openAtMenu(page, site.url);
+    const margin = await page.evaluate(() => {
+      const { left, top } = document.getElementById('screen').getBoundingClientRect();
+      return { x: left / 2, y: top / 2 };
+    });
+    assert.ok(margin.x >= 1 && margin.y >= 1, `no margin at ${JSON.stringify(margin)}`);
+    const cases = [
+      // where the click lands, the key after it, the item it chooses
+      ['the black margin', () => page.mouse.click(margin.x, margin.y), 'ArrowDown', 1],
+      ['the help words', () => page.locator('#help-text').click(), 'ArrowDown', 2],
+      ['the line under them', () => page.locator('#status').click(), 'ArrowUp', 1],
+      ['the page\'s body', () => page.evaluate(() => document.activeElement.blur()), 'ArrowUp', 0],
+    ];
+    for (const [where, click, key, item] of cases) {
+      await click();
+      await press(page, key);
+      await waitForColours(page, selectionFrame(item, colours.cyan), frameTimeoutMs).catch((error) => {
+        throw new Error(`after a click on ${where}: ${error.message}`);
+      });
+    }
+
+    // The ring, where Tab puts it: on the screen, against the black around it and the menu's
+    // dark grey edge, and on a control.
+    await press(page, 'Tab');
+    assertRingSeen(await focusRing(page));
+    await press(page, 'Shift+Tab');
+    const ring = await focusRing(page);
+    assert.equal(ring.id, 'screen');
+    const edge = await coloursAt(page, [[0, 0], [639, 479]]);
+    assert.deepEqual(edge.map(hex), [hex(colours.darkGrey), hex(colours.darkGrey)]);
+    assertRingSeen(ring, edge);
     assert.deepEqual(errors, []);
     await page.close();
   });

@@ -5,15 +5,17 @@
 // the page's, byte for byte. A replay saved in the middle of the game is one too. Then replays
 // watched on the page: given by ?replay=URL, dropped on it (asking first during a live game),
 // stopped by Esc, Play again playing, and bad ones (a bad token, empty, bytes that are no text,
-// past the bound, a server that never answers) refused with what the simulator says.
+// past the bound, a server that never answers) refused with what the simulator says, and after
+// any replay that cannot be watched, one control that plays a new game.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
 
 import {
-  browserSuite, colours, openPage, press, replayAddress, selectionFrame, skipUnlessReady, waitForColours,
+  browserSuite, colours, openPage, press, replayAddress, selectionFrame, siteDir, skipUnlessReady, waitForColours,
 } from './browser.mjs';
 
 skipUnlessReady({ needsSimulator: true });
@@ -271,6 +273,51 @@ describe('the page\'s replays', () => {
       'The replay has no "# end:" line: it was cut short after line 3, and plays as far as it goes.');
     assert.deepEqual(errors, []);
     await page.context().close();
+  });
+
+  it('offers one large control for a new game after a replay that cannot be watched', async () => {
+    // A port nothing listens on: one just given up.
+    const closedPort = await new Promise((found) => {
+      const server = createServer().listen(0, '127.0.0.1', () => {
+        const { port } = server.address();
+        server.close(() => found(port));
+      });
+    });
+    const png = readFileSync(join(siteDir, 'icon-192.png'));
+    const cases = [
+      // what is given, what the page says, how the control is pressed (or none, to look only)
+      ['a 404', '?replay=missing.txt', 'The replay could not be loaded.', 'Enter'],
+      ['an unreachable host', `?replay=${encodeURIComponent(`http://127.0.0.1:${closedPort}/replay.txt`)}`,
+        'The replay could not be loaded.', null],
+      ['a PNG', '?replay=icon.png', "unknown key in key script token '\\x89PNG", 'click'],
+      ['a bad token', '?replay=bad.txt', "bad time in key script token '+1x'", null],
+    ];
+    for (const [what, query, said, pressed] of cases) {
+      const { page } = await pageWith({ 'icon.png': png, 'bad.txt': '+5400 enter\n+1x down\n' });
+      await page.goto(`${suite.site.url}${query}`);
+      const failed = page.locator('#failed');
+      await failed.waitFor({ state: 'visible', timeout: menuTimeoutMs });
+      assert.ok((await failed.innerText()).includes(said), `${what}: ${await failed.innerText()}`);
+      const newGame = page.getByRole('link', { name: 'Play a new game', exact: true });
+      const { width, height } = await newGame.boundingBox();
+      assert.ok(width >= 44 && height >= 44, `${what}: the control is ${width} x ${height}`);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'play-again', `${what}: the focus`);
+      if (pressed) {
+        // A new game, live: the loading screen's bar, the sentence gone, the address without the
+        // replay; from the keyboard, the keys reaching the game's menu.
+        if (pressed === 'Enter') await press(page, 'Enter');
+        else await newGame.click();
+        await waitForColours(page, [[109, 289, colours.cyan]], menuTimeoutMs);
+        assert.equal(await failed.isVisible(), false, what);
+        assert.equal(new URL(page.url()).search, '', what);
+        if (pressed === 'Enter') {
+          await waitForColours(page, selectionFrame(0, colours.cyan), menuTimeoutMs);
+          await press(page, 'ArrowDown');
+          await waitForColours(page, selectionFrame(1, colours.cyan), menuTimeoutMs);
+        }
+      }
+      await page.context().close();
+    }
   });
 
   it('gives up on a replay whose server never answers, and says so', async () => {
