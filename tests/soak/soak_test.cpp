@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "game/game.h"
 #include "platform/hosting/key_script.h"
@@ -30,6 +32,10 @@ namespace {
 // After this many games the process has met everything a game does; later games must not
 // raise its peak.
 constexpr int warm_up_games = 10;
+// How far the kernel's count of resident memory may be off, in kB: it counts pages on each
+// processor and adds a processor's count in only when it reaches a batch of 32 or more, so a
+// reading may miss up to a batch of 4 kB pages from every processor the process ran on.
+long kernel_count_doubt_kb() { return 32L * 4 * std::max(1U, std::thread::hardware_concurrency()); }
 
 int games_wanted() {
     const char* games = std::getenv("QUORBINEX_SOAK_GAMES");
@@ -149,9 +155,9 @@ TEST_P(Soak, EveryGameIsPlayedAndMemoryStaysFlat) {
     EXPECT_EQ(run.frames, soak_case.frames_per_game * games);
     ASSERT_GT(run.peak_kb_after_warm_up, 0);
     if (peak_is_meaningful()) {
-        // The kernel counts the resident pages lazily, and its peak is the larger of the last
-        // peak it noted and the count now: read twice it may come out a few pages lower.
-        EXPECT_LE(run.peak_kb_after_all, run.peak_kb_after_warm_up);
+        // The peak is the larger of the last peak the kernel noted and its count now, both
+        // within its doubt either way; a leak of a picture in each game would pass it by far.
+        EXPECT_LE(run.peak_kb_after_all, run.peak_kb_after_warm_up + kernel_count_doubt_kb());
     }
 
     std::cout << "soak, " << games << " games " << soak_case.name << ": " << sim::end_line(run.outcome)

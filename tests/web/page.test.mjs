@@ -522,7 +522,8 @@ describe('the web page', { concurrency: 3 }, () => {
     await page.waitForTimeout(2000);
     await setHidden(false);
     const loading = await loadingMs(page);
-    assert.ok(loading >= 5300 + 2000, `the loading screen took ${loading.toFixed(0)} ms with 2 s hidden`);
+    // Within the browser clock's doubt, a millisecond.
+    assert.ok(loading >= 5299 + 2000, `the loading screen took ${loading.toFixed(1)} ms with 2 s hidden`);
     await waitForColours(page, firstMenu, frameTimeoutMs);
     assert.deepEqual(errors, []);
     await page.close();

@@ -21,9 +21,10 @@ test('with the processor slowed four times, the loading screen and play keep the
     const { page, errors } = await openPage(browser);
     await throttleCpu(page, 4);
     await page.goto(site.url);
-    // 5.3 s of waits, none cut short; the drawing and a busy machine add a little.
+    // 5.3 s of waits, none cut short; the drawing and a busy machine add a little. The browser
+    // coarsens its clock to a tenth of a millisecond, with jitter: a millisecond is its doubt.
     const loading = await loadingMs(page);
-    assert.ok(loading >= 5300 && loading < 5600, `the loading screen took ${loading.toFixed(0)} ms`);
+    assert.ok(loading >= 5299 && loading < 5600, `the loading screen took ${loading.toFixed(1)} ms`);
 
     await waitForColours(page, selectionFrame(0, colours.cyan), 30000);
     const periods = await playFramePeriods(page, 3000);
