@@ -54,8 +54,8 @@ const contentTypes = {
 };
 
 // A static server for the site (or a copy of it in `dir`) on 127.0.0.1, on a free port. Resolves
-// to { url, close }.
-export function serveSite(dir = siteDir) {
+// to { url, close }. Each file it sends is pushed to `sent` as [its name in the site, bytes].
+export function serveSite(dir = siteDir, { sent = null } = {}) {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = resolve(dir, `.${path.endsWith('/') ? `${path}index.html` : path}`);
@@ -63,8 +63,13 @@ export function serveSite(dir = siteDir) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': contentTypes[extname(file)] ?? 'application/octet-stream' });
-    response.end(readFileSync(file));
+    const contents = readFileSync(file);
+    response.writeHead(200, {
+      'Content-Type': contentTypes[extname(file)] ?? 'application/octet-stream',
+      'Content-Length': contents.length,
+    });
+    response.end(contents);
+    sent?.push([file.slice(dir.length + 1), contents.length]);
   });
   return new Promise((done) => {
     server.listen(0, '127.0.0.1', () => {

@@ -2,7 +2,8 @@
 // leaving the ended line, the box moving in play, the speaker, the page on a phone and in a
 // small window, the touch controls, a pad, offline play, and a console without errors.
 import assert from 'node:assert/strict';
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { appendFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -325,17 +326,33 @@ describe('the web page', { concurrency: 3 }, () => {
     await page.close();
   });
 
-  it('plays again with the network off after one visit', async () => {
+  it('fetches each file once on a first visit, and plays again with the network off after it', async () => {
+    // A server of its own, which counts what this visit alone fetched, the service worker's
+    // fetches with the page's.
+    const sent = [];
+    const counted = await serveSite(siteDir, { sent });
     const { page, errors } = await openPage(browser);
-    await page.goto(site.url);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.context().setOffline(true);
-    await openAtMenu(page, site.url);
-    await press(page, 'Enter');
-    await waitForColours(page, [[0, 0, colours.blue], ...boxOutline(409, colours.lightGrey)], frameTimeoutMs);
-    assert.deepEqual(errors, []);
-    await page.close();
+    try {
+      await page.goto(counted.url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const times = {};
+      for (const [file] of sent) times[file] = (times[file] ?? 0) + 1;
+      assert.deepEqual(Object.entries(times).filter(([, count]) => count > 1), [], 'files fetched more than once');
+      const sentBytes = sent.reduce((sum, [, bytes]) => sum + bytes, 0);
+      const siteBytes = readdirSync(siteDir).reduce((sum, file) => sum + statSync(join(siteDir, file)).size, 0);
+      assert.ok(sentBytes <= 1.1 * siteBytes, `a first visit fetched ${sentBytes} bytes of a ${siteBytes}-byte site`);
+
+      await page.context().setOffline(true);
+      await openAtMenu(page, counted.url);
+      await press(page, 'Enter');
+      await waitForColours(page, [[0, 0, colours.blue], ...boxOutline(409, colours.lightGrey)], frameTimeoutMs);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+      await counted.close();
+    }
   });
+
 
   it('says when a new version is ready, once its files have been fetched', async () => {
     // A copy of the site, so that a later build can be put in its place.
@@ -350,10 +367,23 @@ describe('the web page', { concurrency: 3 }, () => {
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
       const update = page.locator('#update');
       assert.equal(await update.isVisible(), false, 'no new version yet');
-      appendFileSync(join(copy, 'service-worker.js'), '// a later build\n');
+      // A later build with another style sheet, of which the browser holds this build's copy:
+      // the new worker keeps the new one.
+      const sha256 = (file) => createHash('sha256').update(readFileSync(join(copy, file))).digest('hex');
+      const before = sha256('style.css');
+      appendFileSync(join(copy, 'style.css'), '/* a later build */\n');
+      const worker = join(copy, 'service-worker.js');
+      const later = readFileSync(worker, 'utf8').replace(before, sha256('style.css'))
+        .replace(/const cacheName = '([^']+)'/, "const cacheName = '$1-later'");
+      writeFileSync(worker, later);
       await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
       await update.waitFor({ state: 'visible', timeout: frameTimeoutMs });
       assert.match(await update.innerText(), /A new version is ready/);
+      const kept = await page.evaluate(async () => {
+        const name = (await caches.keys()).find((key) => key.endsWith('-later'));
+        return (await (await caches.open(name)).match('style.css')).text();
+      });
+      assert.match(kept, /a later build/);
       assert.deepEqual(errors, []);
     } finally {
       await page.context().close();
