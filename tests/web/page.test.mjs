@@ -326,6 +326,58 @@ describe('the web page', { concurrency: 3 }, () => {
     await page.close();
   });
 
+  it('says from the first paint how much of the game has come, no word past the edge, under 300 KB to the picture', async () => {
+    // A narrow phone on a slow network, with no service worker to stand between: what the page
+    // itself loads up to its first picture.
+    const sent = [];
+    const counted = await serveSite(siteDir, { sent });
+    const context = await browser.newContext({ viewport: { width: 320, height: 480 }, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    try {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Network.emulateNetworkConditions',
+                     { offline: false, latency: 100, downloadThroughput: 256 * 1024, uploadThroughput: 64 * 1024 });
+      await page.goto(counted.url, { waitUntil: 'commit' });
+      const looks = [];
+      let bytesToPicture = null;
+      for (const deadline = Date.now() + menuTimeoutMs; bytesToPicture === null && Date.now() < deadline;) {
+        const look = await page.evaluate(() => {
+          const width = document.documentElement.clientWidth;
+          const loading = document.getElementById('loading');
+          const shown = (element) => element && element.getClientRects().length > 0;
+          const past = [...document.querySelectorAll('#page *')]
+            .filter((element) => shown(element) && !element.closest('.unseen'))
+            .filter((element) => {
+              const { left, right } = element.getBoundingClientRect();
+              return left < -0.5 || right > width + 0.5 || element.scrollWidth > element.clientWidth + 1;
+            })
+            .map((element) => `${element.id || element.tagName}: ${element.getBoundingClientRect().right} of ${width}`);
+          return {
+            painted: performance.getEntriesByName('first-paint').length > 0,
+            line: shown(loading) ? loading.textContent : null,
+            past,
+            pictured: performance.getEntriesByName('quorbinex:first-picture').length > 0,
+          };
+        }).catch(() => null);  // the document not there yet
+        // What is seen: nothing is, before the style sheet has come and the first paint.
+        if (look === null || !look.painted) continue;
+        looks.push(look);
+        if (look.pictured) bytesToPicture = sent.reduce((sum, [, bytes]) => sum + bytes, 0);
+        await new Promise((later) => setTimeout(later, 20));
+      }
+      assert.notEqual(bytesToPicture, null, 'no picture came');
+      assert.ok(looks[0].line, 'no line at the first paint');
+      assert.ok(looks.some(({ line }) => /^The game is on its way: \d+ KB of \d+ KB\.$/.test(line ?? '')),
+                `no kilobytes said: ${[...new Set(looks.map(({ line }) => line))].join(' | ')}`);
+      assert.deepEqual(looks.flatMap(({ past }) => past), [], 'words past the edge');
+      assert.equal(await page.locator('#loading').isVisible(), false, 'the picture has replaced the line');
+      assert.ok(bytesToPicture < 300 * 1024, `${bytesToPicture} bytes to the first picture`);
+    } finally {
+      await context.close();
+      await counted.close();
+    }
+  });
+
   it('fetches each file once on a first visit, and plays again with the network off after it', async () => {
     // A server of its own, which counts what this visit alone fetched, the service worker's
     // fetches with the page's.
