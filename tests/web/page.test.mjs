@@ -235,6 +235,36 @@ describe('the web page', { concurrency: 3 }, () => {
     }
   });
 
+  it('keeps half the window for the picture at 300 % and 400 %, and does not move it at the end', async () => {
+    // A page zoomed in a 1280 x 800 window: as many times fewer CSS pixels, each as many device
+    // pixels.
+    for (const zoom of [3, 4]) {
+      const viewport = { width: Math.round(1280 / zoom), height: Math.round(800 / zoom) };
+      const { page, errors } = await openPage(browser, { viewport, deviceScaleFactor: zoom });
+      await openAtMenu(page, site.url);
+      const where = `at ${zoom * 100} %`;
+      const before = await boxesOnScreen(page);
+      const { left, right, top, bottom } = before.canvas;
+      assert.ok(bottom - top >= Math.min(viewport.width, viewport.height) / 2 - 0.5,
+                `${where}: the picture ${right - left} x ${bottom - top}`);
+      assert.ok(inside(before.canvas, before.viewport), `${where}: the picture ${JSON.stringify(before.canvas)}`);
+      assert.ok(!overlap(before.words, before.canvas), `${where}: the words over the picture`);
+      await press(page, 'ArrowDown', 2);
+      await press(page, 'Enter');
+      await page.locator('#ended').waitFor({ state: 'visible', timeout: frameTimeoutMs });
+      await page.evaluate(() => new Promise((shown) => requestAnimationFrame(() => requestAnimationFrame(shown))));
+      assert.deepEqual((await boxesOnScreen(page)).canvas, before.canvas, `${where}: the picture moved at the end`);
+      // The words scroll to the end's link, which stays clear of the picture.
+      const link = page.locator('#play-again');
+      await link.scrollIntoViewIfNeeded();
+      const shown = await link.boundingBox();
+      const box = { left: shown.x, top: shown.y, right: shown.x + shown.width, bottom: shown.y + shown.height };
+      assert.ok(inside(box, before.viewport) && !overlap(box, before.canvas), `${where}: Play again at ${JSON.stringify(box)}`);
+      assert.deepEqual(errors, []);
+      await page.close();
+    }
+  });
+
   it('ends at EXIT after the taps Down, Down, Enter', async () => {
     const { page, errors } = await openPage(browser, phone);
     await openAtMenu(page, site.url);
