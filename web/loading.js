@@ -42,13 +42,23 @@ globalThis.QuorbinexLoading = (() => {
   }
 
   // Starts the wasm's fetch; returns what the game's loader calls for its instance
-  // (Module.instantiateWasm), which reports a failure through `failed`.
+  // (Module.instantiateWasm), which reports a failure through `failed`. A server that does not
+  // call the wasm application/wasm cannot stream it into the compiler: its bytes are compiled
+  // once they have all come, as the game's own loader would.
   function fetchWasm(url, failed) {
     const response = countedFetch(url);
     response.catch(() => {});  // said when the game asks for it
     return (imports, receive) => {
-      WebAssembly.instantiateStreaming(response, imports).then(
-        ({ instance, module }) => receive(instance, module), failed);
+      const received = ({ instance, module }) => receive(instance, module);
+      WebAssembly.instantiateStreaming(response, imports).then(received, async (streamingError) => {
+        const answer = await response.catch(() => null);
+        if (!answer?.ok || answer.headers.get('Content-Type')?.startsWith('application/wasm')) {
+          failed(streamingError);
+          return;
+        }
+        fetch(url, { credentials: 'same-origin' }).then((again) => again.arrayBuffer())
+          .then((bytes) => WebAssembly.instantiate(bytes, imports)).then(received, failed);
+      });
       return {};
     };
   }

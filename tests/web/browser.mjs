@@ -54,8 +54,9 @@ const contentTypes = {
 };
 
 // A static server for the site (or a copy of it in `dir`) on 127.0.0.1, on a free port. Resolves
-// to { url, close }. Each file it sends is pushed to `sent` as [its name in the site, bytes].
-export function serveSite(dir = siteDir, { sent = null } = {}) {
+// to { url, close }. Each file it sends is pushed to `sent` as [its name in the site, bytes];
+// `types` gives other Content-Types by extension.
+export function serveSite(dir = siteDir, { sent = null, types = {} } = {}) {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = resolve(dir, `.${path.endsWith('/') ? `${path}index.html` : path}`);
@@ -65,7 +66,7 @@ export function serveSite(dir = siteDir, { sent = null } = {}) {
     }
     const contents = readFileSync(file);
     response.writeHead(200, {
-      'Content-Type': contentTypes[extname(file)] ?? 'application/octet-stream',
+      'Content-Type': types[extname(file)] ?? contentTypes[extname(file)] ?? 'application/octet-stream',
       'Content-Length': contents.length,
     });
     response.end(contents);

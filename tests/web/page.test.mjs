@@ -408,6 +408,21 @@ describe('the web page', { concurrency: 3 }, () => {
     }
   });
 
+  it('plays from a server that does not call the wasm application/wasm', async () => {
+    const plain = await serveSite(siteDir, { types: { '.wasm': 'application/octet-stream' } });
+    const { page, errors } = await openPage(browser);
+    try {
+      await page.goto(plain.url);
+      await page.waitForFunction(() => performance.getEntriesByName('quorbinex:first-picture').length > 0, null,
+                                 { timeout: menuTimeoutMs });
+      assert.equal(await page.locator('#failed').isVisible(), false);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+      await plain.close();
+    }
+  });
+
   it('fetches each file once on a first visit, and plays again with the network off after it', async () => {
     // A server of its own, which counts what this visit alone fetched, the service worker's
     // fetches with the page's.
