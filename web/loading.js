@@ -7,7 +7,8 @@
 
 globalThis.QuorbinexLoading = (() => {
   const line = document.getElementById('loading');
-  const kb = (bytes) => `${Math.round(bytes / 1024)} KB`;
+  // A number and its unit on one line.
+  const kb = (bytes) => `${Math.round(bytes / 1024)}\u00a0KB`;
   let arrived = () => {};
   const allArrived = new Promise((resolve) => { arrived = resolve; });
 

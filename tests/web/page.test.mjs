@@ -397,7 +397,7 @@ describe('the web page', { concurrency: 3 }, () => {
       }
       assert.notEqual(bytesToPicture, null, 'no picture came');
       assert.ok(looks[0].line, 'no line at the first paint');
-      assert.ok(looks.some(({ line }) => /^The game is on its way: \d+ KB of \d+ KB\.$/.test(line ?? '')),
+      assert.ok(looks.some(({ line }) => /^The game is on its way: \d+\sKB of \d+\sKB\.$/.test(line ?? '')),
                 `no kilobytes said: ${[...new Set(looks.map(({ line }) => line))].join(' | ')}`);
       assert.deepEqual(looks.flatMap(({ past }) => past), [], 'words past the edge');
       assert.equal(await page.locator('#loading').isVisible(), false, 'the picture has replaced the line');
