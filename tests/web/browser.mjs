@@ -137,8 +137,8 @@ export async function openPage(browser, device = desktop) {
 }
 
 // The game's pixels in the rectangle [left, top]-[right, bottom] as the page's canvas holds
-// them, 0xRRGGBB row by row. The canvas is drawn at a whole factor of the game's pixels, each
-// game pixel a square of that side.
+// them, 0xRRGGBB row by row. The canvas holds the game's pixels as they are (a factor of 1);
+// drawn at a whole factor, each game pixel would be a square of that side.
 export function pictureArea(page, [left, top, right, bottom]) {
   return page.evaluate(([x0, y0, x1, y1]) => {
     const canvas = document.getElementById('screen');

@@ -243,6 +243,8 @@ describe('the web page', { concurrency: 3 }, () => {
       const { page, errors } = await openPage(browser, { viewport, deviceScaleFactor: zoom });
       await openAtMenu(page, site.url);
       const where = `at ${zoom * 100} %`;
+      assert.deepEqual(await page.evaluate(() => ['width', 'height'].map((side) => document.getElementById('screen')[side])),
+                       [640, 480], `${where}: the canvas holds the game's pixels as they are`);
       const before = await boxesOnScreen(page);
       const { left, right, top, bottom } = before.canvas;
       assert.ok(bottom - top >= Math.min(viewport.width, viewport.height) / 2 - 0.5,
