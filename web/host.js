@@ -23,6 +23,7 @@
   function fail(sentence, ...detail) {
     gameOver = true;
     stopAudio();
+    QuorbinexLoading.done();
     if (detail.length > 0) console.error(...detail);
     notice.hidden = true;
     failedLine.textContent = sentence;
@@ -31,39 +32,32 @@
     refit();
   }
 
-  // ---- The picture. The game's pixels go to a canvas of their own, 640 by 480, and from it
-  // onto the page's canvas at the whole factor the layout asks for, without smoothing.
+  // ---- The picture: the game's 640 by 480 pixels on the page's canvas as they are, which the
+  // browser scales to the size the layout gives it (layout.js).
 
-  const pixels = document.createElement('canvas');
-  pixels.width = width;
-  pixels.height = height;
-  const pixelsContext = pixels.getContext('2d', { alpha: false });
   // Desynchronized: the canvas goes to the display without waiting for the rest of the page to
   // be composed with it, which costs the main thread about 2 % less in play, and shows each
   // frame sooner.
   const view = canvas.getContext('2d', { alpha: false, desynchronized: true });
-  let drawnAt = 0;
   let painted = false;
 
-  // Drawn at 1 the pixels go straight onto the page's canvas; only a magnification needs the
-  // canvas of their own, which costs a copy of every area.
-  function putArea(data, x, y, w, h) {
-    if (drawnAt === 1) {
-      view.putImageData(data, 0, 0, x, y, w, h);
-      return;
-    }
-    pixelsContext.putImageData(data, 0, 0, x, y, w, h);
-    view.drawImage(pixels, x, y, w, h, x * drawnAt, y * drawnAt, w * drawnAt, h * drawnAt);
+  // The words as they stand once the game has ended, for the layout to keep room for them.
+  // The end shows its line and the new game's control, and may leave the notice.
+  function asAtTheEnd() {
+    const newGameLine = document.getElementById('new-game');
+    const [noticeHidden, endedHidden, newGameHidden] = [notice.hidden, endedLine.hidden, newGameLine.hidden];
+    notice.hidden = true;
+    endedLine.hidden = false;
+    newGameLine.hidden = false;
+    return () => {
+      notice.hidden = noticeHidden;
+      endedLine.hidden = endedHidden;
+      newGameLine.hidden = newGameHidden;
+    };
   }
 
   function refit() {
-    const picture = QuorbinexLayout.fit(page, canvas, side);
-    if (picture.drawnAt === drawnAt) return;
-    drawnAt = picture.drawnAt;
-    canvas.width = width * drawnAt;
-    canvas.height = height * drawnAt;
-    view.imageSmoothingEnabled = false;
-    if (painted) putArea(canvasImage(), 0, 0, width, height);
+    QuorbinexLayout.fit(page, canvas, side, asAtTheEnd);
   }
   window.addEventListener('resize', refit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', refit);
@@ -93,10 +87,11 @@
     const areas = Module._web_painted_areas() >> 2;
     for (let k = 0; k < count; k += 1) {
       const [x, y, w, h] = Module.HEAP32.subarray(areas + 4 * k, areas + 4 * k + 4);
-      putArea(data, x, y, w, h);
+      view.putImageData(data, 0, 0, x, y, w, h);
     }
     if (!painted) {
       painted = true;
+      QuorbinexLoading.done();
       performance.mark('quorbinex:first-picture');
     }
   }
@@ -449,9 +444,10 @@
   function watchingEnded() {
     seekWanted = null;
     watched = null;
-    watchControls.hide();
+    // The words first: hiding the controls lays the page out again.
     notice.textContent = noticeWords;
     if (audio) noticeDone();
+    watchControls.hide();
     announce('Playing from here.');
   }
 
@@ -701,7 +697,10 @@
   waker.onmessage = () => wakeUp();
 
   const notLoaded = 'The game could not be loaded; reloading the page may help.';
+  // The wasm is fetched while the script that loads it is still on its way.
+  const instantiateWasm = QuorbinexLoading.fetchWasm('quorbinex.wasm', (error) => fail(notLoaded, 'the wasm:', error));
   window.Module = {
+    instantiateWasm,
     page: {
       requestPaint, now, sleepUntil, keyArrived, interrupted, shown, breathe, takeKeys, wakeAudio, ended, timing,
       replayGiven, replayStored, replayBytes, replayNoted, replayRefused, storedRefused, offerResume, traceWanted, traced,
@@ -719,10 +718,6 @@
                         : notLoaded, 'the game aborted:', what);
     },
   };
-  // The wasm is fetched while the script that loads it is still on its way.
-  const wasm = Object.assign(document.createElement('link'), { rel: 'preload', href: 'quorbinex.wasm', as: 'fetch', crossOrigin: '' });
-  wasm.type = 'application/wasm';
-  document.head.append(wasm);
   const game = document.createElement('script');
   game.src = 'quorbinex.js';
   game.onerror = () => fail(notLoaded, `could not load ${game.src}`);
@@ -745,9 +740,11 @@
     });
   }
 
-  // After one visit the page plays offline (service-worker.js), once the game is on its way.
+  // After one visit the page plays offline (service-worker.js), once the page and the game have
+  // arrived: the worker keeps what the browser fetched for them rather than fetching it again.
   if ('serviceWorker' in navigator) {
-    window.addEventListener('load', () => {
+    const loaded = new Promise((resolve) => window.addEventListener('load', resolve));
+    Promise.all([loaded, QuorbinexLoading.allArrived]).then(() => {
       navigator.serviceWorker.register('service-worker.js').then(sayWhenUpdated).catch(
         (error) => console.warn('the page will not play offline:', error));
     });

@@ -1,5 +1,6 @@
 # Writes the service worker (OUTPUT) from its template (TEMPLATE): the list of the site's FILES
-# (in SITE) and a version made of their contents, so that any change to any of them is a new
+# (in SITE) with the SHA-256 of each, by which it knows the browser's copy of a file for this
+# build's, and a version made of their contents, so that any change to any of them is a new
 # worker with a cache of its own. Run by the build: cmake -DSITE=... -DFILES=a;b -DTEMPLATE=...
 # -DOUTPUT=... -P site_version.cmake
 set(hashes "")
@@ -7,7 +8,7 @@ set(quoted "")
 foreach(file IN LISTS FILES)
   file(SHA256 ${SITE}/${file} hash)
   string(APPEND hashes "${file} ${hash}\n")
-  list(APPEND quoted "'${file}'")
+  list(APPEND quoted "['${file}', '${hash}']")
 endforeach()
 string(SHA256 version "${hashes}")
 string(SUBSTRING ${version} 0 16 SITE_VERSION)

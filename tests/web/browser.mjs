@@ -54,8 +54,9 @@ const contentTypes = {
 };
 
 // A static server for the site (or a copy of it in `dir`) on 127.0.0.1, on a free port. Resolves
-// to { url, close }.
-export function serveSite(dir = siteDir) {
+// to { url, close }. Each file it sends is pushed to `sent` as [its name in the site, bytes];
+// `types` gives other Content-Types by extension.
+export function serveSite(dir = siteDir, { sent = null, types = {} } = {}) {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = resolve(dir, `.${path.endsWith('/') ? `${path}index.html` : path}`);
@@ -63,8 +64,13 @@ export function serveSite(dir = siteDir) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': contentTypes[extname(file)] ?? 'application/octet-stream' });
-    response.end(readFileSync(file));
+    const contents = readFileSync(file);
+    response.writeHead(200, {
+      'Content-Type': types[extname(file)] ?? contentTypes[extname(file)] ?? 'application/octet-stream',
+      'Content-Length': contents.length,
+    });
+    response.end(contents);
+    sent?.push([file.slice(dir.length + 1), contents.length]);
   });
   return new Promise((done) => {
     server.listen(0, '127.0.0.1', () => {
@@ -131,8 +137,8 @@ export async function openPage(browser, device = desktop) {
 }
 
 // The game's pixels in the rectangle [left, top]-[right, bottom] as the page's canvas holds
-// them, 0xRRGGBB row by row. The canvas is drawn at a whole factor of the game's pixels, each
-// game pixel a square of that side.
+// them, 0xRRGGBB row by row. The canvas holds the game's pixels as they are (a factor of 1);
+// drawn at a whole factor, each game pixel would be a square of that side.
 export function pictureArea(page, [left, top, right, bottom]) {
   return page.evaluate(([x0, y0, x1, y1]) => {
     const canvas = document.getElementById('screen');

@@ -3,7 +3,8 @@
 // ring, the box moving in play, the speaker, the page on a phone and in a small window, the touch
 // controls and taps on the picture, a pad, offline play, and a console without errors.
 import assert from 'node:assert/strict';
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { appendFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -310,6 +311,38 @@ describe('the web page', { concurrency: 3 }, () => {
     }
   });
 
+  it('keeps half the window for the picture at 300 % and 400 %, and does not move it at the end', async () => {
+    // A page zoomed in a 1280 x 800 window: as many times fewer CSS pixels, each as many device
+    // pixels.
+    for (const zoom of [3, 4]) {
+      const viewport = { width: Math.round(1280 / zoom), height: Math.round(800 / zoom) };
+      const { page, errors } = await openPage(browser, { viewport, deviceScaleFactor: zoom });
+      await openAtMenu(page, site.url);
+      const where = `at ${zoom * 100} %`;
+      assert.deepEqual(await page.evaluate(() => ['width', 'height'].map((side) => document.getElementById('screen')[side])),
+                       [640, 480], `${where}: the canvas holds the game's pixels as they are`);
+      const before = await boxesOnScreen(page);
+      const { left, right, top, bottom } = before.canvas;
+      assert.ok(bottom - top >= Math.min(viewport.width, viewport.height) / 2 - 0.5,
+                `${where}: the picture ${right - left} x ${bottom - top}`);
+      assert.ok(inside(before.canvas, before.viewport), `${where}: the picture ${JSON.stringify(before.canvas)}`);
+      assert.ok(!overlap(before.words, before.canvas), `${where}: the words over the picture`);
+      await press(page, 'ArrowDown', 2);
+      await press(page, 'Enter');
+      await page.locator('#ended').waitFor({ state: 'visible', timeout: frameTimeoutMs });
+      await page.evaluate(() => new Promise((shown) => requestAnimationFrame(() => requestAnimationFrame(shown))));
+      assert.deepEqual((await boxesOnScreen(page)).canvas, before.canvas, `${where}: the picture moved at the end`);
+      // The words scroll to the end's link, which stays clear of the picture.
+      const link = page.locator('#play-again');
+      await link.scrollIntoViewIfNeeded();
+      const shown = await link.boundingBox();
+      const box = { left: shown.x, top: shown.y, right: shown.x + shown.width, bottom: shown.y + shown.height };
+      assert.ok(inside(box, before.viewport) && !overlap(box, before.canvas), `${where}: Play again at ${JSON.stringify(box)}`);
+      assert.deepEqual(errors, []);
+      await page.close();
+    }
+  });
+
   it('ends at EXIT after the taps Down, Down, Enter, the touch controls gone, and a tap plays anew', async () => {
     const { page, errors } = await openPage(browser, phone);
     await openAtMenu(page, site.url);
@@ -468,17 +501,100 @@ describe('the web page', { concurrency: 3 }, () => {
     await page.close();
   });
 
-  it('plays again with the network off after one visit', async () => {
-    const { page, errors } = await openPage(browser);
-    await page.goto(site.url);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.context().setOffline(true);
-    await openAtMenu(page, site.url);
-    await press(page, 'Enter');
-    await waitForColours(page, [[0, 0, colours.blue], ...boxOutline(409, colours.lightGrey)], frameTimeoutMs);
-    assert.deepEqual(errors, []);
-    await page.close();
+  it('says from the first paint how much of the game has come, no word past the edge, under 300 KB to the picture', async () => {
+    // A narrow phone on a slow network, with no service worker to stand between: what the page
+    // itself loads up to its first picture.
+    const sent = [];
+    const counted = await serveSite(siteDir, { sent });
+    const context = await browser.newContext({ viewport: { width: 320, height: 480 }, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    try {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Network.emulateNetworkConditions',
+                     { offline: false, latency: 100, downloadThroughput: 256 * 1024, uploadThroughput: 64 * 1024 });
+      await page.goto(counted.url, { waitUntil: 'commit' });
+      const looks = [];
+      let bytesToPicture = null;
+      for (const deadline = Date.now() + menuTimeoutMs; bytesToPicture === null && Date.now() < deadline;) {
+        const look = await page.evaluate(() => {
+          const width = document.documentElement.clientWidth;
+          const loading = document.getElementById('loading');
+          const shown = (element) => element && element.getClientRects().length > 0;
+          const past = [...document.querySelectorAll('#page *')]
+            .filter((element) => shown(element) && !element.closest('.unseen'))
+            .filter((element) => {
+              const { left, right } = element.getBoundingClientRect();
+              return left < -0.5 || right > width + 0.5 || element.scrollWidth > element.clientWidth + 1;
+            })
+            .map((element) => `${element.id || element.tagName}: ${element.getBoundingClientRect().right} of ${width}`);
+          return {
+            painted: performance.getEntriesByName('first-paint').length > 0,
+            line: shown(loading) ? loading.textContent : null,
+            past,
+            pictured: performance.getEntriesByName('quorbinex:first-picture').length > 0,
+          };
+        }).catch(() => null);  // the document not there yet
+        // What is seen: nothing is, before the style sheet has come and the first paint.
+        if (look === null || !look.painted) continue;
+        looks.push(look);
+        if (look.pictured) bytesToPicture = sent.reduce((sum, [, bytes]) => sum + bytes, 0);
+        await new Promise((later) => setTimeout(later, 20));
+      }
+      assert.notEqual(bytesToPicture, null, 'no picture came');
+      assert.ok(looks[0].line, 'no line at the first paint');
+      assert.ok(looks.some(({ line }) => /^The game is on its way: \d+\sKB of \d+\sKB\.$/.test(line ?? '')),
+                `no kilobytes said: ${[...new Set(looks.map(({ line }) => line))].join(' | ')}`);
+      assert.deepEqual(looks.flatMap(({ past }) => past), [], 'words past the edge');
+      assert.equal(await page.locator('#loading').isVisible(), false, 'the picture has replaced the line');
+      assert.ok(bytesToPicture < 300 * 1024, `${bytesToPicture} bytes to the first picture`);
+    } finally {
+      await context.close();
+      await counted.close();
+    }
   });
+
+  it('plays from a server that does not call the wasm application/wasm', async () => {
+    const plain = await serveSite(siteDir, { types: { '.wasm': 'application/octet-stream' } });
+    const { page, errors } = await openPage(browser);
+    try {
+      await page.goto(plain.url);
+      await page.waitForFunction(() => performance.getEntriesByName('quorbinex:first-picture').length > 0, null,
+                                 { timeout: menuTimeoutMs });
+      assert.equal(await page.locator('#failed').isVisible(), false);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+      await plain.close();
+    }
+  });
+
+  it('fetches each file once on a first visit, and plays again with the network off after it', async () => {
+    // A server of its own, which counts what this visit alone fetched, the service worker's
+    // fetches with the page's.
+    const sent = [];
+    const counted = await serveSite(siteDir, { sent });
+    const { page, errors } = await openPage(browser);
+    try {
+      await page.goto(counted.url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const times = {};
+      for (const [file] of sent) times[file] = (times[file] ?? 0) + 1;
+      assert.deepEqual(Object.entries(times).filter(([, count]) => count > 1), [], 'files fetched more than once');
+      const sentBytes = sent.reduce((sum, [, bytes]) => sum + bytes, 0);
+      const siteBytes = readdirSync(siteDir).reduce((sum, file) => sum + statSync(join(siteDir, file)).size, 0);
+      assert.ok(sentBytes <= 1.1 * siteBytes, `a first visit fetched ${sentBytes} bytes of a ${siteBytes}-byte site`);
+
+      await page.context().setOffline(true);
+      await openAtMenu(page, counted.url);
+      await press(page, 'Enter');
+      await waitForColours(page, [[0, 0, colours.blue], ...boxOutline(409, colours.lightGrey)], frameTimeoutMs);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+      await counted.close();
+    }
+  });
+
 
   it('says when a new version is ready, once its files have been fetched', async () => {
     // A copy of the site, so that a later build can be put in its place.
@@ -493,10 +609,23 @@ describe('the web page', { concurrency: 3 }, () => {
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
       const update = page.locator('#update');
       assert.equal(await update.isVisible(), false, 'no new version yet');
-      appendFileSync(join(copy, 'service-worker.js'), '// a later build\n');
+      // A later build with another style sheet, of which the browser holds this build's copy:
+      // the new worker keeps the new one.
+      const sha256 = (file) => createHash('sha256').update(readFileSync(join(copy, file))).digest('hex');
+      const before = sha256('style.css');
+      appendFileSync(join(copy, 'style.css'), '/* a later build */\n');
+      const worker = join(copy, 'service-worker.js');
+      const later = readFileSync(worker, 'utf8').replace(before, sha256('style.css'))
+        .replace(/const cacheName = '([^']+)'/, "const cacheName = '$1-later'");
+      writeFileSync(worker, later);
       await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
       await update.waitFor({ state: 'visible', timeout: frameTimeoutMs });
       assert.match(await update.innerText(), /A new version is ready/);
+      const kept = await page.evaluate(async () => {
+        const name = (await caches.keys()).find((key) => key.endsWith('-later'));
+        return (await (await caches.open(name)).match('style.css')).text();
+      });
+      assert.match(kept, /a later build/);
       assert.deepEqual(errors, []);
     } finally {
       await page.context().close();
