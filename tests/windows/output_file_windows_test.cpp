@@ -154,7 +154,7 @@ TEST_F(WindowsOutputTest, ANameWindowsRefusesIsSaidInItsWords) {
     };
     for (const Case& c : cases) {
         const std::string target = windows_path(c.name);
-        EXPECT_EQ(refusal(target), "cannot write trace " + platform::quoted(target) + ": " + c.reason);
+        EXPECT_EQ(refusal(target), "cannot write trace " + platform::in_quotes(target) + ": " + c.reason);
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 0);  // nothing made
     // Names that only look like them are files.

@@ -30,13 +30,13 @@ TEST(QuotedOnWindows, APathShowsAsTypedAndOnlyWhatIsNotTextIsMarked) {
         {"txt.\xE2\x80\xAEgnp", "'txt.<U+202E>gnp'"},  // turns what follows around
         {"\xEF\xBB\xBF", "'<U+FEFF>'"},
     };
-    for (const Case& c : cases) EXPECT_EQ(platform::quoted(c.text), c.shown) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(platform::in_quotes(c.text), c.shown) << c.text;
 }
 
 TEST(QuotedOnWindows, ALongTokenIsCutBetweenCharacters) {
-    EXPECT_EQ(platform::quoted("\xC3\xA4\xC3\xA4\xC3\xA4", 3), "'\xC3\xA4\xC3\xA4...'");
-    EXPECT_EQ(platform::quoted("\xC3\xA4\xC3\xA4", 3), "'\xC3\xA4\xC3\xA4'");
-    EXPECT_EQ(platform::quoted("abcdef", 3), "'abc...'");
+    EXPECT_EQ(platform::in_quotes("\xC3\xA4\xC3\xA4\xC3\xA4", 3), "'\xC3\xA4\xC3\xA4...'");
+    EXPECT_EQ(platform::in_quotes("\xC3\xA4\xC3\xA4", 3), "'\xC3\xA4\xC3\xA4'");
+    EXPECT_EQ(platform::in_quotes("abcdef", 3), "'abc...'");
 }
 
 }  // namespace
