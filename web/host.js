@@ -334,6 +334,11 @@
     });
   }
 
+  // Save video makes that same replay a video (video.js, loaded only when asked for).
+  document.getElementById('save-video').addEventListener('click', () => {
+    if (runtimeReady) import('./video.js').then((video) => video.save(QuorbinexPage), (error) => console.error(error));
+  });
+
   // ---- Resuming: a live game is kept in the browser's database as it is recorded
   // (resume.js), and offered at the next start once its page is gone.
 
@@ -541,6 +546,7 @@
     startAudio,
     refit,
     trace: () => traceParts.join(''),
+    replay: () => watched ?? recording.bytes(),
     heapInUse: () => Module._web_heap_in_use(),
   };
 
