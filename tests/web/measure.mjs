@@ -30,8 +30,15 @@ if (missing) {
 
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 
-// What each file is for: the game's code, what installing and offline play add, the page.
+// Save video's files, which the page fetches only when a video is asked for: the service
+// worker's list of them.
+const lateFiles = JSON.parse(readFileSync(join(siteDir, 'service-worker.js'), 'utf8')
+  .match(/const lateFiles = (\[.*\]);/)[1].replaceAll("'", '"'));
+
+// What each file is for: the game's code, what installing and offline play add, the page, and
+// Save video's, outside the first load.
 function kindOf(name) {
+  if (lateFiles.includes(name)) return 'video';
   if (name === 'service-worker.js' || /\.(png|webmanifest)$/.test(name)) return 'offline';
   if (/\.(js|wasm)$/.test(name)) return 'code';
   return 'page';
@@ -52,10 +59,11 @@ function fileSizes() {
     const gzip = gzipSync(content, { level: 9 }).length;
     console.log(`| ${name} | ${kb(content.length)} | ${kb(gzip)} |`);
     add(kindOf(name), content.length, gzip);
-    add('all', content.length, gzip);
+    if (kindOf(name) !== 'video') add('all', content.length, gzip);
   }
   const labels = {
-    code: 'wasm and JavaScript', offline: 'manifest, service worker and icons', page: 'HTML and CSS', all: 'all',
+    code: 'wasm and JavaScript', offline: 'manifest, service worker and icons', page: 'HTML and CSS',
+    all: 'all but Save video\'s', video: 'Save video\'s, fetched when asked for',
   };
   for (const [kind, label] of Object.entries(labels)) {
     console.log(`| ${label} | ${kb(totals[kind].plain)} | ${kb(totals[kind].gzip)} |`);

@@ -1,0 +1,171 @@
+// Save video on the page, against the simulator: the video of a watched replay plays in the
+// browser for as long as the simulator's run of it lasts, its frame at a moment the simulator's
+// --shot then; Cancel stops it with no download, the watched game keeping real time
+// meanwhile; a browser without WebCodecs gets the sentence that names the simulator.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { describe, it } from 'node:test';
+
+import { browserSuite, hex, openPage, pngColours, replayAddress, skipUnlessReady } from './browser.mjs';
+
+skipUnlessReady({ needsSimulator: true });
+
+const timeoutMs = 60000;
+
+// The loading screen, whose bar grows, then the menu, Enter and Down on it.
+const short = 'epoch:1700000000\n@5600 enter\n@6400 down\n';
+const shortLength = 6400;
+// START; the ball is missed; CREDITS from 16.5 s, which go on to 37.39 s; 45 s of video, which
+// takes seconds to make.
+const credits = 'epoch:1700000000\n@6000 enter\n@13500 down\n@14000 enter\n@16000 space\n@16500 down\n@45000 down\n';
+const creditsFrom = 17000;
+
+function simulate(work, replay, ...options) {
+  const file = join(work, 'replay.txt');
+  writeFileSync(file, replay);
+  return execFileSync(process.env.QUORBINEX_SIM, ['--keys-file', file, ...options], { encoding: 'utf8' })
+    .trim().split('\n').at(-1);
+}
+
+function shot(work, replay, ms) {
+  const file = join(work, `shot-${ms}.png`);
+  simulate(work, replay, '--shot', `${ms}:${file}`);
+  return pngColours(file);
+}
+
+// The video in `bytes` decoded by the page's own <video>: its duration in seconds, and its
+// picture at `seconds`, 0xRRGGBB for each of the game's pixels (the centre of its 2 by 2).
+async function decoded(page, bytes, type, seconds) {
+  return page.evaluate(async ({ data, kind, at }) => {
+    const video = document.createElement('video');
+    video.muted = true;
+    video.src = URL.createObjectURL(new Blob([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], { type: kind }));
+    await new Promise((ready, failed) => {
+      video.onloadeddata = ready;
+      video.onerror = () => failed(new Error(`the video cannot be played: ${video.error?.message}`));
+    });
+    // A WebM written as it goes may have its duration in its cues only, which a seek to the end finds.
+    if (!Number.isFinite(video.duration)) {
+      video.currentTime = 1e9;
+      await new Promise((seeked) => { video.onseeked = seeked; });
+    }
+    const duration = video.duration;
+    video.currentTime = at;
+    await new Promise((seeked) => { video.onseeked = seeked; });
+    const canvas = Object.assign(document.createElement('canvas'), { width: video.videoWidth, height: video.videoHeight });
+    const context = canvas.getContext('2d');
+    context.drawImage(video, 0, 0);
+    const { data: rgba } = context.getImageData(0, 0, canvas.width, canvas.height);
+    const scale = canvas.width / 640;
+    const picture = [];
+    for (let y = 0; y < 480; y += 1) {
+      for (let x = 0; x < 640; x += 1) {
+        const k = 4 * ((y * scale + scale / 2) * canvas.width + x * scale + scale / 2);
+        picture.push((rgba[k] << 16) | (rgba[k + 1] << 8) | rgba[k + 2]);
+      }
+    }
+    return { duration, width: canvas.width, height: canvas.height, picture };
+  }, { data: bytes.toString('base64'), kind: type, at: seconds });
+}
+
+// The pixels of `seen` that a lossy coding moved from `expected` by more than it moves a colour.
+function unlike(seen, expected) {
+  const far = (a, b, shift) => Math.abs(((a >> shift) & 0xff) - ((b >> shift) & 0xff)) > 48;
+  const off = [];
+  seen.forEach((colour, k) => {
+    if ([0, 8, 16].some((shift) => far(colour, expected[k], shift))) off.push(k);
+  });
+  return off;
+}
+
+async function watch(suite, replay) {
+  const { page, errors } = await openPage(suite.browser);
+  await page.goto(`${suite.site.url}${replayAddress(replay)}`);
+  await page.locator('#watch').waitFor({ state: 'visible', timeout: timeoutMs });
+  return { page, errors };
+}
+
+// The watched replay's moment, in ms, as its timeline holds it, and the page's clock then.
+const moment = (page) => page.evaluate(() => ({ game: Number(document.getElementById('timeline').value), real: performance.now() }));
+
+describe('Save video on the page', () => {
+  const suite = browserSuite('quorbinex-video-');
+
+  it('makes a video that plays for the simulator\'s run, each frame its picture', async () => {
+    const { page, errors } = await watch(suite, short);
+    const downloaded = page.waitForEvent('download', { timeout: timeoutMs });
+    await page.click('#save-video');
+    const download = await downloaded;
+    const name = download.suggestedFilename();
+    assert.match(name, /^quorbinex-video\.(webm|mp4)$/);
+    const bytes = readFileSync(await download.path());
+    // The simulator's run of the same replay, to the moment its keys end.
+    const end = simulate(suite.work, short, '--until', String(shortLength));
+    const endMs = Number(end.match(/ at (\d+) ms$/)?.[1]);
+    assert.ok(endMs > 0, end);
+    // Mid-frame, in the loading screen's growing bar.
+    const at = 4505;
+    const video = await decoded(page, bytes, name.endsWith('.mp4') ? 'video/mp4' : 'video/webm', at / 1000);
+    assert.deepEqual([video.width, video.height], [1280, 960]);
+    // The sound's last packet may reach a little past the picture's last frame.
+    assert.ok(Math.abs(video.duration - endMs / 1000) <= 0.03, `${video.duration} s, the run ${endMs} ms`);
+    const expected = shot(suite.work, short, at);
+    const off = unlike(video.picture, expected);
+    if (off.length >= 100) {
+      const k = off[0];
+      assert.fail(`${off.length} pixels unlike the simulator's at ${at} ms, the first `
+        + `(${k % 640},${Math.floor(k / 640)}) ${hex(video.picture[k])} not ${hex(expected[k])}`);
+    }
+    // And unlike the picture a little earlier, which the check above would not tell apart otherwise.
+    assert.ok(unlike(video.picture, shot(suite.work, short, at - 300)).length >= 100, 'the video is of another moment');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('stops at Cancel with no download, the watched game keeping real time throughout', async () => {
+    const { page, errors } = await watch(suite, credits);
+    // Into the credits at once, whose clock moves while they go on.
+    await page.locator('#timeline').evaluate((timeline, ms) => {
+      timeline.value = String(ms);
+      timeline.dispatchEvent(new Event('input'));
+    }, creditsFrom);
+    await page.waitForFunction((ms) => Number(document.getElementById('timeline').value) > ms, creditsFrom,
+                               { timeout: timeoutMs });
+    let downloads = 0;
+    page.on('download', () => { downloads += 1; });
+    const workerStarted = page.waitForEvent('worker', { timeout: timeoutMs });
+    await page.click('#save-video');
+    const worker = await workerStarted;
+    await page.waitForFunction(() => document.getElementById('video-progress')?.value > 0, null, { timeout: timeoutMs });
+    const before = await moment(page);
+    await page.waitForFunction(() => document.getElementById('video-progress').value > 0.2, null, { timeout: timeoutMs });
+    const after = await moment(page);
+    const drift = after.game - before.game - (after.real - before.real);
+    assert.ok(Math.abs(drift) < 200, `the game's clock moved ${after.game - before.game} ms in ${Math.round(after.real - before.real)} ms`);
+    const closed = new Promise((gone) => worker.on('close', gone));
+    await page.click('#video-cancel');
+    await closed;
+    assert.equal(await page.locator('#video').isHidden(), true);
+    await page.waitForFunction((then) => Number(document.getElementById('timeline').value) > then + 500, after.game,
+                               { timeout: timeoutMs });
+    assert.equal(downloads, 0);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('says in a sentence that names the simulator where the browser has no WebCodecs', async () => {
+    const { page, errors } = await openPage(suite.browser);
+    await page.addInitScript(() => { delete globalThis.VideoEncoder; });
+    await page.goto(suite.site.url);
+    await page.waitForFunction(() => globalThis.Module?.calledRun, null, { timeout: timeoutMs });
+    await page.click('#save-video');
+    const words = page.locator('#video-words');
+    await words.waitFor({ timeout: timeoutMs });
+    assert.match(await words.innerText(), /^This browser cannot make videos .*quorbinex-sim --keys-file .* --video game\.mp4\.$/);
+    assert.equal(await page.locator('#video-cancel').isHidden(), true);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
