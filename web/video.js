@@ -3,8 +3,8 @@
 // bar and a Cancel button, then downloaded. The live game goes on meanwhile.
 
 const simulator = 'quorbinex-sim --keys-file quorbinex-replay.txt --video game.mp4';
-const unsupported = 'This browser cannot make videos (it lacks WebCodecs or its VP9 and H.264 encoders): '
-  + `save the replay and make one with ${simulator}.`;
+const unsupported = ['This browser cannot make videos (it lacks WebCodecs or its VP9 and H.264 encoders): '
+  + 'save the replay and make one with ', simulator, '.'];
 
 let making = null;
 
@@ -13,15 +13,26 @@ function box(refit) {
   let line = document.getElementById('video');
   if (!line) {
     line = Object.assign(document.createElement('p'), { id: 'video' });
-    line.innerHTML = '<span id="video-words"></span> <progress id="video-progress" max="1" value="0"></progress> '
+    line.innerHTML = '<span id="video-words"></span> <progress id="video-progress" max="1" value="0" aria-label="The video made so far"></progress> '
       + '<button type="button" id="video-cancel">Cancel</button>';
     document.getElementById('help').after(line);
   }
   const words = line.querySelector('#video-words');
   const bar = line.querySelector('#video-progress');
   const cancel = line.querySelector('#video-cancel');
+  // A sentence, or its words before a command, the command, and the words after it.
   const show = (sentence, working) => {
-    words.textContent = sentence;
+    const [before, command, after] = [sentence].flat();
+    words.textContent = before;
+    if (command) {
+      // Broken at its spaces only, not inside its options.
+      const code = document.createElement('code');
+      for (const [k, part] of command.split(' ').entries()) {
+        if (k > 0) code.append(' ');
+        code.append(Object.assign(document.createElement('span'), { textContent: part }));
+      }
+      words.append(code, after);
+    }
     bar.hidden = !working;
     cancel.hidden = !working;
     line.hidden = false;
