@@ -45,9 +45,24 @@ function box(refit) {
   return { show, hide, bar, cancel };
 }
 
+// A file the worker wrote in the site's storage: removed once the worker has let it go. (One
+// downloaded goes with the next video: a download reads it meanwhile.)
+async function remove(name) {
+  const folder = await navigator.storage.getDirectory();
+  for (let tries = 0; tries < 20; tries += 1) {
+    try {
+      await folder.removeEntry(name);
+      return;
+    } catch (error) {
+      if (error.name === 'NotFoundError') return;
+      await new Promise((later) => setTimeout(later, 100));
+    }
+  }
+}
+
 function download(done) {
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([done.bytes], { type: done.type }));
+  link.href = URL.createObjectURL(done.file instanceof Blob ? done.file : new Blob([done.file], { type: done.type }));
   link.download = `quorbinex-video.${done.extension}`;
   link.click();
   // The download has its bytes by then.
@@ -66,32 +81,45 @@ export function save(page) {
   const replay = page.replay().slice();
   const worker = new Worker(new URL('video_worker.js', import.meta.url), { type: 'module' });
   making = worker;
+  let stored = null;
   const stop = () => {
     worker.terminate();
     making = null;
   };
+  // Ended before its file was whole: the file goes too.
+  const drop = () => {
+    stop();
+    if (stored) remove(stored).catch((error) => console.warn('the video\'s file:', error));
+  };
   view.bar.value = 0;
   view.show('Making the video:', true);
   view.cancel.onclick = () => {
-    stop();
+    drop();
     view.hide();
   };
   worker.onerror = (event) => {
-    stop();
+    drop();
     console.error('the video:', event.message);
     view.show('The video could not be made.', false);
   };
   worker.onmessage = ({ data }) => {
+    if (data.stored) {
+      stored = data.stored;
+      return;
+    }
     if (data.progress !== undefined) {
       view.bar.value = data.progress;
       return;
     }
-    stop();
     if (data.done) {
+      stop();
       view.hide();
       performance.mark('quorbinex:video', { detail: { videoMs: data.done.videoMs, seconds: data.done.seconds } });
       download(data.done);
-    } else if (data.unsupported) {
+      return;
+    }
+    drop();
+    if (data.unsupported) {
       view.show(unsupported, false);
     } else {
       console.error('the video:', data.failed);

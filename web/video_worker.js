@@ -1,11 +1,12 @@
 // Save video's worker: the replay played by a second instance of the game (quorbinex_video.js,
 // video_main.cpp), each frame and the sound coded by the browser's WebCodecs as they come and
 // put into a file by the muxer (mediabunny.js, from npm). The live game in the page goes on
-// untouched. It answers the page's { replay } with { progress }, then { done } or { refused }.
+// untouched. It answers the page's { replay } with { stored } (the file it writes in the site's storage),
+// { progress }, then { done }, { unsupported } or { failed }.
 
 import {
   BufferTarget, EncodedAudioPacketSource, EncodedPacket, EncodedVideoPacketSource, Mp4OutputFormat, Output,
-  WebMOutputFormat,
+  StreamTarget, WebMOutputFormat,
 } from './mediabunny.js';
 import quorbinexVideo from './quorbinex_video.js';
 
@@ -45,6 +46,33 @@ async function chosenFormat(width, height) {
         && await supported(audioConfig(format), AudioEncoder)) return format;
   }
   return null;
+}
+
+// Where the file goes while it is made: a file of the site's private storage, so that an hour's
+// video (some 400 MB) is not held in memory; memory where the browser keeps no such storage. A
+// file left there by a video of before, long downloaded, or by one cancelled, goes first.
+const storedPrefix = 'quorbinex-video-';
+const storedForMs = 10 * 60 * 1000;
+
+async function fileTarget() {
+  let folder;
+  try {
+    folder = await navigator.storage.getDirectory();
+  } catch {
+    return { target: new BufferTarget(), file: (output) => output.target.buffer };
+  }
+  for await (const name of folder.keys()) {
+    const madeAt = Number(name.slice(storedPrefix.length));
+    if (name.startsWith(storedPrefix) && !(Date.now() - madeAt < storedForMs)) {
+      await folder.removeEntry(name).catch(() => {});
+    }
+  }
+  const name = `${storedPrefix}${Date.now()}`;
+  const handle = await folder.getFileHandle(name, { create: true });
+  // Written to a file of its own beside, which replaces this one only when it is closed, whole.
+  const writable = await handle.createWritable();
+  postMessage({ stored: name });
+  return { target: new StreamTarget(writable, { chunked: true, chunkSize: 4 * 1024 * 1024 }), file: () => handle.getFile() };
 }
 
 // The muxer takes each track's packets in order; it may hold one track back until the other
@@ -121,7 +149,8 @@ async function make(replay) {
     ? await chosenFormat(width, height) : null;
   if (!format) return { unsupported: true };
 
-  const output = new Output({ format: new format.Format(), target: new BufferTarget() });
+  const written = await fileTarget();
+  const output = new Output({ format: new format.Format(), target: written.target });
   const pictures = new EncodedVideoPacketSource(format.video[0]);
   const sound = new EncodedAudioPacketSource(format.audio[0]);
   output.addVideoTrack(pictures, { frameRate: 1e6 / periodUs });
@@ -147,10 +176,10 @@ async function make(replay) {
   await Promise.all([pictureTrack.done(), soundTrack.done()]);
   if (failure) throw failure;
   await output.finalize();
-  const bytes = output.target.buffer;
+  const file = await written.file(output);
   return {
-    done: { bytes, type: format.type, extension: format.extension, videoMs: endMs, seconds: (performance.now() - started) / 1000 },
-    transfer: [bytes],
+    done: { file, type: format.type, extension: format.extension, videoMs: endMs, seconds: (performance.now() - started) / 1000 },
+    transfer: file instanceof ArrayBuffer ? [file] : [],
   };
 }
 

@@ -1,7 +1,8 @@
 // Save video on the page, against the simulator: the video of a watched replay plays in the
 // browser for as long as the simulator's run of it lasts, its frame at a moment the simulator's
-// --shot then; Cancel stops it with no download, the watched game keeping real time
-// meanwhile; a browser without WebCodecs gets the sentence that names the simulator.
+// --shot then; Cancel stops it with no download and no file left in the site's storage, the
+// watched game keeping real time meanwhile; a browser without WebCodecs gets the sentence that
+// names the simulator.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -138,7 +139,14 @@ describe('Save video on the page', () => {
     const workerStarted = page.waitForEvent('worker', { timeout: timeoutMs });
     await page.click('#save-video');
     const worker = await workerStarted;
+    const stored = () => page.evaluate(async () => {
+      const names = [];
+      for await (const name of (await navigator.storage.getDirectory()).keys()) names.push(name);
+      return names;
+    });
     await page.waitForFunction(() => document.getElementById('video-progress')?.value > 0, null, { timeout: timeoutMs });
+    // The video goes to a file of the site's storage as it is made (and a file beside, the browser's).
+    assert.equal((await stored()).filter((name) => /^quorbinex-video-\d+$/.test(name)).length, 1);
     const before = await moment(page);
     await page.waitForFunction(() => document.getElementById('video-progress').value > 0.2, null, { timeout: timeoutMs });
     const after = await moment(page);
@@ -148,6 +156,13 @@ describe('Save video on the page', () => {
     await page.click('#video-cancel');
     await closed;
     assert.equal(await page.locator('#video').isHidden(), true);
+    // The file it was writing in the site's storage goes too.
+    await page.waitForFunction(async () => {
+      for await (const name of (await navigator.storage.getDirectory()).keys()) {
+        if (name.startsWith('quorbinex-video-')) return false;
+      }
+      return true;
+    }, null, { timeout: timeoutMs, polling: 100 });
     await page.waitForFunction((then) => Number(document.getElementById('timeline').value) > then + 500, after.game,
                                { timeout: timeoutMs });
     assert.equal(downloads, 0);
