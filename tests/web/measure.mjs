@@ -12,7 +12,7 @@ import { gzipSync } from 'node:zlib';
 
 import {
   colours, launchChromium, loadingMs, median, missingPrerequisite, openPage, playFramePeriods, press,
-  selectionFrame, serveSite, siteDir, throttleCpu, waitForColours,
+  selectionFrame, serveSite, siteDir, startedProcessesSum, throttleCpu, waitForColours,
 } from './browser.mjs';
 
 function option(name, fallback) {
@@ -74,28 +74,8 @@ function fileSizes() {
 // CPU time of every process this one started (the browser and all its helpers), in seconds:
 // utime and stime from /proc.
 function browserCpuSeconds() {
-  const rootPid = process.pid;
-  const parents = new Map();
-  const cpu = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parents.set(Number(entry), Number(fields[1]));
-      cpu.set(Number(entry), Number(fields[11]) + Number(fields[12]));
-    } catch {
-      // The process ended meanwhile.
-    }
-  }
-  const inTree = (pid) => {
-    for (let at = parents.get(pid) ?? 0; at > 1; at = parents.get(at) ?? 0) if (at === rootPid) return true;
-    return false;
-  };
   const ticksPerSecond = 100;  // Linux's USER_HZ
-  let ticks = 0;
-  for (const [pid, used] of cpu) if (inTree(pid)) ticks += used;
-  return ticks / ticksPerSecond;
+  return startedProcessesSum((fields) => Number(fields[11]) + Number(fields[12])) / ticksPerSecond;
 }
 
 async function mainThreadSeconds(cdp) {
