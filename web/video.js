@@ -119,7 +119,9 @@ export function save(page) {
       return;
     }
     drop();
-    if (data.unsupported) {
+    if (data.empty) {
+      view.show('There is nothing to make a video of yet: the game has only just begun.', false);
+    } else if (data.unsupported) {
       view.show(unsupported, false);
     } else {
       console.error('the video:', data.failed);

@@ -2,7 +2,7 @@
 // video_main.cpp), each frame and the sound coded by the browser's WebCodecs as they come and
 // put into a file by the muxer (mediabunny.js, from npm). The live game in the page goes on
 // untouched. It answers the page's { replay } with { stored } (the file it writes in the site's storage),
-// { progress }, then { done }, { unsupported } or { failed }.
+// { progress }, then { done }, { empty }, { unsupported } or { failed }.
 
 import {
   BufferTarget, EncodedAudioPacketSource, EncodedPacket, EncodedVideoPacketSource, Mp4OutputFormat, Output,
@@ -99,6 +99,7 @@ async function make(replay) {
   let soundSamples = 0;
   let lengthMs = 0;
   let endMs = 0;
+  let frameCount = 0;
   let toldAt = 0;
   const started = performance.now();
 
@@ -138,7 +139,10 @@ async function make(replay) {
       soundEncoder.encode(data);
       data.close();
     },
-    ended(frames, ms) { endMs = ms; },
+    ended(frames, ms) {
+      frameCount = frames;
+      endMs = ms;
+    },
     refused(why) { failed(new Error(why)); },
   };
 
@@ -171,6 +175,8 @@ async function make(replay) {
     if (error !== left) throw error;
   }
   if (failure) throw failure;
+  // A game begun a moment ago: its replay has come to no moment yet.
+  if (frameCount === 0) return { empty: true };
   still?.close();
   await Promise.all([frameEncoder.flush(), soundEncoder.flush()]);
   await Promise.all([pictureTrack.done(), soundTrack.done()]);

@@ -2,7 +2,7 @@
 // browser for as long as the simulator's run of it lasts, its frame at a moment the simulator's
 // --shot then; Cancel stops it with no download and no file left in the site's storage, the
 // watched game keeping real time meanwhile; a browser without WebCodecs gets the sentence that
-// names the simulator.
+// names the simulator, a replay of no moment yet the one that says so.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -170,17 +170,31 @@ describe('Save video on the page', () => {
     await page.close();
   });
 
-  it('says in a sentence that names the simulator where the browser has no WebCodecs', async () => {
-    const { page, errors } = await openPage(suite.browser);
-    await page.addInitScript(() => { delete globalThis.VideoEncoder; });
-    await page.goto(suite.site.url);
-    await page.waitForFunction(() => globalThis.Module?.calledRun, null, { timeout: timeoutMs });
-    await page.click('#save-video');
-    const words = page.locator('#video-words');
-    await words.waitFor({ timeout: timeoutMs });
-    assert.match(await words.innerText(), /^This browser cannot make videos .*quorbinex-sim --keys-file .* --video game\.mp4\.$/);
-    assert.equal(await page.locator('#video-cancel').isHidden(), true);
-    assert.deepEqual(errors, []);
-    await page.close();
+  it('says in a sentence why it makes none: no WebCodecs, nothing played yet', async () => {
+    const cases = [
+      {
+        name: 'no WebCodecs', query: '', before: () => { delete globalThis.VideoEncoder; },
+        sentence: /^This browser cannot make videos .*quorbinex-sim --keys-file .* --video game\.mp4\.$/,
+      },
+      {
+        name: 'a replay that comes to no moment', query: replayAddress('epoch:1700000000\n'), before: () => {},
+        sentence: /^There is nothing to make a video of yet/,
+      },
+    ];
+    for (const c of cases) {
+      const { page, errors } = await openPage(suite.browser);
+      let downloads = 0;
+      page.on('download', () => { downloads += 1; });
+      await page.addInitScript(c.before);
+      await page.goto(`${suite.site.url}${c.query}`);
+      await page.waitForFunction(() => globalThis.Module?.calledRun, null, { timeout: timeoutMs });
+      await page.click('#save-video');
+      const words = page.locator('#video-words');
+      await page.waitForFunction(() => document.getElementById('video-cancel')?.hidden, null, { timeout: timeoutMs });
+      assert.match(await words.innerText(), c.sentence, c.name);
+      assert.equal(downloads, 0, c.name);
+      assert.deepEqual(errors, [], c.name);
+      await page.close();
+    }
   });
 });
