@@ -2,7 +2,8 @@
 // browser for as long as the simulator's run of it lasts, its frame at a moment the simulator's
 // --shot then; Cancel stops it with no download and no file left in the site's storage, the
 // watched game keeping real time meanwhile; a browser without WebCodecs gets the sentence that
-// names the simulator, a replay of no moment yet the one that says so.
+// names the simulator, a replay of no moment yet the one that says so; offline, a page the
+// service worker serves makes one once it has made one online (it keeps Save video's files then).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -168,6 +169,27 @@ describe('Save video on the page', () => {
     assert.equal(downloads, 0);
     assert.deepEqual(errors, []);
     await page.close();
+  });
+
+  it('makes one offline once a page the service worker serves has made one', async () => {
+    const context = await suite.browser.newContext();
+    const page = await context.newPage();
+    const address = `${suite.site.url}${replayAddress('epoch:1700000000\n@1500\n')}`;
+    const madeOne = async () => {
+      await page.locator('#watch').waitFor({ state: 'visible', timeout: timeoutMs });
+      const downloaded = page.waitForEvent('download', { timeout: timeoutMs });
+      await page.click('#save-video');
+      return (await downloaded).suggestedFilename();
+    };
+    await page.goto(address);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: timeoutMs });
+    await madeOne();
+    await context.setOffline(true);
+    await page.reload();
+    assert.match(await madeOne(), /^quorbinex-video\./);
+    await context.close();
   });
 
   it('says in a sentence why it makes none: no WebCodecs, nothing played yet', async () => {
