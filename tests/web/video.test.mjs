@@ -1,6 +1,6 @@
 // Save video on the page, against the simulator: the video of a watched replay plays in the
 // browser for as long as the simulator's run of it lasts, its frame at a moment the simulator's
-// --shot then; Cancel stops it with no download and no file left in the site's storage, the
+// --shot then, its tones --wav's; Cancel stops it with no download and no file left in the site's storage, the
 // watched game keeping real time meanwhile; a browser without WebCodecs gets the sentence that
 // names the simulator, a replay of no moment yet the one that says so; offline, a page the
 // service worker serves makes one once it has made one online (it keeps Save video's files then).
@@ -37,8 +37,9 @@ function shot(work, replay, ms) {
   return pngColours(file);
 }
 
-// The video in `bytes` decoded by the page's own <video>: its duration in seconds, and its
-// picture at `seconds`, 0xRRGGBB for each of the game's pixels (the centre of its 2 by 2).
+// The video in `bytes` decoded by the page's own <video>: its duration in seconds, its picture
+// at `seconds`, 0xRRGGBB for each of the game's pixels (the centre of its 2 by 2), and its sound
+// as the page's audio decodes it.
 async function decoded(page, bytes, type, seconds) {
   return page.evaluate(async ({ data, kind, at }) => {
     const video = document.createElement('video');
@@ -68,7 +69,10 @@ async function decoded(page, bytes, type, seconds) {
         picture.push((rgba[k] << 16) | (rgba[k + 1] << 8) | rgba[k + 2]);
       }
     }
-    return { duration, width: canvas.width, height: canvas.height, picture };
+    const heard = new OfflineAudioContext({ numberOfChannels: 1, length: 1, sampleRate: 48000 });
+    const sound = await heard.decodeAudioData(await (await fetch(video.src)).arrayBuffer());
+    return { duration, width: canvas.width, height: canvas.height, picture, rate: sound.sampleRate,
+             samples: Array.from(sound.getChannelData(0)) };
   }, { data: bytes.toString('base64'), kind: type, at: seconds });
 }
 
@@ -80,6 +84,42 @@ function unlike(seen, expected) {
     if ([0, 8, 16].some((shift) => far(colour, expected[k], shift))) off.push(k);
   });
   return off;
+}
+
+// Where `samples` (-1 to 1, at `rate`) sound, as [from, to] in ms, in windows of 5 ms, and how
+// often the wave crosses zero in the first of them: the tones' times and pitch.
+function tones(samples, rate) {
+  const window = Math.round(rate / 200);
+  const sounding = [];
+  let from = null;
+  for (let k = 0; k <= samples.length; k += window) {
+    let energy = 0;
+    for (let i = k; i < Math.min(k + window, samples.length); i += 1) energy += samples[i] ** 2;
+    const loud = Math.sqrt(energy / window) > 0.05;
+    if (loud && from === null) from = k;
+    if (!loud && from !== null) {
+      sounding.push([(from * 1000) / rate, (k * 1000) / rate]);
+      from = null;
+    }
+  }
+  let crossings = 0;
+  if (sounding.length > 0) {
+    const [start, end] = sounding[0].map((ms) => Math.round((ms * rate) / 1000));
+    for (let i = start + 1; i < end; i += 1) if ((samples[i] >= 0) !== (samples[i - 1] >= 0)) crossings += 1;
+  }
+  return { sounding, crossings };
+}
+
+// A 16-bit mono WAV (the simulator's --wav) as samples from -1 to 1, and its rate.
+function wavSamples(path) {
+  const file = readFileSync(path);
+  const chunks = {};
+  for (let at = 12; at + 8 <= file.length; at += 8 + file.readUInt32LE(at + 4)) {
+    chunks[file.toString('latin1', at, at + 4)] = file.subarray(at + 8, at + 8 + file.readUInt32LE(at + 4));
+  }
+  const rate = chunks['fmt '].readUInt32LE(4);
+  const data = chunks.data;
+  return { rate, samples: Array.from({ length: data.length / 2 }, (_, k) => data.readInt16LE(2 * k) / 32768) };
 }
 
 async function watch(suite, replay) {
@@ -95,7 +135,7 @@ const moment = (page) => page.evaluate(() => ({ game: Number(document.getElement
 describe('Save video on the page', () => {
   const suite = browserSuite('quorbinex-video-');
 
-  it('makes a video that plays for the simulator\'s run, each frame its picture', async () => {
+  it('makes a video that plays for the simulator\'s run, each frame its picture, its sound the simulator\'s', async () => {
     const { page, errors } = await watch(suite, short);
     const downloaded = page.waitForEvent('download', { timeout: timeoutMs });
     await page.click('#save-video');
@@ -104,7 +144,8 @@ describe('Save video on the page', () => {
     assert.match(name, /^quorbinex-video\.(webm|mp4)$/);
     const bytes = readFileSync(await download.path());
     // The simulator's run of the same replay, to the moment its keys end.
-    const end = simulate(suite.work, short, '--until', String(shortLength));
+    const wav = join(suite.work, 'short.wav');
+    const end = simulate(suite.work, short, '--until', String(shortLength), '--wav', wav);
     const endMs = Number(end.match(/ at (\d+) ms$/)?.[1]);
     assert.ok(endMs > 0, end);
     // Mid-frame, in the loading screen's growing bar.
@@ -122,6 +163,14 @@ describe('Save video on the page', () => {
     }
     // And unlike the picture a little earlier, which the check above would not tell apart otherwise.
     assert.ok(unlike(video.picture, shot(suite.work, short, at - 300)).length >= 100, 'the video is of another moment');
+    // Menu's Enter beeps: the sound has the simulator's tones at their times and pitch.
+    const heard = tones(video.samples, video.rate);
+    const expectedTones = (({ samples, rate }) => tones(samples, rate))(wavSamples(wav));
+    assert.ok(expectedTones.sounding.length > 0, 'the replay makes no sound');
+    assert.equal(heard.sounding.length, expectedTones.sounding.length, JSON.stringify(heard.sounding));
+    heard.sounding.flat().forEach((ms, k) => assert.ok(Math.abs(ms - expectedTones.sounding.flat()[k]) <= 5,
+      `the sound at ${JSON.stringify(heard.sounding)} ms, the simulator's at ${JSON.stringify(expectedTones.sounding)}`));
+    assert.ok(Math.abs(heard.crossings - expectedTones.crossings) <= 1, `${heard.crossings} crossings, not ${expectedTones.crossings}`);
     assert.deepEqual(errors, []);
     await page.close();
   });
