@@ -334,9 +334,15 @@
     });
   }
 
-  // Save video makes that same replay a video (video.js, loaded only when asked for).
-  document.getElementById('save-video').addEventListener('click', () => {
-    if (runtimeReady) import('./video.js').then((video) => video.save(QuorbinexPage), (error) => console.error(error));
+  // Save video makes that same replay a video (video.js, loaded only when asked for: offline,
+  // only once a page served by the service worker has loaded it).
+  const saveVideo = document.getElementById('save-video');
+  saveVideo.addEventListener('click', () => {
+    if (!runtimeReady) return;
+    import('./video.js').then((video) => video.save(QuorbinexPage), (error) => {
+      console.error(error);
+      saveVideo.textContent = 'Save video could not be loaded';
+    });
   });
 
   // ---- Resuming: a live game is kept in the browser's database as it is recorded

@@ -90,7 +90,12 @@ function track(source) {
 
 async function make(replay) {
   let failure = null;
-  const failed = (error) => { failure ??= error; };
+  // The run waiting for room in the encoder, which an error wakes too.
+  let waiting = null;
+  const failed = (error) => {
+    failure ??= error;
+    waiting?.();
+  };
   const left = new Error('the run has ended');
   let module = null;
   let frameEncoder = null;
@@ -127,7 +132,10 @@ async function make(replay) {
     },
     room() {
       if (failure) throw failure;
-      return new Promise((resolve) => frameEncoder.addEventListener('dequeue', resolve, { once: true }));
+      return new Promise((resolve) => {
+        waiting = resolve;
+        frameEncoder.addEventListener('dequeue', resolve, { once: true });
+      });
     },
     sound(pointer, count) {
       const data = new AudioData({
