@@ -3,16 +3,21 @@
 #include <array>
 #include <cctype>
 
+#include "platform/hosting/video_frames.h"
+
 namespace sim {
 
 namespace {
 
+using platform::lossy_video_scale;
+using platform::video_frames_per_second;
+
 constexpr std::array<VideoFormat, 4> formats{{
-    {".mp4", "mp4", "libx264", "H.264", "aac", "AAC", 100, 2},
-    {".webm", "webm", "libvpx-vp9", "VP9", "libopus", "Opus", 100, 2},
-    {".mkv", "matroska", "ffv1", "FFV1", "flac", "FLAC", 100, 1},
+    {".mp4", "mp4", "libx264", "H.264", "aac", "AAC", video_frames_per_second, lossy_video_scale},
+    {".webm", "webm", "libvpx-vp9", "VP9", "libopus", "Opus", video_frames_per_second, lossy_video_scale},
+    {".mkv", "matroska", "ffv1", "FFV1", "flac", "FLAC", video_frames_per_second, 1},
     // Browsers stretch a GIF's delays shorter than two hundredths of a second.
-    {".gif", "gif", "gif", "GIF", "", "", 50, 1},
+    {".gif", "gif", "gif", "GIF", "", "", video_frames_per_second / 2, 1},
 }};
 
 bool ends_with_any_case(std::string_view text, std::string_view end) {

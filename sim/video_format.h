@@ -15,8 +15,7 @@ struct VideoFormat {
     std::string_view audio_encoder;  // none: the picture alone
     std::string_view audio_name;
     int frames_per_second;
-    // Lossy codings take colour at half the resolution: twice the size keeps every pixel's
-    // colour its own. Lossless ones need no such thing.
+    // Lossy codings' is platform::lossy_video_scale; lossless ones need no such thing.
     int default_scale;
 };
 

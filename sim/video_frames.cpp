@@ -1,6 +1,5 @@
 #include "sim/video_frames.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -17,34 +16,31 @@ std::string ms(std::int64_t us) { return std::to_string(us / 1000) + " ms"; }
 
 VideoFrames::VideoFrames(std::int64_t from_us, std::optional<std::int64_t> to_us, std::int64_t period_us,
                          Sink sink)
-    : from_us_(from_us), to_us_(to_us), period_us_(period_us), sink_(std::move(sink)) {}
+    : frames_(from_us, to_us, period_us, std::move(sink)) {}
 
-void VideoFrames::emit_before(std::int64_t until_us, const platform::Picture& picture) {
+// Refused before the first of its frames, however far one wait takes the clock.
+void VideoFrames::refuse_past_longest(std::int64_t until_us) const {
     constexpr std::int64_t longest_us = std::int64_t{longest_video_hours} * 3600 * 1'000'000;
-    if (to_us_) {
-        until_us = std::min(until_us, *to_us_);
-    } else if (until_us - from_us_ > longest_us) {
-        // Refused before the first of its frames, however far one wait takes the clock.
+    if (!frames_.end_us() && until_us - frames_.from_us() > longest_us)
         throw Error("the run goes on past " + std::to_string(longest_video_hours) +
                     " hours of video, the longest --video writes: give --until or --video-span");
-    }
-    while (next_frame_us() < until_us) sink_(next_++, picture);
 }
 
-void VideoFrames::waited(std::int64_t, std::int64_t to_us, const platform::Picture& shown) {
-    emit_before(to_us, shown);
+void VideoFrames::waited(std::int64_t from_us, std::int64_t to_us, const platform::Picture& shown) {
+    refuse_past_longest(to_us);
+    frames_.waited(from_us, to_us, shown);
 }
 
 std::int64_t VideoFrames::finish(std::int64_t end_us, const platform::Picture& last) {
-    if (from_us_ >= end_us)
-        throw Error("the video span starts at " + ms(from_us_) + ", and the run ended at " + ms(end_us) +
+    const std::int64_t from_us = frames_.from_us();
+    if (from_us >= end_us)
+        throw Error("the video span starts at " + ms(from_us) + ", and the run ended at " + ms(end_us) +
                     ": give a span within the run");
-    if (to_us_ && *to_us_ > end_us)
-        throw Error("the video span ends at " + ms(*to_us_) + ", after the run's end at " + ms(end_us) +
+    if (const auto to_us = frames_.end_us(); to_us && *to_us > end_us)
+        throw Error("the video span ends at " + ms(*to_us) + ", after the run's end at " + ms(end_us) +
                     ": give a span within the run, or --until");
-    if (!to_us_) to_us_ = end_us;
-    emit_before(end_us, last);
-    return next_;
+    refuse_past_longest(end_us);
+    return frames_.finish(end_us, last);
 }
 
 }  // namespace sim

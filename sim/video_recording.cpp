@@ -2,10 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
-#include <vector>
-
 #include "sim/cpu_limit.h"
 #include "sim/error.h"
 
@@ -46,8 +42,13 @@ VideoRecording::VideoRecording(const Options& options)
               us_of(options.video_span ? options.video_span->to_ms : std::nullopt),
               1'000'000 / format_.frames_per_second,
               [this](std::int64_t index, const platform::Picture& picture) { frame(index, picture); }),
-      from_us_((options.video_span ? options.video_span->from_ms : 0) * 1000),
-      progress_(expected_length_us(options)) {}
+      progress_(expected_length_us(options)) {
+    if (format_.audio_encoder.empty()) return;
+    sound_.emplace((options.video_span ? options.video_span->from_ms : 0) * 1000,
+                   us_of(options.video_span ? options.video_span->to_ms : std::nullopt),
+                   platform::Synth::default_sample_rate,
+                   [this](std::span<const std::int16_t> samples) { encoder_->sound(samples); });
+}
 
 void VideoRecording::frame(std::int64_t index, const platform::Picture& picture) {
     const bool changed =
@@ -62,40 +63,19 @@ void VideoRecording::frame(std::int64_t index, const platform::Picture& picture)
     progress_.at((index + 1) * 1'000'000 / format_.frames_per_second);
 }
 
-void VideoRecording::sound_until(std::int64_t at_us) {
-    if (format_.audio_encoder.empty()) return;
-    if (const auto end = frames_.end_us()) at_us = std::min(at_us, *end);
-    const std::int64_t first = synth_.samples_before(from_us_);
-    const std::int64_t target = synth_.samples_before(at_us);
-    std::array<std::int16_t, 8192> chunk;
-    while (samples_rendered_ < target) {
-        const auto count = static_cast<std::size_t>(
-            std::min<std::int64_t>(target - samples_rendered_, static_cast<std::int64_t>(chunk.size())));
-        const std::span<std::int16_t> part(chunk.data(), count);
-        synth_.render(part);
-        // What lies before the span is rendered all the same, so that its tones go on into it.
-        const std::int64_t skipped =
-            std::clamp<std::int64_t>(first - samples_rendered_, 0, static_cast<std::int64_t>(count));
-        samples_rendered_ += static_cast<std::int64_t>(count);
-        if (static_cast<std::size_t>(skipped) < count)
-            encoder_->sound(part.subspan(static_cast<std::size_t>(skipped)));
-    }
-}
-
 void VideoRecording::waited(std::int64_t from_us, std::int64_t to_us, const platform::Picture& shown) {
     frames_.waited(from_us, to_us, shown);
     // Every tone from here on changes at the end of this wait or later.
-    sound_until(to_us);
+    if (sound_) sound_->until(to_us);
 }
 
 void VideoRecording::speaker(std::int64_t at_us, int hz) {
-    sound_until(at_us);
-    synth_.set_tone(at_us, hz);
+    if (sound_) sound_->tone(at_us, hz);
 }
 
 void VideoRecording::finish(std::int64_t end_us, const platform::Picture& last) {
     const std::int64_t count = frames_.finish(end_us, last);
-    sound_until(end_us);
+    if (sound_) sound_->end(end_us);
     encoder_->finish(count);
     file_.complete();
 }

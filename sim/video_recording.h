@@ -8,7 +8,7 @@
 
 #include "platform/drawing/picture.h"
 #include "platform/hosting/output_file.h"
-#include "platform/hosting/synth.h"
+#include "platform/hosting/video_sound.h"
 #include "sim/options.h"
 #include "sim/video_encoder.h"
 #include "sim/video_frames.h"
@@ -31,16 +31,13 @@ public:
 
 private:
     void frame(std::int64_t index, const platform::Picture& picture);
-    // The span's sound up to `at_us` goes to the encoder.
-    void sound_until(std::int64_t at_us);
 
     const VideoFormat& format_;
     platform::OutputFile file_;
     std::unique_ptr<VideoEncoder> encoder_;
     VideoFrames frames_;
-    std::int64_t from_us_;
-    platform::Synth synth_;
-    std::int64_t samples_rendered_ = 0;
+    // None for a format of the picture alone.
+    std::optional<platform::VideoSound> sound_;
     // The picture of the last frame, to tell a frame that repeats it.
     std::optional<platform::Picture> last_frame_;
     std::int64_t frames_paid_for_ = 0;

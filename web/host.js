@@ -310,6 +310,17 @@
     });
   }
 
+  // Save video makes that same replay a video (video.js, loaded only when asked for: offline,
+  // only once a page served by the service worker has loaded it).
+  const saveVideo = document.getElementById('save-video');
+  saveVideo.addEventListener('click', () => {
+    if (!runtimeReady) return;
+    import('./video.js').then((video) => video.save(QuorbinexPage), (error) => {
+      console.error(error);
+      saveVideo.textContent = 'Save video could not be loaded';
+    });
+  });
+
   // ---- Resuming: a live game is kept in the browser's database as it is recorded
   // (resume.js), and offered at the next start once its page is gone.
 
@@ -543,6 +554,7 @@
     startAudio,
     refit,
     trace: () => traceParts.join(''),
+    replay: () => watched ?? recording.bytes(),
     heapInUse: () => Module._web_heap_in_use(),
   };
 

@@ -1,6 +1,6 @@
 // What the page test and the measurements share: the site served on localhost, the system's
 // Chromium driven by playwright-core, and reading the game's canvas.
-import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { inflateSync } from 'node:zlib';
@@ -316,4 +316,31 @@ export async function openAtMenu(page, siteUrl, { query = '', quietly = false } 
   await waitForColours(page, selectionFrame(0, colours.cyan), 30000);
   await key('Enter');
   await page.locator('#watch').waitFor({ state: 'hidden', timeout: 30000 });
+}
+
+// The sum over every process this one started (the browser and all its helpers) of what
+// `pick(fields)` takes from its /proc/PID/stat (the fields after the command's name: [1] the
+// parent, [11] and [12] the processor time, [21] the resident pages), for the measurements.
+export function startedProcessesSum(pick) {
+  const rootPid = process.pid;
+  const parents = new Map();
+  const picked = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(entry), Number(fields[1]));
+      picked.set(Number(entry), pick(fields));
+    } catch {
+      // The process ended meanwhile.
+    }
+  }
+  const inTree = (pid) => {
+    for (let at = parents.get(pid) ?? 0; at > 1; at = parents.get(at) ?? 0) if (at === rootPid) return true;
+    return false;
+  };
+  let sum = 0;
+  for (const [pid, value] of picked) if (inTree(pid)) sum += value;
+  return sum;
 }

@@ -12,7 +12,7 @@ import { gzipSync } from 'node:zlib';
 
 import {
   colours, launchChromium, loadingMs, median, missingPrerequisite, openPage, playFramePeriods, press,
-  selectionFrame, serveSite, siteDir, throttleCpu, waitForColours,
+  selectionFrame, serveSite, siteDir, startedProcessesSum, throttleCpu, waitForColours,
 } from './browser.mjs';
 
 function option(name, fallback) {
@@ -30,8 +30,15 @@ if (missing) {
 
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 
-// What each file is for: the game's code, what installing and offline play add, the page.
+// Save video's files, which the page fetches only when a video is asked for: the service
+// worker's list of them.
+const lateFiles = JSON.parse(readFileSync(join(siteDir, 'service-worker.js'), 'utf8')
+  .match(/const lateFiles = (\[.*\]);/)[1].replaceAll("'", '"'));
+
+// What each file is for: the game's code, what installing and offline play add, the page, and
+// Save video's, outside the first load.
 function kindOf(name) {
+  if (lateFiles.includes(name)) return 'video';
   if (name === 'service-worker.js' || /\.(png|webmanifest)$/.test(name)) return 'offline';
   if (/\.(js|wasm)$/.test(name)) return 'code';
   return 'page';
@@ -52,10 +59,11 @@ function fileSizes() {
     const gzip = gzipSync(content, { level: 9 }).length;
     console.log(`| ${name} | ${kb(content.length)} | ${kb(gzip)} |`);
     add(kindOf(name), content.length, gzip);
-    add('all', content.length, gzip);
+    if (kindOf(name) !== 'video') add('all', content.length, gzip);
   }
   const labels = {
-    code: 'wasm and JavaScript', offline: 'manifest, service worker and icons', page: 'HTML and CSS', all: 'all',
+    code: 'wasm and JavaScript', offline: 'manifest, service worker and icons', page: 'HTML and CSS',
+    all: 'all but Save video\'s', video: 'Save video\'s, fetched when asked for',
   };
   for (const [kind, label] of Object.entries(labels)) {
     console.log(`| ${label} | ${kb(totals[kind].plain)} | ${kb(totals[kind].gzip)} |`);
@@ -66,28 +74,8 @@ function fileSizes() {
 // CPU time of every process this one started (the browser and all its helpers), in seconds:
 // utime and stime from /proc.
 function browserCpuSeconds() {
-  const rootPid = process.pid;
-  const parents = new Map();
-  const cpu = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parents.set(Number(entry), Number(fields[1]));
-      cpu.set(Number(entry), Number(fields[11]) + Number(fields[12]));
-    } catch {
-      // The process ended meanwhile.
-    }
-  }
-  const inTree = (pid) => {
-    for (let at = parents.get(pid) ?? 0; at > 1; at = parents.get(at) ?? 0) if (at === rootPid) return true;
-    return false;
-  };
   const ticksPerSecond = 100;  // Linux's USER_HZ
-  let ticks = 0;
-  for (const [pid, used] of cpu) if (inTree(pid)) ticks += used;
-  return ticks / ticksPerSecond;
+  return startedProcessesSum((fields) => Number(fields[11]) + Number(fields[12])) / ticksPerSecond;
 }
 
 async function mainThreadSeconds(cdp) {
