@@ -42,17 +42,21 @@
   let painted = false;
 
   // The words as they stand once the game has ended, for the layout to keep room for them.
-  // The end shows its line and the new game's control, and may leave the notice.
+  // The end shows its line and the new game's control, and may leave the notice and the touch
+  // controls.
   function asAtTheEnd() {
     const newGameLine = document.getElementById('new-game');
     const [noticeHidden, endedHidden, newGameHidden] = [notice.hidden, endedLine.hidden, newGameLine.hidden];
+    const ended = page.dataset.ended;
     notice.hidden = true;
     endedLine.hidden = false;
     newGameLine.hidden = false;
+    page.dataset.ended = '';
     return () => {
       notice.hidden = noticeHidden;
       endedLine.hidden = endedHidden;
       newGameLine.hidden = newGameHidden;
+      if (ended === undefined) delete page.dataset.ended;
     };
   }
 

@@ -34,6 +34,9 @@ globalThis.QuorbinexLayout = (() => {
     return { scale: fits, rendering: fits * devicePixelRatio >= 1 ? 'nearest' : 'smoothed' };
   }
 
+  // The words' room in each arrangement, for the window it was measured in.
+  let keptNeeds = {};
+
   // The least CSS scale of the picture in a window of `viewport`.
   function leastScale(viewport) {
     return (leastShare * Math.min(viewport.width, viewport.height)) / height;
@@ -64,9 +67,16 @@ globalThis.QuorbinexLayout = (() => {
       putBack();
       return { width: now.width, height: Math.max(now.height, ended) };
     };
+    // In the same window the words keep the most room they were given: what leaves the page
+    // during a game or at its end moves nothing.
+    const windowKey = `${viewport.width}x${viewport.height}@${ratio}`;
+    if (keptNeeds.windowKey !== windowKey) keptNeeds = { windowKey };
     const arrangements = ['below', 'beside'].map((arrangement) => {
       page.dataset.arrangement = arrangement;
-      const needs = sideNeeds();
+      const measured = sideNeeds();
+      const kept = keptNeeds[arrangement] ?? measured;
+      const needs = { width: Math.max(kept.width, measured.width), height: Math.max(kept.height, measured.height) };
+      keptNeeds[arrangement] = needs;
       const below = arrangement === 'below';
       const room = below
         ? { width: viewport.width, height: viewport.height - needs.height }
