@@ -22,4 +22,7 @@ void catch_stop_signals() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+extern const char* const stopped_from_outside =
+    "SIGTERM, SIGINT, SIGHUP and SIGQUIT end it by the signal, every target as it was.\n";
+
 }  // namespace sim

@@ -18,4 +18,8 @@ BOOL WINAPI remove_outputs_and_end(DWORD) {
 
 void catch_stop_signals() { SetConsoleCtrlHandler(remove_outputs_and_end, TRUE); }
 
+extern const char* const stopped_from_outside =
+    "Ctrl+C, Ctrl+Break or closing its console end it as Windows ends a console\n"
+    "program, every target as it was.\n";
+
 }  // namespace sim

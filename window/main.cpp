@@ -16,6 +16,7 @@
 #include "window/run_outputs.h"
 #include "window/settings.h"
 #include "window/settings_file.h"
+#include "window/user_folders.h"
 #include "window/window_device.h"
 
 namespace {

@@ -10,15 +10,10 @@
 
 namespace window {
 
-// The pictures folder as xdg-user-dir PICTURES gives it: XDG_PICTURES_DIR in
-// $XDG_CONFIG_HOME/user-dirs.dirs (by default ~/.config/), else ~/Pictures. Nullopt without HOME.
-// On Windows the shell's Pictures known folder.
-std::optional<std::string> pictures_folder();
-
 // quorbinex-2026-12-23-210455.png for that local time.
 std::string screenshot_name(const std::tm& local_time);
 
-// Saves `picture` in the pictures folder (made if need be) under a name no file has yet, and
+// Saves `picture` in the pictures folder (user_folders.h) (made if need be) under a name no file has yet, and
 // returns its path. Throws platform::OutputError or std::runtime_error.
 std::string save_screenshot(const platform::Picture& picture);
 

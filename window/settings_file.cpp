@@ -15,11 +15,7 @@
 #include "platform/hosting/file_system.h"
 #include "platform/hosting/output_file.h"
 #include "platform/hosting/utf8_path.h"
-#include "window/config_home.h"
 #include "window/settings_text.h"
-#ifdef _WIN32
-#include "window/windows_folders.h"
-#endif
 
 namespace window {
 
@@ -113,15 +109,6 @@ struct Reader {
 };
 
 }  // namespace
-
-std::optional<std::string> settings_path() {
-#ifdef _WIN32
-    if (const auto folder = settings_folder()) return *folder + "\\settings.json";
-#else
-    if (const auto config = config_home()) return *config + "/quorbinex/settings.json";
-#endif
-    return std::nullopt;
-}
 
 namespace {
 
@@ -237,16 +224,9 @@ struct FileText {
     std::string why;
 };
 
-#ifdef _WIN32  // POSIX's flags, which Windows lacks, as the hosting library gives them
-using platform::O_CLOEXEC;
-using platform::O_NOCTTY;
-using platform::O_NONBLOCK;
-#endif
-
 class OpenFile {
 public:
-    explicit OpenFile(const std::string& path)
-        : fd_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {}
+    explicit OpenFile(const std::string& path) : fd_(platform::open_to_read_at_once(path.c_str())) {}
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
     ~OpenFile() {

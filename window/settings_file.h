@@ -13,19 +13,6 @@
 
 namespace window {
 
-// Where the settings live, in config_home() or the application data folder; nullopt when
-// there is none.
-std::optional<std::string> settings_path();
-
-// The one line said at start when settings_path() finds no folder, in the system's own words.
-#ifdef _WIN32
-inline constexpr const char* settings_not_kept =
-    "Windows gives no application data folder (%APPDATA%) for this user: the settings are not kept";
-#else
-inline constexpr const char* settings_not_kept =
-    "neither HOME nor an absolute XDG_CONFIG_HOME is set: the settings are not kept";
-#endif
-
 // The settings as the file holds them, as JSON.
 std::string format_settings(const Settings& settings);
 

@@ -43,18 +43,4 @@ std::optional<std::string> display_drivers(std::span<const std::string_view> com
     return drivers;
 }
 
-std::string no_display_reason([[maybe_unused]] const DisplayEnvironment& environment,
-                              std::string_view sdl_error) {
-#ifdef _WIN32
-    // No variable names Windows' desktop: SDL's reason is the whole story.
-    return std::string(sdl_error);
-#else
-    if (environment.sdl_videodriver) return std::string(sdl_error);
-    if (!environment.display && !environment.wayland_display)
-        return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-    return "no display answers (DISPLAY " + environment.display.value_or("unset") + ", WAYLAND_DISPLAY " +
-           environment.wayland_display.value_or("unset") + "): " + std::string(sdl_error);
-#endif
-}
-
 }  // namespace window

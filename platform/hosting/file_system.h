@@ -41,6 +41,22 @@ std::string name_as_compared(std::string name);
 // A millisecond's wait, with a call a signal handler may make.
 void pause_briefly() noexcept;
 
+// Where writing `path` lands, a link followed hop by hop as the kernel would follow it; the
+// link itself stays a link to the new file. A link that points nowhere is followed too: the
+// file is made where it points. nullopt, with `refused` naming the link, for a link the
+// kernel's rule for shared folders (fs.protected_symlinks) forbids. On Windows, where the
+// programs follow no link, the path itself.
+std::optional<std::string> link_followed(const std::string& path, std::string& refused);
+
+// Whether a second name made for the file at `path` could be removed again: in a sticky
+// folder only the file's owner, the folder's or root may remove a name of it.
+bool may_remove(const std::string& path, const struct stat& info);
+
+// The file that replaces another keeps its owner, group and permissions: a file root writes
+// for a user stays the user's. One who may not give a file away (EPERM) makes it their own,
+// as any writer would. On Windows a file takes its folder's permissions.
+bool take_on_looks(int fd, const struct stat& old);
+
 #ifdef _WIN32
 
 // Both separate a path's folders; "C:\Users\me" is shown as the user wrote it.
@@ -48,6 +64,11 @@ inline constexpr std::string_view path_separators = "\\/";
 
 // The longest name of a file in a folder, as NTFS and FAT's long names allow.
 inline constexpr std::size_t NAME_MAX = 255;
+
+// What a closed standard stream is opened on. A program without a console has descriptors 0
+// to 2 on no handle (-2) rather than closed.
+inline constexpr const char* null_device = "NUL";
+inline bool descriptor_open(int fd) { return _get_osfhandle(fd) >= 0; }
 
 // Every call below that takes a path takes it in UTF-8, in the \\?\ form where it is past the older
 // calls' 260 characters, and refuses a name Windows keeps for a device (CON, AUX.txt) with
@@ -58,11 +79,9 @@ inline constexpr int windows_words = 2002;
 
 // Files opened so that others may remove or rename them while open, as on POSIX systems: a
 // stopped run removes its temporary files, and a file beside its target becomes the target
-// under its lock. The mode is not used (see fchmod).
+// under its lock. The mode is not used: a new file takes its folder's permissions (ACLs).
 int open(const char* path, int flags, mode_t mode = 0);
 
-// A new file takes its folder's permissions (ACLs); there is no mode to set after the open.
-inline int fchmod(int, mode_t) { return 0; }
 int pwrite(int fd, const void* bytes, std::size_t size, off_t offset);
 // write(): a disk full is ENOSPC, as on POSIX systems, where the C runtime's write says EINVAL.
 int write_bytes(int fd, const void* bytes, unsigned size);
@@ -110,6 +129,8 @@ int flock(int fd, int operation);
 
 inline constexpr std::string_view path_separators = "/";
 inline constexpr int O_BINARY = 0;
+inline constexpr const char* null_device = "/dev/null";
+inline bool descriptor_open(int fd) { return fcntl(fd, F_GETFD) >= 0; }
 
 inline int file_status(const char* path, struct stat* info) { return ::stat(path, info); }
 inline ssize_t write_bytes(int fd, const void* bytes, unsigned size) { return ::write(fd, bytes, size); }
@@ -117,5 +138,22 @@ inline std::FILE* fopen_to_read(const char* path) { return std::fopen(path, "rb"
 inline std::string error_words(int error) { return std::strerror(error); }
 
 #endif
+
+// Opens `path` to read without ever waiting on it (a pipe or a device there), kept from child
+// processes.
+inline int open_to_read_at_once(const char* path) {
+    return ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+}
+
+// The folder a path's file is in ("." for none) and its own name.
+inline std::string folder_of(const std::string& path) {
+    const auto slash = path.find_last_of(path_separators);
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+inline std::string name_of(const std::string& path) {
+    const auto slash = path.find_last_of(path_separators);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 }  // namespace platform

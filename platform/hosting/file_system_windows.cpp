@@ -354,4 +354,13 @@ std::optional<FileIdentity> file_identity_of_descriptor(int fd) {
     return identity(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
 }
 
+// A path on Windows is what it names: the programs follow no link there.
+std::optional<std::string> link_followed(const std::string& path, std::string&) { return path; }
+
+// Windows has no sticky folders: whoever could make a name may remove it.
+bool may_remove(const std::string&, const struct stat&) { return true; }
+
+// A new file takes its folder's permissions (ACLs): there is nothing to carry over.
+bool take_on_looks(int, const struct stat&) { return true; }
+
 }  // namespace platform

@@ -22,72 +22,6 @@ namespace {
 constexpr std::size_t buffer_size = 64 * 1024;
 constexpr std::string_view standard_output = "-";
 
-std::string folder_of(const std::string& path) {
-    const auto slash = path.find_last_of(path_separators);
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string name_of(const std::string& path) {
-    const auto slash = path.find_last_of(path_separators);
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-#ifdef _WIN32
-// A path on Windows is what it names: the programs follow no link there.
-std::optional<std::string> link_followed(const std::string& path, std::string&) { return path; }
-#else
-// The kernel's rule for links in shared folders (fs.protected_symlinks): in a sticky folder
-// that everyone may write to (/tmp), a link is followed only when it belongs to the one who
-// follows it or to the folder's owner, so that no other user can point a writer at a file of
-// its own choosing.
-bool may_follow(const std::string& link, const struct stat& info) {
-    struct stat folder = {};
-    if (stat(folder_of(link).c_str(), &folder) != 0) return false;
-    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-    return !shared || info.st_uid == geteuid() || info.st_uid == folder.st_uid;
-}
-
-// Where writing `path` lands, a link followed hop by hop as the kernel would follow it; the
-// link itself stays a link to the new file. A link that points nowhere is followed too: the
-// file is made where it points. nullopt, with `refused` naming the link, for a link the rule
-// above forbids.
-std::optional<std::string> link_followed(const std::string& path, std::string& refused) {
-    constexpr int most_hops = 40;  // the kernel's own bound
-    std::string target = path;
-    for (int hop = 0; hop < most_hops; ++hop) {
-        struct stat info = {};
-        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
-        if (!may_follow(target, info)) {
-            refused = target;
-            return std::nullopt;
-        }
-        std::string points(PATH_MAX, '\0');
-        const ssize_t size = readlink(target.c_str(), points.data(), points.size());
-        if (size < 0) return target;
-        points.resize(static_cast<std::size_t>(size));
-        target = points.starts_with('/') ? points : folder_of(target) + "/" + points;
-    }
-    errno = ELOOP;
-    return target;
-}
-#endif
-
-// Whether a second name made for the file at `path` could be removed again: in a sticky
-// folder only the file's owner, the folder's or root may remove a name of it.
-bool may_remove(const std::string& path, const struct stat& info) {
-#ifdef _WIN32
-    (void)path;
-    (void)info;
-    return true;
-#else
-    struct stat folder = {};
-    if (stat(folder_of(path).c_str(), &folder) != 0) return false;
-    const uid_t me = geteuid();
-    return !(folder.st_mode & S_ISVTX) || me == 0 || info.st_uid == me || folder.st_uid == me;
-#endif
-}
-
 // A name longer than this cannot be made, whatever the file system.
 constexpr std::size_t longest_name = NAME_MAX;
 constexpr std::string_view temporary_suffix = ".tmp";
@@ -176,18 +110,6 @@ int open_beside(const std::string& target, std::string& name, bool take_over) {
     if (there >= 0) close(there);
     errno = held ? EBUSY : EEXIST;
     return -1;
-}
-
-// The file that replaces another keeps its owner, group and permissions: a file root writes
-// for a user stays the user's. One who may not give a file away (EPERM) makes it their own,
-// as any writer would.
-bool take_on_looks(int fd, const struct stat& old) {
-#ifndef _WIN32  // where a file's owner is the one who made it
-    if ((old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(fd, old.st_uid, old.st_gid) != 0 &&
-        errno != EPERM)
-        return false;
-#endif
-    return fchmod(fd, old.st_mode & 07777) == 0;
 }
 
 // The temporary files of the outputs not yet finished, for remove_unfinished_outputs: a list

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "window/settings_file.h"
+#include "window/user_folders.h"
 
 namespace window {
 namespace {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "tests/support/temp_dir.h"
+#include "window/user_folders.h"
 
 namespace window {
 namespace {

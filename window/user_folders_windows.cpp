@@ -1,4 +1,4 @@
-#include "window/windows_folders.h"
+#include "window/user_folders.h"
 
 // clang-format off
 #include <windows.h>  // before the shell's headers, which need it
@@ -43,17 +43,31 @@ std::optional<std::string> portable_folder() {
     return folder;
 }
 
-}  // namespace
-
+// The roaming application data's %APPDATA%\quorbinex, or the portable folder.
 std::optional<std::string> settings_folder() {
     if (const auto portable = portable_folder()) return portable;
     if (const auto app_data = known_folder(FOLDERID_RoamingAppData)) return *app_data + "\\quorbinex";
     return std::nullopt;
 }
 
+// The user's Pictures, or the portable folder.
 std::optional<std::string> screenshots_folder() {
     if (const auto portable = portable_folder()) return portable;
     return known_folder(FOLDERID_Pictures);
 }
+
+}  // namespace
+
+std::optional<std::string> settings_path() {
+    if (const auto folder = settings_folder()) return *folder + "\\settings.json";
+    return std::nullopt;
+}
+
+extern const char* const settings_not_kept =
+    "Windows gives no application data folder (%APPDATA%) for this user: the settings are not kept";
+
+std::optional<std::string> pictures_folder() { return screenshots_folder(); }
+
+extern const char* const no_pictures_folder = "no pictures folder: Windows gives none for this user";
 
 }  // namespace window

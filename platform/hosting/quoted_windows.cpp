@@ -1,14 +1,12 @@
-#include "platform/hosting/quoted.h"
-
 #include <cstdint>
+
+#include "platform/hosting/quoted.h"
 
 namespace platform {
 
 namespace {
 
 constexpr std::string_view hex = "0123456789abcdef";
-
-#ifdef _WIN32
 
 // The length of the UTF-8 character at the start of `text`, and the character; 0 where the
 // bytes there are not one (overlong, a surrogate, past U+10FFFF, cut short).
@@ -42,11 +40,7 @@ void hex_digits(std::string& shown, std::uint32_t value, int digits, std::string
     for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) shown += digit_set[(value >> shift) & 0x0F];
 }
 
-#endif
-
 }  // namespace
-
-#ifdef _WIN32
 
 // Windows' console takes UTF-8 (the manifest's code page) and `\` parts a path's folders: a
 // path is shown as typed. What is not shown raw is marked in a form no Windows name can hold,
@@ -77,25 +71,5 @@ std::string quoted(std::string_view text, std::size_t longest) {
     if (at < text.size()) shown += "...";
     return shown + "'";
 }
-
-#else
-
-std::string quoted(std::string_view text, std::size_t longest) {
-    std::string shown = "'";
-    for (const char byte : text.substr(0, longest)) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code >= ' ' && code < 0x7F && code != '\\') {
-            shown += byte;
-        } else {
-            shown += "\\x";
-            shown += hex[code >> 4];
-            shown += hex[code & 0x0F];
-        }
-    }
-    if (text.size() > longest) shown += "...";
-    return shown + "'";
-}
-
-#endif
 
 }  // namespace platform
