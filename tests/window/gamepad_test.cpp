@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/scan_codes.h"
-#include "window/event_loop.h"
-#include "window/pad_repeat.h"
+#include "window/input/pad_repeat.h"
+#include "window/program/event_loop.h"
 
 namespace window {
 namespace {

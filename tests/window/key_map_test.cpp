@@ -1,4 +1,4 @@
-#include "window/key_map.h"
+#include "window/input/key_map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "window/settings_file.h"
+#include "window/settings/settings_file.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>
