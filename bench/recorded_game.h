@@ -8,9 +8,9 @@
 
 #include "bench/returning_player.h"
 #include "game/game.h"
-#include "platform/hosting/live_run.h"
-#include "platform/hosting/replay_recording.h"
-#include "platform/hosting/run_end.h"
+#include "platform/hosting/replay/replay_recording.h"
+#include "platform/hosting/run/live_run.h"
+#include "platform/hosting/run/run_end.h"
 #include "platform/machine.h"
 
 namespace bench {

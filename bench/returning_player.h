@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "game/game.h"
-#include "platform/hosting/idle_host.h"
+#include "platform/hosting/run/idle_host.h"
 
 namespace bench {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz/checks.h"
-#include "platform/hosting/key_script.h"
+#include "platform/hosting/replay/key_script.h"
 
 using fuzz::check;
 using fuzz::printable;

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <limits>
 
-#include "platform/hosting/output_file.h"
+#include "platform/hosting/files/output_file.h"
 #include "sim/cpu_limit_system.h"
 
 namespace sim {

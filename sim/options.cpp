@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/hosting/number.h"
-#include "platform/hosting/quoted.h"
-#include "platform/hosting/run_limits.h"
+#include "platform/hosting/files/quoted.h"
+#include "platform/hosting/replay/number.h"
+#include "platform/hosting/run/run_limits.h"
 #include "sim/cpu_limit.h"
 #include "sim/error.h"
 #include "sim/stop_signals.h"

@@ -1,7 +1,7 @@
 #include <csignal>
 #include <initializer_list>
 
-#include "platform/hosting/output_file.h"
+#include "platform/hosting/files/output_file.h"
 #include "sim/stop_signals.h"
 
 namespace sim {

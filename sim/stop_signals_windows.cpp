@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/hosting/output_file.h"
+#include "platform/hosting/files/output_file.h"
 #include "sim/stop_signals.h"
 
 namespace sim {

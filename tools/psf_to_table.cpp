@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosting/output_file.h"
+#include "platform/hosting/files/output_file.h"
 #include "window/input/code_page_437.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/hosting/game_keys.h"
-#include "platform/hosting/key_script_file.h"
+#include "platform/hosting/replay/game_keys.h"
+#include "platform/hosting/replay/key_script_file.h"
 #include "platform/scan_codes.h"
 
 namespace {

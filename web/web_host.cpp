@@ -56,7 +56,7 @@ double WebDevice::page_ms(platform::RealTime at) const {
 
 // The deadline goes to the page as a time on its own clock, so the page and this loop agree on
 // when it has come, and a wait that begins late ends on time all the same
-// (platform/hosting/real_pace.h). A wait that a key may end sleeps a little at a time, so that
+// (platform/hosting/run/real_pace.h). A wait that a key may end sleeps a little at a time, so that
 // the key ends it soon. The page hidden, or a moment asked for on the timeline, ends any wait:
 // the run then stands still, or seeks.
 void WebDevice::sleep_until(platform::RealTime deadline, platform::KeyQueue& typed, bool until_key) {

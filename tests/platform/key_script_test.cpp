@@ -1,4 +1,4 @@
-#include "platform/hosting/key_script.h"
+#include "platform/hosting/replay/key_script.h"
 
 #include <gtest/gtest.h>
 

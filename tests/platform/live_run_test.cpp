@@ -1,12 +1,12 @@
-#include "platform/hosting/live_run.h"
+#include "platform/hosting/run/live_run.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/hosting/key_script.h"
-#include "platform/hosting/replay_recording.h"
+#include "platform/hosting/replay/key_script.h"
+#include "platform/hosting/replay/replay_recording.h"
 #include "platform/key_queue.h"
 
 namespace platform {

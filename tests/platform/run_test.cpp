@@ -1,4 +1,4 @@
-#include "platform/hosting/run.h"
+#include "platform/hosting/run/run.h"
 
 #include <gtest/gtest.h>
 

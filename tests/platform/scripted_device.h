@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosting/device.h"
-#include "platform/hosting/run.h"
-#include "platform/hosting/session.h"
+#include "platform/hosting/run/device.h"
+#include "platform/hosting/run/run.h"
+#include "platform/hosting/run/session.h"
 #include "tests/platform/recording_tracer.h"
 
 namespace platform::testing_support {

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "game/game.h"
-#include "platform/hosting/key_script.h"
+#include "platform/hosting/replay/key_script.h"
 #include "platform/machine.h"
 #include "sim/headless_host.h"
 #include "sim/runner.h"

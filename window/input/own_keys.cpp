@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/hosting/game_keys.h"
-#include "platform/hosting/quoted.h"
+#include "platform/hosting/files/quoted.h"
+#include "platform/hosting/replay/game_keys.h"
 
 namespace window {
 

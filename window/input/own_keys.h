@@ -1,6 +1,6 @@
 // Keys of the player's own for the game's keys, from the settings file's "keys": {"up": ["W",
 // "Keypad 8"], "pause": ["Space"]}, by SDL's key names (layout keys, as the key's cap reads).
-// Each gives exactly the code its use's default key gives (platform/hosting/game_keys.h), so a
+// Each gives exactly the code its use's default key gives (platform/hosting/replay/game_keys.h), so a
 // replay holds the same keys whichever were pressed, and the defaults keep working beside them.
 #pragma once
 

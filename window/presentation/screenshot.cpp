@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/hosting/file_system.h"
-#include "platform/hosting/output_file.h"
-#include "platform/hosting/png_file.h"
-#include "platform/hosting/utf8_path.h"
+#include "platform/hosting/files/file_system.h"
+#include "platform/hosting/files/output_file.h"
+#include "platform/hosting/files/png_file.h"
+#include "platform/hosting/files/utf8_path.h"
 #include "window/settings/user_folders.h"
 
 namespace window {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/hosting/changed_areas.h"
+#include "platform/hosting/run/changed_areas.h"
 #include "window/presentation/renderer_backend.h"
 #include "window/presentation/renderer_choice.h"
 #include "window/presentation/surface_backend.h"

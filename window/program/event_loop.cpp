@@ -167,7 +167,7 @@ void EventLoop::save_screenshot_of_picture() {
 void EventLoop::wait(std::int64_t until_us, platform::KeyQueue* keys, bool until_key) {
     for (;;) {
         handle_events(keys);
-        // The run stands still while the player is away (platform/hosting/run.h).
+        // The run stands still while the player is away (platform/hosting/run/run.h).
         if (close_requested() || (until_key && keys && !keys->empty()) || away()) return;
         if (clock_.now_us() >= until_us) return;
         present_if_due(until_us);

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/hosting/key_script_file.h"
-#include "platform/hosting/process_start.h"
-#include "platform/hosting/session.h"
-#include "platform/hosting/shared_files.h"
+#include "platform/hosting/files/process_start.h"
+#include "platform/hosting/files/shared_files.h"
+#include "platform/hosting/replay/key_script_file.h"
+#include "platform/hosting/run/session.h"
 #include "window/program/options.h"
 #include "window/program/run_outputs.h"
 #include "window/program/window_device.h"

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/hosting/game_keys.h"
-#include "platform/hosting/key_script_file.h"
+#include "platform/hosting/replay/game_keys.h"
+#include "platform/hosting/replay/key_script_file.h"
 #include "window/input/key_map.h"
 
 namespace window {

@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/hosting/live_run.h"
-#include "platform/hosting/output_file.h"
-#include "platform/hosting/replay_recording.h"
-#include "platform/hosting/run.h"
-#include "platform/hosting/trace_writer.h"
+#include "platform/hosting/files/output_file.h"
+#include "platform/hosting/files/trace_writer.h"
+#include "platform/hosting/replay/replay_recording.h"
+#include "platform/hosting/run/live_run.h"
+#include "platform/hosting/run/run.h"
 
 namespace window {
 

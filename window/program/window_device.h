@@ -1,13 +1,13 @@
 // The window program's device: the game in a window, keys from the keyboard and the pads, the
 // speaker on the sound card, real time, and the title saying where a watched replay stands. The
-// run (platform/hosting/run.h) does the rest.
+// run (platform/hosting/run/run.h) does the rest.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "platform/hosting/device.h"
+#include "platform/hosting/run/device.h"
 #include "window/program/event_loop.h"
 #include "window/program/monotonic_clock.h"
 #include "window/settings/settings.h"

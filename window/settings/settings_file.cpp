@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/drawing/picture.h"
-#include "platform/hosting/file_system.h"
-#include "platform/hosting/output_file.h"
-#include "platform/hosting/utf8_path.h"
+#include "platform/hosting/files/file_system.h"
+#include "platform/hosting/files/output_file.h"
+#include "platform/hosting/files/utf8_path.h"
 #include "window/settings/settings_text.h"
 
 namespace window {

@@ -6,7 +6,7 @@
 #include <shlobj.h>
 // clang-format on
 
-#include "platform/hosting/file_system.h"
+#include "platform/hosting/files/file_system.h"
 
 namespace window {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/hosting/speaker_stream.h"
+#include "platform/hosting/sound/speaker_stream.h"
 #include "window/program/monotonic_clock.h"
 
 namespace window {
