@@ -37,7 +37,7 @@ void BM_recording_per_frame(benchmark::State& state) {
     platform::KeyQueue queue;
     std::int64_t frame = 0;
     for (auto _ : state) {
-        if (frame % 10 == 0) run.arrivals().push_extended(72);
+        if (frame % 10 == 0) run.arrivals().push(platform::extended_key(72));
         run.look(queue);
         run.look(queue);
         run.waited_until(run.now() + frame_length, queue);

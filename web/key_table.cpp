@@ -9,6 +9,7 @@
 #include "platform/hosting/replay/game_keys.h"
 #include "platform/hosting/replay/key_script_file.h"
 #include "platform/scan_codes.h"
+#include "web/page_key.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ struct NamedKey {
     int code;
 };
 
-// An extended key travels as 256 plus its scan code, so that its two codes stay together.
-constexpr int extended = 256;
+constexpr int extended = web::extended_offset;
 
 constexpr NamedKey keys[] = {
     {"Enter", 13},
@@ -75,7 +75,7 @@ int main() {
         std::printf("    { name: '%.*s', defaults: '%.*s', does: \"%.*s\", code: %d },\n",
                     static_cast<int>(use.name.size()), use.name.data(), static_cast<int>(use.defaults.size()),
                     use.defaults.data(), static_cast<int>(use.does.size()), use.does.data(),
-                    (use.extended ? extended : 0) + use.code);
+                    web::page_code({use.extended, use.code}));
     std::printf("  ],\n};\n");
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "web/page.h"
+#include "web/page_key.h"
 
 namespace web {
 
@@ -83,18 +84,12 @@ void WebDevice::sleep_until(platform::RealTime deadline, platform::KeyQueue& typ
 
 void WebDevice::take_keys(platform::KeyQueue& typed) {
     constexpr int batch = 64;
-    constexpr int extended = 256;
     std::array<int, batch> codes{};
     int taken = 0;
     do {
         taken = page::take_keys(codes.data(), batch);
         for (int k = 0; k < taken; ++k) {
-            const int code = codes[static_cast<std::size_t>(k)];
-            if (code >= extended) {
-                typed.push_extended(static_cast<std::uint8_t>(code - extended));
-            } else {
-                typed.push(static_cast<std::uint8_t>(code));
-            }
+            typed.push(key_of_page_code(codes[static_cast<std::size_t>(k)]));
         }
     } while (taken == batch);
 }

@@ -51,25 +51,25 @@ TEST_F(LiveRunTest, TheClockMovesOnlyByWhatTheGameWaitsFor) {
 }
 
 TEST_F(LiveRunTest, AKeyIsLetInAtTheFirstLookSinceTheClockMoved) {
-    run.arrivals().push('a');
+    run.arrivals().push(platform::plain_key('a'));
     run.look(queue);  // the first look of the run, at 0
     EXPECT_EQ(taken(queue), std::vector<int>{'a'});
 
-    run.arrivals().push('b');
+    run.arrivals().push(platform::plain_key('b'));
     run.look(queue);  // a second look at 0: a replay typed everything due at 0 at the first
     EXPECT_TRUE(queue.empty());
     run.waited_until(GameTime{microseconds{10'000}}, queue);
     EXPECT_EQ(taken(queue), std::vector<int>{'b'});
 
     run.look(queue);
-    run.arrivals().push_extended(72);
-    run.arrivals().push_extended(72);
-    run.arrivals().push(13);
+    run.arrivals().push(platform::extended_key(72));
+    run.arrivals().push(platform::extended_key(72));
+    run.arrivals().push(platform::plain_key(13));
     run.look(queue);
     run.waited_until(GameTime{microseconds{20'000}}, queue);
     EXPECT_EQ(taken(queue), (std::vector<int>{0, 72, 0, 72, 13}));
 
-    run.arrivals().push('p');
+    run.arrivals().push(platform::plain_key('p'));
     run.waited_for_key(microseconds{0}, queue);  // came too late for the look; the clock moves a millisecond
     EXPECT_EQ(taken(queue), std::vector<int>{'p'});
 
@@ -77,10 +77,10 @@ TEST_F(LiveRunTest, AKeyIsLetInAtTheFirstLookSinceTheClockMoved) {
 }
 
 TEST_F(LiveRunTest, WhatAFullQueueDropsIsOnRecordAsTyped) {
-    for (std::size_t i = 0; i < KeyQueue::capacity - 1; ++i) queue.push('x');
-    run.arrivals().push('y');
-    run.arrivals().push_extended(80);  // one place left: the pair does not fit
-    run.arrivals().push('z');
+    for (std::size_t i = 0; i < KeyQueue::capacity - 1; ++i) queue.push(platform::plain_key('x'));
+    run.arrivals().push(platform::plain_key('y'));
+    run.arrivals().push(platform::extended_key(80));  // one place left: the pair does not fit
+    run.arrivals().push(platform::plain_key('z'));
     run.look(queue);
     EXPECT_EQ(queue.size(), KeyQueue::capacity);
     EXPECT_EQ(log.lines, std::vector<std::string>{"@0 y down z"});

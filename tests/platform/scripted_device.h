@@ -51,8 +51,7 @@ public:
         }
         now_ += drawing;
         if (const auto keys = keys_at_sleep.find(sleeps); keys != keys_at_sleep.end())
-            for (const TypedKey& key : keys->second)
-                key.extended ? typed.push_extended(key.code) : typed.push(key.code);
+            for (const TypedKey& key : keys->second) typed.push({key.extended, key.code});
         if (away_at_sleep == sleeps) away_now = true;
     }
     void take_keys(KeyQueue&) override {}

@@ -4,10 +4,7 @@ namespace window {
 
 void type(const GameKey& key, platform::KeyQueue* keys) {
     if (!keys) return;
-    if (key.extended)
-        keys->push_extended(key.code);
-    else
-        keys->push(key.code);
+    keys->push({key.extended, key.code});
 }
 
 void PadRepeat::press(int source, GameKey key, std::int64_t now_us, platform::KeyQueue* keys) {

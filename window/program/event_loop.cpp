@@ -104,7 +104,7 @@ void EventLoop::handle_events(platform::KeyQueue* keys) {
                 if (own_keys_.text_is_its()) break;
                 if (keys)
                     for (const std::uint8_t code : codes_for_text(event.text.text)) {
-                        keys->push(code);
+                        keys->push(platform::plain_key(code));
                         waits_until_key_drawn_ = 1;
                     }
                 break;
@@ -134,10 +134,7 @@ void EventLoop::handle_key(const SDL_Keysym& pressed, bool repeat, platform::Key
     if (!keys) return;
     const auto key = own ? own : key_for_scancode(scancode, modifiers);
     if (!key) return;
-    if (key->extended)
-        keys->push_extended(key->code);
-    else
-        keys->push(key->code);
+    keys->push({key->extended, key->code});
     // The game reads an extended key's two codes a frame apart.
     waits_until_key_drawn_ = key->extended ? 2 : 1;
 }

@@ -15,10 +15,7 @@ void LiveRun::look(KeyQueue& queue) {
         const bool extended = *first == 0 && !arrivals_.empty();
         const std::uint8_t code = extended ? *arrivals_.pop() : *first;
         // What a full queue drops, a replay's full queue drops too: the key is on record.
-        if (extended)
-            queue.push_extended(code);
-        else
-            queue.push(code);
+        queue.push({extended, code});
         ScriptedKey* last = admitted_.empty() ? nullptr : &admitted_.back();
         if (last && last->code == code && last->extended == extended)
             ++last->presses;
