@@ -75,7 +75,7 @@ int main() {
         std::printf("    { name: '%.*s', defaults: '%.*s', does: \"%.*s\", code: %d },\n",
                     static_cast<int>(use.name.size()), use.name.data(), static_cast<int>(use.defaults.size()),
                     use.defaults.data(), static_cast<int>(use.does.size()), use.does.data(),
-                    web::page_code({use.extended, use.code}));
+                    web::page_code(use.key));
     std::printf("  ],\n};\n");
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }

@@ -91,7 +91,8 @@ TEST(ReplayRecording, HeadEpochKeysMarksAndEndAreLinesAScriptReadsBack) {
     ReplayRecording replay("quorbinex 1.0.0", 1766500000,
                            [&](std::string_view line) { lines.emplace_back(line); });
     ReplayRecording kept("quorbinex 1.0.0", 1766500000);
-    const ScriptedKey keys[] = {{5300, 13, false, 1}, {5300, 80, true, 3}, {5300, '#', false, 1}};
+    const ScriptedKey keys[] = {
+        {5300, plain_key(13), 1}, {5300, extended_key(80), 3}, {5300, plain_key('#'), 1}};
     for (ReplayRecording* recording : {&replay, &kept}) {
         recording->typed(5300, keys);
         recording->typed(5310, std::span(keys).first(1));
@@ -116,7 +117,7 @@ TEST(ReplayRecording, HeadEpochKeysMarksAndEndAreLinesAScriptReadsBack) {
     EXPECT_EQ(script.epoch_seconds, 1766500000);
     ASSERT_EQ(script.keys.size(), 4u);
     EXPECT_EQ(script.keys[1].presses, 3);
-    EXPECT_TRUE(script.keys[1].extended);
+    EXPECT_TRUE(script.keys[1].key.extended);
     EXPECT_EQ(script.keys[3].at_ms, 5310);
     // The marks say how far the run got, past its last key.
     EXPECT_EQ(script.end_ms, 7000);
@@ -126,8 +127,8 @@ TEST(ReplayRecording, HeadEpochKeysMarksAndEndAreLinesAScriptReadsBack) {
 // bound with a line saying so, and stays one the programs play: no mark after it says it went further.
 TEST(ReplayRecording, AReplayFullOfPressesSaysSoAndIsStillAScript) {
     ReplayRecording replay("quorbinex 1.0.0", 1766500000);
-    const ScriptedKey one[] = {{0, 'a', false, 1}};
-    const ScriptedKey two[] = {{0, 'a', false, 1}, {0, 'b', false, 1}};
+    const ScriptedKey one[] = {{0, plain_key('a'), 1}};
+    const ScriptedKey two[] = {{0, plain_key('a'), 1}, {0, plain_key('b'), 1}};
     for (std::int64_t at = 1; at < most_key_presses; ++at) replay.typed(at * 20, one);
     replay.typed(most_key_presses * 20, two);  // one press too many, in the same line as the last
     replay.typed(most_key_presses * 20 + 20, one);

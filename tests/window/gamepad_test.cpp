@@ -19,8 +19,8 @@ std::vector<int> drain(platform::KeyQueue& keys) {
     return codes;
 }
 
-const GameKey down{true, platform::scan::down};
-const GameKey up{true, platform::scan::up};
+const platform::Key down{true, platform::scan::down};
+const platform::Key up{true, platform::scan::up};
 
 TEST(PadRepeat, AHeldDirectionTypesAtOnceThenAfterTheDelayAtTheRate) {
     PadRepeat repeat;

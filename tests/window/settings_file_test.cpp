@@ -89,7 +89,7 @@ TEST(SettingsFile, AnythingElseIsRefusedWithAReason) {
     }
 }
 
-constexpr GameKey up{true, 72}, down{true, 80}, enter{false, 13}, esc{false, 27}, pause{false, 'p'},
+constexpr platform::Key up{true, 72}, down{true, 80}, enter{false, 13}, esc{false, 27}, pause{false, 'p'},
     overlay{false, 'd'};
 
 struct OwnKeysCase {

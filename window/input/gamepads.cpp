@@ -13,11 +13,11 @@ namespace {
 constexpr int stick_pushed = 16000;
 constexpr int stick_back = 8000;
 
-GameKey scancode_key(SDL_Scancode scancode) { return *key_for_scancode(scancode, KMOD_NONE); }
-GameKey text_key(const char* text) { return {false, codes_for_text(text).front()}; }
+platform::Key scancode_key(SDL_Scancode scancode) { return *key_for_scancode(scancode, KMOD_NONE); }
+platform::Key text_key(const char* text) { return {false, codes_for_text(text).front()}; }
 
 // The keys of the buttons that do not repeat.
-std::optional<GameKey> button_key(Uint8 button) {
+std::optional<platform::Key> button_key(Uint8 button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_A:
             return scancode_key(SDL_SCANCODE_RETURN);

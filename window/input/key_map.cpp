@@ -14,58 +14,58 @@ namespace scan = platform::scan;
 
 struct ScancodeEntry {
     SDL_Scancode scancode;
-    GameKey key;
+    platform::Key key;
 };
 
-constexpr GameKey plain(std::uint8_t code) { return {false, code}; }
-constexpr GameKey extended(std::uint8_t scan_code) { return {true, scan_code}; }
+using platform::extended_key;
+using platform::plain_key;
 
 constexpr std::array keys = {
-    ScancodeEntry{SDL_SCANCODE_RETURN, plain(13)},
-    ScancodeEntry{SDL_SCANCODE_KP_ENTER, plain(13)},
-    ScancodeEntry{SDL_SCANCODE_ESCAPE, plain(27)},
-    ScancodeEntry{SDL_SCANCODE_BACKSPACE, plain(8)},
-    ScancodeEntry{SDL_SCANCODE_TAB, plain(9)},
-    ScancodeEntry{SDL_SCANCODE_UP, extended(scan::up)},
-    ScancodeEntry{SDL_SCANCODE_DOWN, extended(scan::down)},
-    ScancodeEntry{SDL_SCANCODE_LEFT, extended(scan::left)},
-    ScancodeEntry{SDL_SCANCODE_RIGHT, extended(scan::right)},
-    ScancodeEntry{SDL_SCANCODE_HOME, extended(scan::home)},
-    ScancodeEntry{SDL_SCANCODE_END, extended(scan::end)},
-    ScancodeEntry{SDL_SCANCODE_PAGEUP, extended(scan::page_up)},
-    ScancodeEntry{SDL_SCANCODE_PAGEDOWN, extended(scan::page_down)},
-    ScancodeEntry{SDL_SCANCODE_INSERT, extended(scan::insert)},
-    ScancodeEntry{SDL_SCANCODE_DELETE, extended(scan::del)},
-    ScancodeEntry{SDL_SCANCODE_F1, extended(scan::f1)},
-    ScancodeEntry{SDL_SCANCODE_F2, extended(scan::f2)},
-    ScancodeEntry{SDL_SCANCODE_F3, extended(scan::f3)},
-    ScancodeEntry{SDL_SCANCODE_F4, extended(scan::f4)},
-    ScancodeEntry{SDL_SCANCODE_F5, extended(scan::f5)},
-    ScancodeEntry{SDL_SCANCODE_F6, extended(scan::f6)},
-    ScancodeEntry{SDL_SCANCODE_F7, extended(scan::f7)},
-    ScancodeEntry{SDL_SCANCODE_F8, extended(scan::f8)},
-    ScancodeEntry{SDL_SCANCODE_F9, extended(scan::f9)},
-    ScancodeEntry{SDL_SCANCODE_F10, extended(scan::f10)},
-    ScancodeEntry{SDL_SCANCODE_F11, extended(scan::f11)},
-    ScancodeEntry{SDL_SCANCODE_F12, extended(scan::f12)},
+    ScancodeEntry{SDL_SCANCODE_RETURN, plain_key(13)},
+    ScancodeEntry{SDL_SCANCODE_KP_ENTER, plain_key(13)},
+    ScancodeEntry{SDL_SCANCODE_ESCAPE, plain_key(27)},
+    ScancodeEntry{SDL_SCANCODE_BACKSPACE, plain_key(8)},
+    ScancodeEntry{SDL_SCANCODE_TAB, plain_key(9)},
+    ScancodeEntry{SDL_SCANCODE_UP, extended_key(scan::up)},
+    ScancodeEntry{SDL_SCANCODE_DOWN, extended_key(scan::down)},
+    ScancodeEntry{SDL_SCANCODE_LEFT, extended_key(scan::left)},
+    ScancodeEntry{SDL_SCANCODE_RIGHT, extended_key(scan::right)},
+    ScancodeEntry{SDL_SCANCODE_HOME, extended_key(scan::home)},
+    ScancodeEntry{SDL_SCANCODE_END, extended_key(scan::end)},
+    ScancodeEntry{SDL_SCANCODE_PAGEUP, extended_key(scan::page_up)},
+    ScancodeEntry{SDL_SCANCODE_PAGEDOWN, extended_key(scan::page_down)},
+    ScancodeEntry{SDL_SCANCODE_INSERT, extended_key(scan::insert)},
+    ScancodeEntry{SDL_SCANCODE_DELETE, extended_key(scan::del)},
+    ScancodeEntry{SDL_SCANCODE_F1, extended_key(scan::f1)},
+    ScancodeEntry{SDL_SCANCODE_F2, extended_key(scan::f2)},
+    ScancodeEntry{SDL_SCANCODE_F3, extended_key(scan::f3)},
+    ScancodeEntry{SDL_SCANCODE_F4, extended_key(scan::f4)},
+    ScancodeEntry{SDL_SCANCODE_F5, extended_key(scan::f5)},
+    ScancodeEntry{SDL_SCANCODE_F6, extended_key(scan::f6)},
+    ScancodeEntry{SDL_SCANCODE_F7, extended_key(scan::f7)},
+    ScancodeEntry{SDL_SCANCODE_F8, extended_key(scan::f8)},
+    ScancodeEntry{SDL_SCANCODE_F9, extended_key(scan::f9)},
+    ScancodeEntry{SDL_SCANCODE_F10, extended_key(scan::f10)},
+    ScancodeEntry{SDL_SCANCODE_F11, extended_key(scan::f11)},
+    ScancodeEntry{SDL_SCANCODE_F12, extended_key(scan::f12)},
 };
 
 // With Num Lock on these keys type digits and a point, which arrive as text instead.
 constexpr std::array keypad_navigation = {
-    ScancodeEntry{SDL_SCANCODE_KP_8, extended(scan::up)},
-    ScancodeEntry{SDL_SCANCODE_KP_2, extended(scan::down)},
-    ScancodeEntry{SDL_SCANCODE_KP_4, extended(scan::left)},
-    ScancodeEntry{SDL_SCANCODE_KP_6, extended(scan::right)},
-    ScancodeEntry{SDL_SCANCODE_KP_7, extended(scan::home)},
-    ScancodeEntry{SDL_SCANCODE_KP_1, extended(scan::end)},
-    ScancodeEntry{SDL_SCANCODE_KP_9, extended(scan::page_up)},
-    ScancodeEntry{SDL_SCANCODE_KP_3, extended(scan::page_down)},
-    ScancodeEntry{SDL_SCANCODE_KP_0, extended(scan::insert)},
-    ScancodeEntry{SDL_SCANCODE_KP_PERIOD, extended(scan::del)},
+    ScancodeEntry{SDL_SCANCODE_KP_8, extended_key(scan::up)},
+    ScancodeEntry{SDL_SCANCODE_KP_2, extended_key(scan::down)},
+    ScancodeEntry{SDL_SCANCODE_KP_4, extended_key(scan::left)},
+    ScancodeEntry{SDL_SCANCODE_KP_6, extended_key(scan::right)},
+    ScancodeEntry{SDL_SCANCODE_KP_7, extended_key(scan::home)},
+    ScancodeEntry{SDL_SCANCODE_KP_1, extended_key(scan::end)},
+    ScancodeEntry{SDL_SCANCODE_KP_9, extended_key(scan::page_up)},
+    ScancodeEntry{SDL_SCANCODE_KP_3, extended_key(scan::page_down)},
+    ScancodeEntry{SDL_SCANCODE_KP_0, extended_key(scan::insert)},
+    ScancodeEntry{SDL_SCANCODE_KP_PERIOD, extended_key(scan::del)},
 };
 
 template <std::size_t N>
-std::optional<GameKey> find(const std::array<ScancodeEntry, N>& table, SDL_Scancode scancode) {
+std::optional<platform::Key> find(const std::array<ScancodeEntry, N>& table, SDL_Scancode scancode) {
     const auto* entry = std::find_if(table.begin(), table.end(),
                                      [&](const ScancodeEntry& e) { return e.scancode == scancode; });
     if (entry == table.end()) return std::nullopt;
@@ -78,7 +78,7 @@ bool is_enter(SDL_Scancode scancode) {
 
 }  // namespace
 
-std::optional<GameKey> key_for_scancode(SDL_Scancode scancode, std::uint16_t modifiers) {
+std::optional<platform::Key> key_for_scancode(SDL_Scancode scancode, std::uint16_t modifiers) {
     if (auto key = find(keys, scancode)) return key;
     if ((modifiers & KMOD_NUM) == 0) return find(keypad_navigation, scancode);
     return std::nullopt;

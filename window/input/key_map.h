@@ -10,18 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/key_queue.h"
+
 namespace window {
-
-struct GameKey {
-    bool extended;      // arrives as 0 and then `code`, the key's scan code
-    std::uint8_t code;  // the character code, or the scan code of an extended key
-
-    bool operator==(const GameKey&) const = default;
-};
 
 // A key that types no character (Enter, Esc, the arrows, the function keys, the keypad's
 // navigation keys while Num Lock is off), or nothing for a key the game never had.
-std::optional<GameKey> key_for_scancode(SDL_Scancode scancode, std::uint16_t modifiers);
+std::optional<platform::Key> key_for_scancode(SDL_Scancode scancode, std::uint16_t modifiers);
 
 // Alt+Enter and F11 switch between window and full screen and never reach the game.
 bool is_fullscreen_toggle(SDL_Scancode scancode, std::uint16_t modifiers);

@@ -43,17 +43,17 @@ std::optional<std::vector<OwnKey>> own_keys_from(const NamedOwnKeys& named, std:
             const auto same =
                 std::find_if(keys.begin(), keys.end(), [&](const OwnKey& k) { return k.key == key; });
             if (same != keys.end()) {
-                if (same->gives == GameKey{use->extended, use->code}) continue;
+                if (same->gives == use->key) continue;
                 why = said + " is given to another key too";
                 return std::nullopt;
             }
-            keys.push_back({key, {use->extended, use->code}});
+            keys.push_back({key, use->key});
         }
     }
     return keys;
 }
 
-std::optional<GameKey> OwnKeyboard::key_down(SDL_Keycode key) {
+std::optional<platform::Key> OwnKeyboard::key_down(SDL_Keycode key) {
     const auto own = std::find_if(keys_.begin(), keys_.end(), [&](const OwnKey& k) { return k.key == key; });
     text_to_drop_ = own != keys_.end();
     if (!text_to_drop_) return std::nullopt;

@@ -17,7 +17,7 @@ namespace window {
 
 struct OwnKey {
     SDL_Keycode key;
-    GameKey gives;
+    platform::Key gives;
 
     bool operator==(const OwnKey&) const = default;
 };
@@ -37,7 +37,7 @@ public:
     explicit OwnKeyboard(std::vector<OwnKey> keys) : keys_(std::move(keys)) {}
 
     // What the game receives for a key-down of `key`; nothing when it is no own key.
-    std::optional<GameKey> key_down(SDL_Keycode key);
+    std::optional<platform::Key> key_down(SDL_Keycode key);
     // True for the text that an own key just pressed types.
     bool text_is_its();
 

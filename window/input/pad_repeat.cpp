@@ -2,12 +2,12 @@
 
 namespace window {
 
-void type(const GameKey& key, platform::KeyQueue* keys) {
+void type(const platform::Key& key, platform::KeyQueue* keys) {
     if (!keys) return;
     keys->push({key.extended, key.code});
 }
 
-void PadRepeat::press(int source, GameKey key, std::int64_t now_us, platform::KeyQueue* keys) {
+void PadRepeat::press(int source, platform::Key key, std::int64_t now_us, platform::KeyQueue* keys) {
     type(key, keys);
     held_ = Held{source, key, now_us + delay_us};
 }

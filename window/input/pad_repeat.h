@@ -13,7 +13,7 @@
 namespace window {
 
 // Types `key` into `keys` (nothing when `keys` is null, as for the keyboard).
-void type(const GameKey& key, platform::KeyQueue* keys);
+void type(const platform::Key& key, platform::KeyQueue* keys);
 
 class PadRepeat {
 public:
@@ -23,7 +23,7 @@ public:
     static constexpr std::int64_t never = std::numeric_limits<std::int64_t>::max();
 
     // `source` (a pad's D-pad or stick direction) went down at `now_us`: `key` is typed now.
-    void press(int source, GameKey key, std::int64_t now_us, platform::KeyQueue* keys);
+    void press(int source, platform::Key key, std::int64_t now_us, platform::KeyQueue* keys);
     void release(int source);
     // A pad that went away lets go of what it held.
     template <typename Predicate>
@@ -39,7 +39,7 @@ public:
 private:
     struct Held {
         int source;
-        GameKey key;
+        platform::Key key;
         std::int64_t next_due_us;
     };
     std::optional<Held> held_;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/key_queue.h"
 #include "platform/scan_codes.h"
 
 namespace platform {
@@ -17,17 +18,16 @@ struct GameKeyUse {
     std::string_view name;      // in the settings file and the page's panel
     std::string_view defaults;  // the keys that give it as shipped, in words
     std::string_view does;
-    bool extended;  // arrives as 0 and then `code`, as an arrow does
-    std::uint8_t code;
+    Key key;  // an arrow's is extended: 0 and then its scan code
 };
 
 inline constexpr std::array<GameKeyUse, 6> game_key_uses = {{
-    {"up", "Up or H", "the box up; in the menu, the choice", true, scan::up},
-    {"down", "Down or P", "the box down; in the menu, the choice", true, scan::down},
-    {"enter", "Enter", "takes the menu's choice", false, 13},
-    {"esc", "Esc", "leaves play for the menu", false, 27},
-    {"pause", "p", "pauses play; any key plays on", false, 'p'},
-    {"overlay", "d", "the debugging overlay on and off", false, 'd'},
+    {"up", "Up or H", "the box up; in the menu, the choice", extended_key(scan::up)},
+    {"down", "Down or P", "the box down; in the menu, the choice", extended_key(scan::down)},
+    {"enter", "Enter", "takes the menu's choice", plain_key(13)},
+    {"esc", "Esc", "leaves play for the menu", plain_key(27)},
+    {"pause", "p", "pauses play; any key plays on", plain_key('p')},
+    {"overlay", "d", "the debugging overlay on and off", plain_key('d')},
 }};
 
 inline std::optional<GameKeyUse> game_key_use(std::string_view name) {

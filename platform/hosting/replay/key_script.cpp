@@ -16,44 +16,39 @@ namespace platform {
 
 namespace {
 
-struct Key {
-    std::uint8_t code;
-    bool extended;
-};
-
 struct NamedKey {
     std::string_view name;
     Key key;
 };
 
 constexpr std::array<NamedKey, 27> named_keys = {{
-    {"enter", {13, false}},
-    {"esc", {27, false}},
-    {"space", {32, false}},
-    {"tab", {9, false}},
-    {"backspace", {8, false}},
-    {"up", {scan::up, true}},
-    {"down", {scan::down, true}},
-    {"left", {scan::left, true}},
-    {"right", {scan::right, true}},
-    {"home", {scan::home, true}},
-    {"end", {scan::end, true}},
-    {"pgup", {scan::page_up, true}},
-    {"pgdn", {scan::page_down, true}},
-    {"ins", {scan::insert, true}},
-    {"del", {scan::del, true}},
-    {"f1", {scan::f1, true}},
-    {"f2", {scan::f2, true}},
-    {"f3", {scan::f3, true}},
-    {"f4", {scan::f4, true}},
-    {"f5", {scan::f5, true}},
-    {"f6", {scan::f6, true}},
-    {"f7", {scan::f7, true}},
-    {"f8", {scan::f8, true}},
-    {"f9", {scan::f9, true}},
-    {"f10", {scan::f10, true}},
-    {"f11", {scan::f11, true}},
-    {"f12", {scan::f12, true}},
+    {"enter", plain_key(13)},
+    {"esc", plain_key(27)},
+    {"space", plain_key(32)},
+    {"tab", plain_key(9)},
+    {"backspace", plain_key(8)},
+    {"up", extended_key(scan::up)},
+    {"down", extended_key(scan::down)},
+    {"left", extended_key(scan::left)},
+    {"right", extended_key(scan::right)},
+    {"home", extended_key(scan::home)},
+    {"end", extended_key(scan::end)},
+    {"pgup", extended_key(scan::page_up)},
+    {"pgdn", extended_key(scan::page_down)},
+    {"ins", extended_key(scan::insert)},
+    {"del", extended_key(scan::del)},
+    {"f1", extended_key(scan::f1)},
+    {"f2", extended_key(scan::f2)},
+    {"f3", extended_key(scan::f3)},
+    {"f4", extended_key(scan::f4)},
+    {"f5", extended_key(scan::f5)},
+    {"f6", extended_key(scan::f6)},
+    {"f7", extended_key(scan::f7)},
+    {"f8", extended_key(scan::f8)},
+    {"f9", extended_key(scan::f9)},
+    {"f10", extended_key(scan::f10)},
+    {"f11", extended_key(scan::f11)},
+    {"f12", extended_key(scan::f12)},
 }};
 
 std::optional<Key> parse_key(std::string_view name) {
@@ -61,11 +56,11 @@ std::optional<Key> parse_key(std::string_view name) {
         if (named.name == name) return named.key;
     }
     if (name.size() == 1 && name[0] > ' ' && name[0] < 127)
-        return Key{static_cast<std::uint8_t>(name[0]), false};
+        return plain_key(static_cast<std::uint8_t>(name[0]));
     constexpr std::string_view code_prefix = "code:";
     if (name.starts_with(code_prefix)) {
         if (auto code = parse_integer(name.substr(code_prefix.size()), 0, 255)) {
-            return Key{static_cast<std::uint8_t>(*code), false};
+            return plain_key(static_cast<std::uint8_t>(*code));
         }
     }
     return std::nullopt;
@@ -139,11 +134,10 @@ private:
         presses_ += presses;
         // A run of one key at one time is one entry, so that a script's memory follows its keys
         // and not its length: "a a a" costs what "a*3" does.
-        if (!keys_.empty() && keys_.back().at_ms == time_ms_ && keys_.back().code == key->code &&
-            keys_.back().extended == key->extended) {
+        if (!keys_.empty() && keys_.back().at_ms == time_ms_ && keys_.back().key == *key) {
             keys_.back().presses += static_cast<std::int32_t>(presses);
         } else {
-            keys_.push_back({time_ms_, key->code, key->extended, static_cast<std::int32_t>(presses)});
+            keys_.push_back({time_ms_, *key, static_cast<std::int32_t>(presses)});
         }
     }
 
@@ -208,22 +202,22 @@ KeyScript parse_key_script(std::string_view script) {
 std::string key_script_token(const ScriptedKey& key) {
     std::string token;
     for (const NamedKey& named : named_keys) {
-        if (named.key.code == key.code && named.key.extended == key.extended) token = named.name;
+        if (named.key == key.key) token = named.name;
     }
-    if (token.empty() && !key.extended) {
+    if (token.empty() && !key.key.extended) {
         // '#' opens a comment, and '@' and '+' with a repeat count would read as times.
         constexpr std::string_view read_otherwise = "#@+";
         const bool reads_as_itself =
-            key.code > ' ' && key.code < 127 &&
-            read_otherwise.find(static_cast<char>(key.code)) == std::string_view::npos;
+            key.key.code > ' ' && key.key.code < 127 &&
+            read_otherwise.find(static_cast<char>(key.key.code)) == std::string_view::npos;
         if (reads_as_itself)
-            token = std::string(1, static_cast<char>(key.code));
+            token = std::string(1, static_cast<char>(key.key.code));
         else
-            token = "code:" + std::to_string(key.code);
+            token = "code:" + std::to_string(key.key.code);
     }
     if (token.empty()) {
         // No keyboard types an extended key the names lack; were one to, its codes go apart.
-        const std::string pair = "code:0 code:" + std::to_string(key.code);
+        const std::string pair = "code:0 code:" + std::to_string(key.key.code);
         token = pair;
         for (std::int64_t press = 1; press < key.presses; ++press) token += " " + pair;
         return token;

@@ -22,15 +22,19 @@
 #include <variant>
 #include <vector>
 
+#include "platform/key_queue.h"
+
 namespace platform {
 
 // 16 bytes: a script's memory is 16 bytes for each run of one key at one time.
 struct ScriptedKey {
     std::int64_t at_ms;
-    std::uint8_t code;  // the scan code of an extended key
-    bool extended;
+    Key key;
     std::int32_t presses;
+
+    bool operator==(const ScriptedKey&) const = default;
 };
+static_assert(sizeof(ScriptedKey) == 16);
 
 // The most keys one script may press in all, KEY*N counting N: hours of a held key's
 // repeats, far beyond any game played, and few enough that a script which makes the game work

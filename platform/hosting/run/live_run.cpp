@@ -13,14 +13,14 @@ void LiveRun::look(KeyQueue& queue) {
     admitted_.clear();
     while (const auto first = arrivals_.pop()) {
         const bool extended = *first == 0 && !arrivals_.empty();
-        const std::uint8_t code = extended ? *arrivals_.pop() : *first;
+        const Key key{extended, extended ? *arrivals_.pop() : *first};
         // What a full queue drops, a replay's full queue drops too: the key is on record.
-        queue.push({extended, code});
+        queue.push(key);
         ScriptedKey* last = admitted_.empty() ? nullptr : &admitted_.back();
-        if (last && last->code == code && last->extended == extended)
+        if (last && last->key == key)
             ++last->presses;
         else
-            admitted_.push_back({whole_ms(now_), code, extended, 1});
+            admitted_.push_back({whole_ms(now_), key, 1});
     }
     if (log_) log_->typed(whole_ms(now_), admitted_);
 }

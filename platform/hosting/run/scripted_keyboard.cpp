@@ -10,7 +10,7 @@ void ScriptedKeyboard::type_due(std::int64_t now_us, KeyQueue& queue) {
     for (; next_ < keys_.size() && keys_[next_].at_ms * us_per_ms <= now_us; ++next_) {
         const ScriptedKey& key = keys_[next_];
         for (std::int64_t press = 0; press < key.presses; ++press) {
-            const bool kept = queue.push({key.extended, key.code});
+            const bool kept = queue.push(key.key);
             if (!kept) break;
         }
     }
