@@ -90,18 +90,13 @@ TEST(ReplayRecording, HeadEpochKeysMarksAndEndAreLinesAScriptReadsBack) {
     std::vector<std::string> lines;
     ReplayRecording replay("quorbinex 1.0.0", 1766500000,
                            [&](std::string_view line) { lines.emplace_back(line); });
-    ReplayRecording kept("quorbinex 1.0.0", 1766500000);
     const ScriptedKey keys[] = {
         {5300, plain_key(13), 1}, {5300, extended_key(80), 3}, {5300, plain_key('#'), 1}};
-    for (ReplayRecording* recording : {&replay, &kept}) {
-        recording->typed(5300, keys);
-        recording->typed(5310, std::span(keys).first(1));
-        recording->reached(6309);  // under a second since the last line: nothing to note
-        recording->reached(6310);
-        recording->ended(7000, "exit 1 at 7000 ms");
-    }
-    // Lines given away are not kept as well: a long session would grow without end.
-    EXPECT_EQ(replay.text(), "");
+    replay.typed(5300, keys);
+    replay.typed(5310, std::span(keys).first(1));
+    replay.reached(6309);  // under a second since the last line: nothing to note
+    replay.reached(6310);
+    replay.ended(7000, "exit 1 at 7000 ms");
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[0], "# QUORBINEX replay, recorded by quorbinex 1.0.0 on 2025-12-23 14:26:40 UTC\n");
     EXPECT_EQ(lines[3], "epoch:1766500000\n");
@@ -112,8 +107,7 @@ TEST(ReplayRecording, HeadEpochKeysMarksAndEndAreLinesAScriptReadsBack) {
     EXPECT_EQ(lines[8], "# end: exit 1 at 7000 ms\n");
     std::string joined;
     for (const std::string& line : lines) joined += line;
-    EXPECT_EQ(kept.text(), joined);
-    const KeyScript script = parse_key_script(kept.text());
+    const KeyScript script = parse_key_script(joined);
     EXPECT_EQ(script.epoch_seconds, 1766500000);
     ASSERT_EQ(script.keys.size(), 4u);
     EXPECT_EQ(script.keys[1].presses, 3);
@@ -126,14 +120,14 @@ TEST(ReplayRecording, HeadEpochKeysMarksAndEndAreLinesAScriptReadsBack) {
 // A session longer than a script may be (a key every frame for hours): the replay stops at the
 // bound with a line saying so, and stays one the programs play: no mark after it says it went further.
 TEST(ReplayRecording, AReplayFullOfPressesSaysSoAndIsStillAScript) {
-    ReplayRecording replay("quorbinex 1.0.0", 1766500000);
+    std::string text;
+    ReplayRecording replay("quorbinex 1.0.0", 1766500000, [&](std::string_view line) { text += line; });
     const ScriptedKey one[] = {{0, plain_key('a'), 1}};
     const ScriptedKey two[] = {{0, plain_key('a'), 1}, {0, plain_key('b'), 1}};
     for (std::int64_t at = 1; at < most_key_presses; ++at) replay.typed(at * 20, one);
     replay.typed(most_key_presses * 20, two);  // one press too many, in the same line as the last
     replay.typed(most_key_presses * 20 + 20, one);
     replay.ended(30'000'000, "exit 1 at 30000000 ms");
-    const std::string& text = replay.text();
     EXPECT_TRUE(
         text.ends_with("+20 a\n# full: this replay holds 999999 key presses, and a replay may hold no "
                        "more than 1000000: the run went on from 20000000 ms without it\n"

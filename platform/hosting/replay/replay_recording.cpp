@@ -67,12 +67,6 @@ void ReplayRecording::mark(std::int64_t at_ms) {
     last_ms_ = at_ms;
 }
 
-void ReplayRecording::add(std::string line) {
-    if (on_line_) {
-        on_line_(line);
-    } else {
-        text_ += line;
-    }
-}
+void ReplayRecording::add(std::string line) { on_line_(line); }
 
 }  // namespace platform

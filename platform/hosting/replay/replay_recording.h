@@ -22,10 +22,11 @@ inline constexpr std::string_view replay_end_words = "# end: ";
 class ReplayRecording final : public KeyLog {
 public:
     // `program` is the program and its version, for the first comment; `epoch_seconds` what
-    // time read at the start of the run. `on_line` receives each line as it is added, and then
-    // the recording keeps none of them, so that a session of any length costs it no memory.
+    // time read at the start of the run. `on_line` receives each line as it is added (a file,
+    // the page), and the recording keeps none of them, so that a session of any length costs it
+    // no memory.
     ReplayRecording(std::string_view program, std::int64_t epoch_seconds,
-                    std::function<void(std::string_view line)> on_line = {});
+                    std::function<void(std::string_view line)> on_line);
 
     void typed(std::int64_t at_ms, std::span<const ScriptedKey> keys) override;
     // A line of its own at least once a second of the game's clock, so that a replay cut by a
@@ -34,15 +35,11 @@ public:
     // The run is over at `at_ms`; a last comment says how (`how`: "exit 1 at 5230 ms", say).
     void ended(std::int64_t at_ms, std::string_view how);
 
-    // The replay so far, when no `on_line` took the lines.
-    const std::string& text() const { return text_; }
-
 private:
     // The clock came to `at_ms`: a line with no key, which only moves the script's time.
     void mark(std::int64_t at_ms);
     void add(std::string line);
 
-    std::string text_;
     std::int64_t last_ms_ = 0;
     std::int64_t presses_ = 0;
     bool full_ = false;  // holds the most presses a script may
