@@ -1,13 +1,15 @@
 // Writes the page's key table, key_table.js, to standard output at build time: the browser's
 // names of the keys the game reads, each with the code the window host gives for it, the
 // extended keys' scan codes taken from the table every host shares; and the longest replay
-// every host watches; and the game's keys that a player may give keys of their own (the page's
-// key settings). Tab is not among the keys: on a page it moves the focus.
+// every host watches; how a key held on the touch controls or a pad repeats; and the game's keys
+// that a player may give keys of their own (the page's key settings). Tab is not among the keys: on a page it
+// moves the focus.
 #include <cstdint>
 #include <cstdio>
 
 #include "platform/hosting/replay/game_keys.h"
 #include "platform/hosting/replay/key_script_file.h"
+#include "platform/hosting/run/held_key_repeat.h"
 #include "platform/scan_codes.h"
 #include "web/page_key.h"
 
@@ -67,8 +69,11 @@ int main() {
         "// Made by the build from web/key_table.cpp; the codes of the keys the game reads.\n"
         "'use strict';\n\n"
         "globalThis.QuorbinexKeyTable = {\n  longestReplayBytes: %zu,\n  extended: %d,\n"
+        "  heldKeyRepeat: { firstMs: %g, everyMs: %g },\n"
         "  codes: new Map([\n",
-        platform::longest_key_script_bytes, extended);
+        platform::longest_key_script_bytes, extended,
+        static_cast<double>(platform::held_key_first_repeat_us) / 1000,
+        static_cast<double>(platform::held_key_repeat_us) / 1000);
     for (const NamedKey& key : keys) std::printf("    ['%s', %d],\n", key.name, key.code);
     std::printf("  ]),\n  uses: [\n");
     for (const platform::GameKeyUse& use : platform::game_key_uses)

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/hosting/run/held_key_repeat.h"
 #include "platform/key_queue.h"
 #include "window/input/key_map.h"
 
@@ -17,9 +18,8 @@ void type(const platform::Key& key, platform::KeyQueue* keys);
 
 class PadRepeat {
 public:
-    // The desktops' usual keyboard repeat: half a second, then 30 a second.
-    static constexpr std::int64_t delay_us = 500'000;
-    static constexpr std::int64_t interval_us = 33'333;
+    static constexpr std::int64_t delay_us = platform::held_key_first_repeat_us;
+    static constexpr std::int64_t interval_us = platform::held_key_repeat_us;
     static constexpr std::int64_t never = std::numeric_limits<std::int64_t>::max();
 
     // `source` (a pad's D-pad or stick direction) went down at `now_us`: `key` is typed now.
