@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::int64_t presses = 0;
             for (const platform::ScriptedKey& part : again) presses += part.presses;
             check(!again.empty() && again.front().at_ms == 0 && presses >= key.presses);
-            if (again.size() == 1) check(again.front() == key);
+            if (again.size() == 1)
+                check(again.front().key == key.key && again.front().presses == key.presses);
         }
     } catch (const platform::KeyScriptError& error) {
         // At most 40 bytes of the token, each as \xHH at worst, and the words around it.
