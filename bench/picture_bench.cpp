@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/drawing/picture.h"
-#include "platform/hosting/changed_areas.h"
+#include "platform/hosting/run/changed_areas.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "bench/returning_player.h"
 #include "game/game.h"
-#include "platform/hosting/live_run.h"
-#include "platform/hosting/replay_recording.h"
-#include "platform/hosting/run_end.h"
+#include "platform/hosting/replay/replay_recording.h"
+#include "platform/hosting/run/live_run.h"
+#include "platform/hosting/run/run_end.h"
 #include "platform/machine.h"
 
 namespace bench {
@@ -51,7 +51,7 @@ public:
         throw platform::RunEnd{platform::EndReason::exit, status, run_.now()};
     }
 
-    const std::string& replay() const { return replay_.text(); }
+    const std::string& replay() const { return replay_text_; }
 
 private:
     static constexpr platform::microseconds reaction{400'000};
@@ -59,7 +59,8 @@ private:
     platform::microseconds key_interval_;
     platform::GameTime last_key_{};
     ReturningPlayer player_{std::int64_t{1} << 40};
-    platform::ReplayRecording replay_{"bench", 0};
+    std::string replay_text_;
+    platform::ReplayRecording replay_{"bench", 0, [this](std::string_view line) { replay_text_ += line; }};
     platform::LiveRun run_{&replay_};
 };
 

@@ -11,10 +11,10 @@
 
 #include "bench/recorded_game.h"
 #include "game/game.h"
-#include "platform/hosting/key_script.h"
-#include "platform/hosting/live_run.h"
-#include "platform/hosting/output_file.h"
-#include "platform/hosting/replay_recording.h"
+#include "platform/hosting/files/output_file.h"
+#include "platform/hosting/replay/key_script.h"
+#include "platform/hosting/replay/replay_recording.h"
+#include "platform/hosting/run/live_run.h"
 #include "platform/key_queue.h"
 #include "platform/machine.h"
 #include "sim/headless_host.h"
@@ -37,7 +37,7 @@ void BM_recording_per_frame(benchmark::State& state) {
     platform::KeyQueue queue;
     std::int64_t frame = 0;
     for (auto _ : state) {
-        if (frame % 10 == 0) run.arrivals().push_extended(72);
+        if (frame % 10 == 0) run.arrivals().push(platform::extended_key(72));
         run.look(queue);
         run.look(queue);
         run.waited_until(run.now() + frame_length, queue);

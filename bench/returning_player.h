@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "game/game.h"
-#include "platform/hosting/idle_host.h"
+#include "platform/hosting/run/idle_host.h"
 
 namespace bench {
 
@@ -51,9 +51,9 @@ private:
     static constexpr int box_step = 12;
     static constexpr int highest_top = 1;
     static constexpr int lowest_top = 421;
-    static constexpr std::uint8_t up = 'H';
-    static constexpr std::uint8_t down = 'P';
-    static constexpr std::uint8_t enter = 13;
+    static constexpr platform::Key up = platform::plain_key('H');
+    static constexpr platform::Key down = platform::plain_key('P');
+    static constexpr platform::Key enter = platform::plain_key(13);
 
     std::int64_t frames_wanted_;
     std::int64_t frames_ = 0;

@@ -9,8 +9,8 @@
 
 #include "bench/recorded_game.h"
 #include "game/game.h"
-#include "platform/hosting/key_script.h"
-#include "platform/hosting/session.h"
+#include "platform/hosting/replay/key_script.h"
+#include "platform/hosting/run/session.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/graphics.h"
-#include "platform/hosting/idle_host.h"
+#include "platform/hosting/run/idle_host.h"
 #include "platform/machine.h"
 
 namespace bench {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz/checks.h"
-#include "platform/hosting/key_script.h"
+#include "platform/hosting/replay/key_script.h"
 
 using fuzz::check;
 using fuzz::printable;
@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const platform::ScriptedKey& part : again) presses += part.presses;
             check(!again.empty() && again.front().at_ms == 0 && presses >= key.presses);
             if (again.size() == 1)
-                check(again.front().code == key.code && again.front().extended == key.extended &&
-                      again.front().presses == key.presses);
+                check(again.front().key == key.key && again.front().presses == key.presses);
         }
     } catch (const platform::KeyScriptError& error) {
         // At most 40 bytes of the token, each as \xHH at worst, and the words around it.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fuzz/checks.h"
-#include "platform/hosting/run_limits.h"
+#include "platform/hosting/run/run_limits.h"
 #include "sim/error.h"
 #include "sim/options.h"
 

@@ -34,12 +34,12 @@ std::vector<platform::ScriptedKey> keys_from(FuzzedDataProvider& input) {
         at_ms += ms_per_time_step * input.ConsumeIntegral<std::uint8_t>();
         const auto kind = input.ConsumeIntegral<std::uint8_t>();
         if (kind == extended_key) {
-            keys.push_back({at_ms, input.ConsumeIntegral<std::uint8_t>(), true, 1});
+            keys.push_back({at_ms, {true, input.ConsumeIntegral<std::uint8_t>()}, 1});
         } else if (kind == flood) {
             const std::int32_t presses = input.ConsumeIntegral<std::uint8_t>() * 4 + 1;
-            keys.push_back({at_ms, input.ConsumeIntegral<std::uint8_t>(), false, presses});
+            keys.push_back({at_ms, {false, input.ConsumeIntegral<std::uint8_t>()}, presses});
         } else {
-            keys.push_back({at_ms, kind, false, 1});
+            keys.push_back({at_ms, {false, kind}, 1});
         }
     }
     return keys;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz/checks.h"
-#include "window/settings_file.h"
+#include "window/settings/settings_file.h"
 
 using fuzz::check;
 using fuzz::printable;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "fuzz/checks.h"
-#include "platform/hosting/png_file.h"
-#include "platform/hosting/trace_writer.h"
+#include "platform/hosting/files/png_file.h"
+#include "platform/hosting/files/trace_writer.h"
 #include "sim/wav_writer.h"
 #include "tests/support/memory_output.h"
 

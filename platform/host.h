@@ -1,5 +1,5 @@
 // Everything the machine needs from what runs the game. In the programs this is the one run
-// (platform/hosting/run.h) over a device; tests and tools may bring their own. The platform
+// (platform/hosting/run/run.h) over a device; tests and tools may bring their own. The platform
 // calls these from the game's thread only.
 #pragma once
 

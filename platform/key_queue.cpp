@@ -2,16 +2,10 @@
 
 namespace platform {
 
-bool KeyQueue::push(std::uint8_t code) {
-    if (codes_.size() >= capacity) return false;
-    codes_.push_back(code);
-    return true;
-}
-
-bool KeyQueue::push_extended(std::uint8_t scan_code) {
-    if (codes_.size() + 2 > capacity) return false;
-    codes_.push_back(0);
-    codes_.push_back(scan_code);
+bool KeyQueue::push(Key key) {
+    if (codes_.size() + (key.extended ? 2 : 1) > capacity) return false;
+    if (key.extended) codes_.push_back(0);
+    codes_.push_back(key.code);
     return true;
 }
 

@@ -9,14 +9,25 @@
 
 namespace platform {
 
+// A key as the game reads it: one code, or an extended key's two, 0 and then its scan code, as
+// a PC's keyboard gave them.
+struct Key {
+    bool extended;
+    std::uint8_t code;  // the character code, or the scan code of an extended key
+
+    bool operator==(const Key&) const = default;
+};
+
+constexpr Key plain_key(std::uint8_t code) { return {false, code}; }
+constexpr Key extended_key(std::uint8_t scan_code) { return {true, scan_code}; }
+
 class KeyQueue {
 public:
     static constexpr std::size_t capacity = 65536;
 
-    // One code. False, and the code dropped, when the queue is full.
-    bool push(std::uint8_t code);
-    // An extended key: 0 and then its scan code. Both or neither, so a flood never splits a pair.
-    bool push_extended(std::uint8_t scan_code);
+    // The key's code, or an extended key's two: both or neither, so that a flood never splits a
+    // pair. False, and the key dropped, when the queue has no room for it.
+    bool push(Key key);
 
     bool empty() const { return codes_.empty(); }
     std::size_t size() const { return codes_.size(); }

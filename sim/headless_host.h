@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/hosting/device.h"
-#include "platform/hosting/key_script.h"
-#include "platform/hosting/run.h"
-#include "platform/hosting/run_limits.h"
+#include "platform/hosting/replay/key_script.h"
+#include "platform/hosting/run/device.h"
+#include "platform/hosting/run/run.h"
+#include "platform/hosting/run/run_limits.h"
 
 namespace sim {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/hosting/process_start.h"
+#include "platform/hosting/files/process_start.h"
 #include "sim/runner.h"
 
 int main(int argc, char** argv) {

@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "platform/hosting/number.h"
-#include "platform/hosting/quoted.h"
-#include "platform/hosting/run_limits.h"
+#include "platform/hosting/files/quoted.h"
+#include "platform/hosting/replay/number.h"
+#include "platform/hosting/run/run_limits.h"
 #include "sim/cpu_limit.h"
 #include "sim/error.h"
+#include "sim/stop_signals.h"
 #include "sim/video_format.h"
 
 namespace sim {
@@ -149,20 +150,10 @@ Options parse_options(std::span<const std::string_view> args) {
 
 std::string program_and_version() { return std::string("quorbinex-sim ") + QUORBINEX_VERSION; }
 
-// How a run is stopped from outside, in the system's own words.
-#ifdef _WIN32
-#define STOPPED_FROM_OUTSIDE                                                       \
-    "Ctrl+C, Ctrl+Break or closing its console end it as Windows ends a console\n" \
-    "program, every target as it was.\n"
-#else
-#define STOPPED_FROM_OUTSIDE \
-    "SIGTERM, SIGINT, SIGHUP and SIGQUIT end it by the signal, every target as it was.\n"
-#endif
-
 static_assert(cpu_second_per_game_seconds == 60, "the help says one second a minute");
 
 std::string_view usage() {
-    return R"(Usage: quorbinex-sim [OPTION]...
+    static const std::string text = std::string(R"(Usage: quorbinex-sim [OPTION]...
 Runs QUORBINEX headless, as fast as the machine allows, on a virtual clock that moves only
 while the game waits (delay, and getch with no key waiting). Drawing takes no virtual time,
 so every run with the same options repeats exactly.
@@ -234,7 +225,8 @@ video to a pipe streams (an .mp4 in fragments).
 A bad option or key script token (named with its file and line), a file that cannot be read
 or written, two options naming one file, or an end line that cannot be written ends the
 simulator with status 2 and a message that names it; an internal error (out of memory) with
-status 70. )" STOPPED_FROM_OUTSIDE;
+status 70. )") + stopped_from_outside;
+    return text;
 }
 
 }  // namespace sim

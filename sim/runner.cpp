@@ -7,11 +7,11 @@
 #include <optional>
 #include <vector>
 
-#include "platform/hosting/key_script.h"
-#include "platform/hosting/key_script_file.h"
-#include "platform/hosting/output_file.h"
-#include "platform/hosting/session.h"
-#include "platform/hosting/trace_writer.h"
+#include "platform/hosting/files/output_file.h"
+#include "platform/hosting/files/trace_writer.h"
+#include "platform/hosting/replay/key_script.h"
+#include "platform/hosting/replay/key_script_file.h"
+#include "platform/hosting/run/session.h"
 #include "platform/machine.h"
 #include "sim/cpu_limit.h"
 #include "sim/error.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/hosting/session.h"
+#include "platform/hosting/run/session.h"
 #include "sim/headless_host.h"
 #include "sim/options.h"
 

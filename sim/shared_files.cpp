@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/hosting/key_script_file.h"
-#include "platform/hosting/shared_files.h"
+#include "platform/hosting/files/shared_files.h"
+#include "platform/hosting/replay/key_script_file.h"
 #include "sim/error.h"
 
 namespace sim {

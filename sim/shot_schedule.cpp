@@ -1,6 +1,6 @@
 #include "sim/shot_schedule.h"
 
-#include "platform/hosting/png_file.h"
+#include "platform/hosting/files/png_file.h"
 
 namespace sim {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/drawing/picture.h"
-#include "platform/hosting/output_file.h"
+#include "platform/hosting/files/output_file.h"
 #include "sim/options.h"
 
 namespace sim {

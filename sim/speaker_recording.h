@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/hosting/output.h"
-#include "platform/hosting/synth.h"
+#include "platform/hosting/files/output.h"
+#include "platform/hosting/sound/synth.h"
 #include "sim/wav_writer.h"
 
 namespace sim {

@@ -9,4 +9,7 @@ namespace sim {
 
 void catch_stop_signals();
 
+// How a run is stopped from outside, in the system's own words: the end of the usage text.
+extern const char* const stopped_from_outside;
+
 }  // namespace sim

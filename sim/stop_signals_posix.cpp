@@ -1,7 +1,7 @@
 #include <csignal>
 #include <initializer_list>
 
-#include "platform/hosting/output_file.h"
+#include "platform/hosting/files/output_file.h"
 #include "sim/stop_signals.h"
 
 namespace sim {
@@ -21,5 +21,8 @@ void catch_stop_signals() {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(signal, remove_outputs_and_end);
     std::signal(SIGPIPE, SIG_IGN);
 }
+
+extern const char* const stopped_from_outside =
+    "SIGTERM, SIGINT, SIGHUP and SIGQUIT end it by the signal, every target as it was.\n";
 
 }  // namespace sim

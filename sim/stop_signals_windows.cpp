@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/hosting/output_file.h"
+#include "platform/hosting/files/output_file.h"
 #include "sim/stop_signals.h"
 
 namespace sim {
@@ -17,5 +17,9 @@ BOOL WINAPI remove_outputs_and_end(DWORD) {
 }  // namespace
 
 void catch_stop_signals() { SetConsoleCtrlHandler(remove_outputs_and_end, TRUE); }
+
+extern const char* const stopped_from_outside =
+    "Ctrl+C, Ctrl+Break or closing its console end it as Windows ends a console\n"
+    "program, every target as it was.\n";
 
 }  // namespace sim

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "platform/drawing/picture.h"
-#include "platform/hosting/output.h"
+#include "platform/hosting/files/output.h"
 #include "sim/video_format.h"
 
 namespace sim {

@@ -19,7 +19,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "platform/hosting/synth.h"
+#include "platform/hosting/sound/synth.h"
 #include "sim/error.h"
 #include "sim/video_encoder.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "platform/hosting/video_frames.h"
+#include "platform/hosting/video/video_frames.h"
 
 namespace sim {
 

@@ -1,11 +1,11 @@
-// The frames of --video: the rule every host's video follows (platform/hosting/video_frames.h),
+// The frames of --video: the rule every host's video follows (platform/hosting/video/video_frames.h),
 // with the simulator's bounds, whose breach is an error naming its options.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "platform/hosting/video_frames.h"
+#include "platform/hosting/video/video_frames.h"
 
 namespace sim {
 

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "platform/drawing/picture.h"
-#include "platform/hosting/output_file.h"
-#include "platform/hosting/video_sound.h"
+#include "platform/hosting/files/output_file.h"
+#include "platform/hosting/video/video_sound.h"
 #include "sim/options.h"
 #include "sim/video_encoder.h"
 #include "sim/video_frames.h"

@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-#include "platform/hosting/output.h"
+#include "platform/hosting/files/output.h"
 
 namespace sim {
 

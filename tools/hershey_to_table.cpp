@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosting/output_file.h"
+#include "platform/hosting/files/output_file.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosting/code_page_437.h"
-#include "platform/hosting/output_file.h"
+#include "platform/hosting/files/output_file.h"
+#include "window/input/code_page_437.h"
 
 namespace {
 
@@ -105,10 +105,10 @@ Font parse_psf1(const std::vector<std::uint8_t>& bytes, bool code_order) {
 // character's.
 std::size_t glyph_of_code(const Font& font, std::size_t code, bool code_order) {
     if (code_order) return code;
-    const auto found = font.glyph_of_character.find(platform::code_page_437_characters[code]);
+    const auto found = font.glyph_of_character.find(window::code_page_437_characters[code]);
     if (found == font.glyph_of_character.end()) {
         char name[8];
-        std::snprintf(name, sizeof name, "U+%04X", platform::code_page_437_characters[code]);
+        std::snprintf(name, sizeof name, "U+%04X", window::code_page_437_characters[code]);
         throw std::runtime_error(std::string("the font has no glyph for ") + name);
     }
     return found->second;
@@ -121,7 +121,7 @@ void write_table(const Font& font, bool code_order, const char* source, const ch
         << "// " << (code_order ? "The font's own glyphs in code order" : "Code page 437")
         << ", one glyph per code: " << font.height
         << " rows from the top, the leftmost pixel in the top bit.\n";
-    for (std::size_t code = 0; code < platform::code_page_437_characters.size(); ++code) {
+    for (std::size_t code = 0; code < window::code_page_437_characters.size(); ++code) {
         const std::vector<std::uint8_t>& glyph = font.glyphs[glyph_of_code(font, code, code_order)];
         out << "{";
         for (std::size_t row = 0; row < font.height; ++row) {

@@ -5,8 +5,7 @@
 'use strict';
 
 globalThis.QuorbinexHeldKeys = (() => {
-  const firstRepeatMs = 500;
-  const repeatMs = 33;
+  const { firstMs: firstRepeatMs, everyMs: repeatMs } = QuorbinexKeyTable.heldKeyRepeat;
   const repeating = new Set(['ArrowUp', 'ArrowDown']);
   const held = new Map();  // holder -> { key, timer }
 

@@ -1,14 +1,17 @@
 // Writes the page's key table, key_table.js, to standard output at build time: the browser's
 // names of the keys the game reads, each with the code the window host gives for it, the
 // extended keys' scan codes taken from the table every host shares; and the longest replay
-// every host watches; and the game's keys that a player may give keys of their own (the page's
-// key settings). Tab is not among the keys: on a page it moves the focus.
+// every host watches; how a key held on the touch controls or a pad repeats; and the game's keys
+// that a player may give keys of their own (the page's key settings). Tab is not among the keys: on a page it
+// moves the focus.
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/hosting/game_keys.h"
-#include "platform/hosting/key_script_file.h"
+#include "platform/hosting/replay/game_keys.h"
+#include "platform/hosting/replay/key_script_file.h"
+#include "platform/hosting/run/held_key_repeat.h"
 #include "platform/scan_codes.h"
+#include "web/page_key.h"
 
 namespace {
 
@@ -19,8 +22,7 @@ struct NamedKey {
     int code;
 };
 
-// An extended key travels as 256 plus its scan code, so that its two codes stay together.
-constexpr int extended = 256;
+constexpr int extended = web::extended_offset;
 
 constexpr NamedKey keys[] = {
     {"Enter", 13},
@@ -67,15 +69,18 @@ int main() {
         "// Made by the build from web/key_table.cpp; the codes of the keys the game reads.\n"
         "'use strict';\n\n"
         "globalThis.QuorbinexKeyTable = {\n  longestReplayBytes: %zu,\n  extended: %d,\n"
+        "  heldKeyRepeat: { firstMs: %g, everyMs: %g },\n"
         "  codes: new Map([\n",
-        platform::longest_key_script_bytes, extended);
+        platform::longest_key_script_bytes, extended,
+        static_cast<double>(platform::held_key_first_repeat_us) / 1000,
+        static_cast<double>(platform::held_key_repeat_us) / 1000);
     for (const NamedKey& key : keys) std::printf("    ['%s', %d],\n", key.name, key.code);
     std::printf("  ]),\n  uses: [\n");
     for (const platform::GameKeyUse& use : platform::game_key_uses)
         std::printf("    { name: '%.*s', defaults: '%.*s', does: \"%.*s\", code: %d },\n",
                     static_cast<int>(use.name.size()), use.name.data(), static_cast<int>(use.defaults.size()),
                     use.defaults.data(), static_cast<int>(use.does.size()), use.does.data(),
-                    (use.extended ? extended : 0) + use.code);
+                    web::page_code(use.key));
     std::printf("  ],\n};\n");
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }

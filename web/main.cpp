@@ -14,12 +14,12 @@
 #include <type_traits>
 
 #include "game/game.h"
-#include "platform/hosting/changed_areas.h"
-#include "platform/hosting/key_script.h"
-#include "platform/hosting/key_script_file.h"
-#include "platform/hosting/output.h"
-#include "platform/hosting/session.h"
-#include "platform/hosting/trace_writer.h"
+#include "platform/hosting/files/output.h"
+#include "platform/hosting/files/trace_writer.h"
+#include "platform/hosting/replay/key_script.h"
+#include "platform/hosting/replay/key_script_file.h"
+#include "platform/hosting/run/changed_areas.h"
+#include "platform/hosting/run/session.h"
 #include "web/page.h"
 #include "web/screen_words.h"
 #include "web/web_host.h"

@@ -12,7 +12,7 @@ namespace web::page {
 void request_paint();
 
 // The page's clock in milliseconds: real time, which goes on while the page is hidden (the run
-// stands still meanwhile, platform/hosting/run.h).
+// stands still meanwhile, platform/hosting/run/run.h).
 double now_ms();
 
 // Yields to the browser until now_ms() has reached `deadline_ms`, or earlier when the page is

@@ -1,14 +1,14 @@
 // The device of the page's video run: a replay played headless on the game's own clock, which
 // moves only while the game waits, as the simulator's does, its waits and tones going to the
-// video's frames and sound (platform/hosting/video_frames.h, video_sound.h).
+// video's frames and sound (platform/hosting/video/video_frames.h, video_sound.h).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
-#include "platform/hosting/device.h"
-#include "platform/hosting/video_frames.h"
-#include "platform/hosting/video_sound.h"
+#include "platform/hosting/run/device.h"
+#include "platform/hosting/video/video_frames.h"
+#include "platform/hosting/video/video_sound.h"
 
 namespace web {
 

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "game/game.h"
-#include "platform/hosting/key_script.h"
-#include "platform/hosting/run_limits.h"
-#include "platform/hosting/session.h"
-#include "platform/hosting/video_frames.h"
-#include "platform/hosting/video_sound.h"
+#include "platform/hosting/replay/key_script.h"
+#include "platform/hosting/run/run_limits.h"
+#include "platform/hosting/run/session.h"
+#include "platform/hosting/video/video_frames.h"
+#include "platform/hosting/video/video_sound.h"
 #include "web/video_device.h"
 #include "web/video_picture.h"
 

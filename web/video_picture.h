@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/drawing/picture.h"
-#include "platform/hosting/video_frames.h"
+#include "platform/hosting/video/video_frames.h"
 
 namespace web {
 

@@ -1,7 +1,7 @@
 // The controls of a replay being watched, as a video player has them: a timeline to drag with
 // the mouse, a finger or the keyboard, and buttons to pause, to change the speed and to play
 // from here. The buttons and the timeline's keys type the keys the game's screen takes while
-// watching, so that each does what its key does (platform/hosting/watching.h); the timeline
+// watching, so that each does what its key does (platform/hosting/run/watching.h); the timeline
 // asks for its moment directly.
 'use strict';
 

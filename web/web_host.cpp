@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "web/page.h"
+#include "web/page_key.h"
 
 namespace web {
 
@@ -56,7 +57,7 @@ double WebDevice::page_ms(platform::RealTime at) const {
 
 // The deadline goes to the page as a time on its own clock, so the page and this loop agree on
 // when it has come, and a wait that begins late ends on time all the same
-// (platform/hosting/real_pace.h). A wait that a key may end sleeps a little at a time, so that
+// (platform/hosting/run/real_pace.h). A wait that a key may end sleeps a little at a time, so that
 // the key ends it soon. The page hidden, or a moment asked for on the timeline, ends any wait:
 // the run then stands still, or seeks.
 void WebDevice::sleep_until(platform::RealTime deadline, platform::KeyQueue& typed, bool until_key) {
@@ -83,18 +84,12 @@ void WebDevice::sleep_until(platform::RealTime deadline, platform::KeyQueue& typ
 
 void WebDevice::take_keys(platform::KeyQueue& typed) {
     constexpr int batch = 64;
-    constexpr int extended = 256;
     std::array<int, batch> codes{};
     int taken = 0;
     do {
         taken = page::take_keys(codes.data(), batch);
         for (int k = 0; k < taken; ++k) {
-            const int code = codes[static_cast<std::size_t>(k)];
-            if (code >= extended) {
-                typed.push_extended(static_cast<std::uint8_t>(code - extended));
-            } else {
-                typed.push(static_cast<std::uint8_t>(code));
-            }
+            typed.push(key_of_page_code(codes[static_cast<std::size_t>(k)]));
         }
     } while (taken == batch);
 }

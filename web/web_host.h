@@ -1,7 +1,7 @@
 // The host in a web page: the picture goes to the page's canvas, keys come from its keyboard
 // events, waits hand the thread back to the browser until they are over, and the speaker plays
 // through the page's audio once the browser lets it. The runs over this device are the ones
-// every program makes (platform/hosting/session.h), recorded as they go, so that the page can
+// every program makes (platform/hosting/run/session.h), recorded as they go, so that the page can
 // save a replay at any time and keep the game for resuming.
 #pragma once
 
@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosting/device.h"
-#include "platform/hosting/key_script.h"
-#include "platform/hosting/replay_recording.h"
-#include "platform/hosting/run.h"
-#include "platform/hosting/session.h"
-#include "platform/hosting/speaker_stream.h"
+#include "platform/hosting/replay/key_script.h"
+#include "platform/hosting/replay/replay_recording.h"
+#include "platform/hosting/run/device.h"
+#include "platform/hosting/run/run.h"
+#include "platform/hosting/run/session.h"
+#include "platform/hosting/sound/speaker_stream.h"
 #include "platform/trace.h"
 #include "web/canvas_pixels.h"
 

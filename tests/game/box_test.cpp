@@ -31,7 +31,7 @@ protected:
 
 TEST_P(KeyHandler, MovesTheBoxWithinItsLimitsOrLeaves) {
     game::by = static_cast<std::int16_t>(GetParam().top);
-    platform::machine().keys.push(static_cast<std::uint8_t>(GetParam().code));
+    platform::machine().keys.push(platform::plain_key(static_cast<std::uint8_t>(GetParam().code)));
     EXPECT_EQ(game::box(), GetParam().left);
     EXPECT_EQ(game::by, GetParam().top_after);
     EXPECT_TRUE(platform::machine().keys.empty());
@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, KeyHandler,
                                            Key{409, 27, 409, true}));
 
 TEST_F(KeyHandler, DTogglesTheOverlayFlag) {
-    platform::machine().keys.push('d');
-    platform::machine().keys.push('d');
+    platform::machine().keys.push(platform::plain_key('d'));
+    platform::machine().keys.push(platform::plain_key('d'));
     game::box();
     EXPECT_EQ(game::d, 1);
     game::box();
@@ -59,7 +59,7 @@ TEST_F(KeyHandler, DTogglesTheOverlayFlag) {
 TEST_F(KeyHandler, PauseTakesOneMoreCodeAndLeavesTheRestWaiting) {
     game::by = 409;
     for (const std::uint8_t code : {std::uint8_t{112}, std::uint8_t{0}, std::uint8_t{80}})
-        platform::machine().keys.push(code);
+        platform::machine().keys.push(platform::plain_key(code));
     EXPECT_FALSE(game::box());
     EXPECT_EQ(platform::machine().keys.size(), 1u);  // the arrow's 80 waits for the next frame
     EXPECT_EQ(game::by, 409);

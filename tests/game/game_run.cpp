@@ -8,7 +8,7 @@
 #include "game/game.h"
 #include "platform/drawing/text_window.h"
 #include "platform/graphics.h"
-#include "platform/hosting/key_script.h"
+#include "platform/hosting/replay/key_script.h"
 #include "platform/machine.h"
 
 namespace game_test {

@@ -1,4 +1,4 @@
-#include "platform/hosting/changed_areas.h"
+#include "platform/hosting/run/changed_areas.h"
 
 #include <gtest/gtest.h>
 

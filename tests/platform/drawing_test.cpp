@@ -14,7 +14,7 @@
 
 #include "platform/drawing/uint128.h"
 #include "platform/graphics.h"
-#include "platform/hosting/idle_host.h"
+#include "platform/hosting/run/idle_host.h"
 #include "platform/machine.h"
 #include "tests/platform/graphics_fixture.h"
 #include "tests/platform/recording_tracer.h"

@@ -15,9 +15,9 @@ TEST(KeyQueue, GivesCodesOldestFirstAndExtendedKeysAsZeroThenScanCode) {
     KeyQueue queue;
     EXPECT_TRUE(queue.empty());
     EXPECT_FALSE(queue.pop().has_value());
-    EXPECT_TRUE(queue.push(13));
-    EXPECT_TRUE(queue.push_extended(72));
-    EXPECT_TRUE(queue.push('d'));
+    EXPECT_TRUE(queue.push(platform::plain_key(13)));
+    EXPECT_TRUE(queue.push(platform::extended_key(72)));
+    EXPECT_TRUE(queue.push(platform::plain_key('d')));
     EXPECT_EQ(queue.size(), 4u);
     EXPECT_EQ(drain(queue), (std::vector<int>{13, 0, 72, 'd'}));
     EXPECT_TRUE(queue.empty());
@@ -26,9 +26,9 @@ TEST(KeyQueue, GivesCodesOldestFirstAndExtendedKeysAsZeroThenScanCode) {
 TEST(KeyQueue, AFloodDropsTheNewestCodes) {
     KeyQueue queue;
     for (std::size_t i = 0; i < KeyQueue::capacity; ++i) {
-        ASSERT_TRUE(queue.push(static_cast<std::uint8_t>(i % 251)));
+        ASSERT_TRUE(queue.push(platform::plain_key(static_cast<std::uint8_t>(i % 251))));
     }
-    EXPECT_FALSE(queue.push(7));
+    EXPECT_FALSE(queue.push(platform::plain_key(7)));
     EXPECT_EQ(queue.size(), KeyQueue::capacity);
     const auto codes = drain(queue);
     ASSERT_EQ(codes.size(), KeyQueue::capacity);
@@ -38,15 +38,16 @@ TEST(KeyQueue, AFloodDropsTheNewestCodes) {
 
 TEST(KeyQueue, AnExtendedKeyGoesInWholeOrNotAtAll) {
     KeyQueue queue;
-    for (std::size_t i = 0; i + 1 < KeyQueue::capacity; ++i) ASSERT_TRUE(queue.push(1));
-    EXPECT_FALSE(queue.push_extended(80));
+    for (std::size_t i = 0; i + 1 < KeyQueue::capacity; ++i) ASSERT_TRUE(queue.push(platform::plain_key(1)));
+    EXPECT_FALSE(queue.push(platform::extended_key(80)));
     EXPECT_EQ(queue.size(), KeyQueue::capacity - 1);
-    EXPECT_TRUE(queue.push(2));
-    EXPECT_FALSE(queue.push_extended(80));
+    EXPECT_TRUE(queue.push(platform::plain_key(2)));
+    EXPECT_FALSE(queue.push(platform::extended_key(80)));
 
     KeyQueue room_for_two;
-    for (std::size_t i = 0; i + 2 < KeyQueue::capacity; ++i) ASSERT_TRUE(room_for_two.push(1));
-    EXPECT_TRUE(room_for_two.push_extended(80));
+    for (std::size_t i = 0; i + 2 < KeyQueue::capacity; ++i)
+        ASSERT_TRUE(room_for_two.push(platform::plain_key(1)));
+    EXPECT_TRUE(room_for_two.push(platform::extended_key(80)));
     EXPECT_EQ(room_for_two.size(), KeyQueue::capacity);
 }
 

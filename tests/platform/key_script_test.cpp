@@ -1,4 +1,4 @@
-#include "platform/hosting/key_script.h"
+#include "platform/hosting/replay/key_script.h"
 
 #include <gtest/gtest.h>
 
@@ -7,32 +7,22 @@
 #include <vector>
 
 namespace platform {
+
+void PrintTo(const ScriptedKey& p, std::ostream* os) {
+    *os << "{" << p.at_ms << " ms, " << int{p.key.code} << (p.key.extended ? " extended" : "") << " x"
+        << p.presses << "}";
+}
+
 namespace {
 
-struct Press {
-    std::int64_t at_ms;
-    int code;
-    bool extended;
-    std::int64_t presses;
-    bool operator==(const Press&) const = default;
-};
+using Press = ScriptedKey;
 
-std::vector<Press> presses_of(std::string_view script) {
-    std::vector<Press> out;
-    for (const ScriptedKey& key : parse_key_script(script).keys) {
-        out.push_back({key.at_ms, key.code, key.extended, key.presses});
-    }
-    return out;
-}
-
-void PrintTo(const Press& p, std::ostream* os) {
-    *os << "{" << p.at_ms << " ms, " << p.code << (p.extended ? " extended" : "") << " x" << p.presses << "}";
-}
+std::vector<Press> presses_of(std::string_view script) { return parse_key_script(script).keys; }
 
 TEST(KeyScript, EachKeyNameGivesItsCodes) {
     struct Case {
         std::string_view token;
-        int code;
+        std::uint8_t code;
         bool extended;
     };
     const Case cases[] = {
@@ -47,7 +37,7 @@ TEST(KeyScript, EachKeyNameGivesItsCodes) {
         {"code:0", 0, false},    {"code:35", 35, false}, {"code:255", 255, false}, {"code:072", 72, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(presses_of(c.token), (std::vector<Press>{{0, c.code, c.extended, 1}})) << c.token;
+        EXPECT_EQ(presses_of(c.token), (std::vector<Press>{{0, {c.extended, c.code}, 1}})) << c.token;
     }
 }
 
@@ -59,29 +49,30 @@ TEST(KeyScript, TimesAndRepeats) {
     const Case cases[] = {
         {"", {}},
         {"  \n\t  ", {}},
-        {"a b", {{0, 'a', false, 1}, {0, 'b', false, 1}}},
-        {"@100 enter", {{100, 13, false, 1}}},
-        {"+50 a +25 b", {{50, 'a', false, 1}, {75, 'b', false, 1}}},
-        {"@1000 +5 a @20 b", {{20, 'b', false, 1}, {1005, 'a', false, 1}}},
-        {"down*3 a*1", {{0, 80, true, 3}, {0, 'a', false, 1}}},
-        {"**2 code:64*4", {{0, '*', false, 2}, {0, '@', false, 4}}},
-        {"code:0*2", {{0, 0, false, 2}}},
-        {"@0 x @0 y", {{0, 'x', false, 1}, {0, 'y', false, 1}}},
-        {"a # b c\n+10 d#e\n#\ne", {{0, 'a', false, 1}, {10, 'd', false, 1}, {10, 'e', false, 1}}},
-        {"a\r\nb", {{0, 'a', false, 1}, {0, 'b', false, 1}}},
-        {"@1000000000000 a", {{1'000'000'000'000, 'a', false, 1}}},
+        {"a b", {{0, plain_key('a'), 1}, {0, plain_key('b'), 1}}},
+        {"@100 enter", {{100, plain_key(13), 1}}},
+        {"+50 a +25 b", {{50, plain_key('a'), 1}, {75, plain_key('b'), 1}}},
+        {"@1000 +5 a @20 b", {{20, plain_key('b'), 1}, {1005, plain_key('a'), 1}}},
+        {"down*3 a*1", {{0, extended_key(80), 3}, {0, plain_key('a'), 1}}},
+        {"**2 code:64*4", {{0, plain_key('*'), 2}, {0, plain_key('@'), 4}}},
+        {"code:0*2", {{0, plain_key(0), 2}}},
+        {"@0 x @0 y", {{0, plain_key('x'), 1}, {0, plain_key('y'), 1}}},
+        {"a # b c\n+10 d#e\n#\ne",
+         {{0, plain_key('a'), 1}, {10, plain_key('d'), 1}, {10, plain_key('e'), 1}}},
+        {"a\r\nb", {{0, plain_key('a'), 1}, {0, plain_key('b'), 1}}},
+        {"@1000000000000 a", {{1'000'000'000'000, plain_key('a'), 1}}},
         // One key again at the same time is one entry more presses, so that a script's memory
         // follows its keys and not its length; any other key or time between keeps them apart.
-        {"a a*3 a", {{0, 'a', false, 5}}},
-        {"a\n\na", {{0, 'a', false, 2}}},
-        {"a b a", {{0, 'a', false, 1}, {0, 'b', false, 1}, {0, 'a', false, 1}}},
-        {"a +1 a", {{0, 'a', false, 1}, {1, 'a', false, 1}}},
-        {"up code:0 code:72", {{0, 72, true, 1}, {0, 0, false, 1}, {0, 72, false, 1}}},
+        {"a a*3 a", {{0, plain_key('a'), 5}}},
+        {"a\n\na", {{0, plain_key('a'), 2}}},
+        {"a b a", {{0, plain_key('a'), 1}, {0, plain_key('b'), 1}, {0, plain_key('a'), 1}}},
+        {"a +1 a", {{0, plain_key('a'), 1}, {1, plain_key('a'), 1}}},
+        {"up code:0 code:72", {{0, extended_key(72), 1}, {0, plain_key(0), 1}, {0, plain_key(72), 1}}},
         // The mark an editor may put first is no key; anywhere else its bytes are a token.
-        {"\xEF\xBB\xBF@5 a", {{5, 'a', false, 1}}},
+        {"\xEF\xBB\xBF@5 a", {{5, plain_key('a'), 1}}},
         // The most presses a script may hold, in one token or many.
-        {"a*1000000", {{0, 'a', false, 1'000'000}}},
-        {"a*999999 +1 b", {{0, 'a', false, 999'999}, {1, 'b', false, 1}}},
+        {"a*1000000", {{0, plain_key('a'), 1'000'000}}},
+        {"a*999999 +1 b", {{0, plain_key('a'), 999'999}, {1, plain_key('b'), 1}}},
     };
     for (const Case& c : cases) EXPECT_EQ(presses_of(c.script), c.presses) << c.script;
 }
@@ -90,7 +81,7 @@ TEST(KeyScript, TheEpochIsWhatTheScriptSaysOrNone) {
     EXPECT_FALSE(parse_key_script("a @10 b").epoch_seconds);
     EXPECT_EQ(parse_key_script("epoch:1766500000 enter").epoch_seconds, 1766500000);
     EXPECT_EQ(parse_key_script("# recorded\nepoch:-86400\n@5 a").epoch_seconds, -86400);
-    EXPECT_EQ(presses_of("epoch:12 @5 a"), (std::vector<Press>{{5, 'a', false, 1}}));
+    EXPECT_EQ(presses_of("epoch:12 @5 a"), (std::vector<Press>{{5, plain_key('a'), 1}}));
 }
 
 TEST(KeyScript, EachKeyIsWrittenAsATokenThatReadsBackAsIt) {
@@ -99,27 +90,26 @@ TEST(KeyScript, EachKeyIsWrittenAsATokenThatReadsBackAsIt) {
         std::string_view token;
     };
     const Case cases[] = {
-        {{0, 13, false, 1}, "enter"},
-        {{0, 27, false, 1}, "esc"},
-        {{0, 32, false, 1}, "space"},
-        {{0, 'd', false, 3}, "d*3"},
-        {{0, '~', false, 1}, "~"},
-        {{0, '@', false, 1}, "code:64"},
-        {{0, '+', false, 2}, "code:43*2"},
-        {{0, '*', false, 1}, "*"},
-        {{0, '#', false, 1}, "code:35"},
-        {{0, 0, false, 1}, "code:0"},
-        {{0, 127, false, 1}, "code:127"},
-        {{0, 200, false, 4}, "code:200*4"},
-        {{0, 72, true, 2}, "up*2"},
-        {{0, 134, true, 1}, "f12"},
-        {{0, 99, true, 2}, "code:0 code:99 code:0 code:99"},
+        {{0, plain_key(13), 1}, "enter"},
+        {{0, plain_key(27), 1}, "esc"},
+        {{0, plain_key(32), 1}, "space"},
+        {{0, plain_key('d'), 3}, "d*3"},
+        {{0, plain_key('~'), 1}, "~"},
+        {{0, plain_key('@'), 1}, "code:64"},
+        {{0, plain_key('+'), 2}, "code:43*2"},
+        {{0, plain_key('*'), 1}, "*"},
+        {{0, plain_key('#'), 1}, "code:35"},
+        {{0, plain_key(0), 1}, "code:0"},
+        {{0, plain_key(127), 1}, "code:127"},
+        {{0, plain_key(200), 4}, "code:200*4"},
+        {{0, extended_key(72), 2}, "up*2"},
+        {{0, extended_key(134), 1}, "f12"},
+        {{0, extended_key(99), 2}, "code:0 code:99 code:0 code:99"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(key_script_token(c.key), c.token);
-        if (c.key.code == 99) continue;  // a pair of raw codes, not the extended key
-        EXPECT_EQ(presses_of(c.token), (std::vector<Press>{{0, c.key.code, c.key.extended, c.key.presses}}))
-            << c.token;
+        if (c.key.key.code == 99) continue;  // a pair of raw codes, not the extended key
+        EXPECT_EQ(presses_of(c.token), (std::vector<Press>{c.key})) << c.token;
     }
 }
 
@@ -211,7 +201,7 @@ TEST(KeyScript, AUtf16ScriptIsReadAsTheTextItIs) {
         "\xFE\xFF\0@\0"
         "5\0 \0e\0n\0t\0e\0r\0\n\0+\0"
         "2\0 \0u\0p");
-    const std::vector<Press> expected = {{5, 13, false, 1}, {7, 72, true, 1}};
+    const std::vector<Press> expected = {{5, plain_key(13), 1}, {7, extended_key(72), 1}};
     EXPECT_EQ(presses_of(little), expected);
     EXPECT_EQ(presses_of(big), expected);
     struct Case {

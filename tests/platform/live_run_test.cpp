@@ -1,12 +1,12 @@
-#include "platform/hosting/live_run.h"
+#include "platform/hosting/run/live_run.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/hosting/key_script.h"
-#include "platform/hosting/replay_recording.h"
+#include "platform/hosting/replay/key_script.h"
+#include "platform/hosting/replay/replay_recording.h"
 #include "platform/key_queue.h"
 
 namespace platform {
@@ -51,25 +51,25 @@ TEST_F(LiveRunTest, TheClockMovesOnlyByWhatTheGameWaitsFor) {
 }
 
 TEST_F(LiveRunTest, AKeyIsLetInAtTheFirstLookSinceTheClockMoved) {
-    run.arrivals().push('a');
+    run.arrivals().push(platform::plain_key('a'));
     run.look(queue);  // the first look of the run, at 0
     EXPECT_EQ(taken(queue), std::vector<int>{'a'});
 
-    run.arrivals().push('b');
+    run.arrivals().push(platform::plain_key('b'));
     run.look(queue);  // a second look at 0: a replay typed everything due at 0 at the first
     EXPECT_TRUE(queue.empty());
     run.waited_until(GameTime{microseconds{10'000}}, queue);
     EXPECT_EQ(taken(queue), std::vector<int>{'b'});
 
     run.look(queue);
-    run.arrivals().push_extended(72);
-    run.arrivals().push_extended(72);
-    run.arrivals().push(13);
+    run.arrivals().push(platform::extended_key(72));
+    run.arrivals().push(platform::extended_key(72));
+    run.arrivals().push(platform::plain_key(13));
     run.look(queue);
     run.waited_until(GameTime{microseconds{20'000}}, queue);
     EXPECT_EQ(taken(queue), (std::vector<int>{0, 72, 0, 72, 13}));
 
-    run.arrivals().push('p');
+    run.arrivals().push(platform::plain_key('p'));
     run.waited_for_key(microseconds{0}, queue);  // came too late for the look; the clock moves a millisecond
     EXPECT_EQ(taken(queue), std::vector<int>{'p'});
 
@@ -77,10 +77,10 @@ TEST_F(LiveRunTest, AKeyIsLetInAtTheFirstLookSinceTheClockMoved) {
 }
 
 TEST_F(LiveRunTest, WhatAFullQueueDropsIsOnRecordAsTyped) {
-    for (std::size_t i = 0; i < KeyQueue::capacity - 1; ++i) queue.push('x');
-    run.arrivals().push('y');
-    run.arrivals().push_extended(80);  // one place left: the pair does not fit
-    run.arrivals().push('z');
+    for (std::size_t i = 0; i < KeyQueue::capacity - 1; ++i) queue.push(platform::plain_key('x'));
+    run.arrivals().push(platform::plain_key('y'));
+    run.arrivals().push(platform::extended_key(80));  // one place left: the pair does not fit
+    run.arrivals().push(platform::plain_key('z'));
     run.look(queue);
     EXPECT_EQ(queue.size(), KeyQueue::capacity);
     EXPECT_EQ(log.lines, std::vector<std::string>{"@0 y down z"});
@@ -90,17 +90,13 @@ TEST(ReplayRecording, HeadEpochKeysMarksAndEndAreLinesAScriptReadsBack) {
     std::vector<std::string> lines;
     ReplayRecording replay("quorbinex 1.0.0", 1766500000,
                            [&](std::string_view line) { lines.emplace_back(line); });
-    ReplayRecording kept("quorbinex 1.0.0", 1766500000);
-    const ScriptedKey keys[] = {{5300, 13, false, 1}, {5300, 80, true, 3}, {5300, '#', false, 1}};
-    for (ReplayRecording* recording : {&replay, &kept}) {
-        recording->typed(5300, keys);
-        recording->typed(5310, std::span(keys).first(1));
-        recording->reached(6309);  // under a second since the last line: nothing to note
-        recording->reached(6310);
-        recording->ended(7000, "exit 1 at 7000 ms");
-    }
-    // Lines given away are not kept as well: a long session would grow without end.
-    EXPECT_EQ(replay.text(), "");
+    const ScriptedKey keys[] = {
+        {5300, plain_key(13), 1}, {5300, extended_key(80), 3}, {5300, plain_key('#'), 1}};
+    replay.typed(5300, keys);
+    replay.typed(5310, std::span(keys).first(1));
+    replay.reached(6309);  // under a second since the last line: nothing to note
+    replay.reached(6310);
+    replay.ended(7000, "exit 1 at 7000 ms");
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[0], "# QUORBINEX replay, recorded by quorbinex 1.0.0 on 2025-12-23 14:26:40 UTC\n");
     EXPECT_EQ(lines[3], "epoch:1766500000\n");
@@ -111,12 +107,11 @@ TEST(ReplayRecording, HeadEpochKeysMarksAndEndAreLinesAScriptReadsBack) {
     EXPECT_EQ(lines[8], "# end: exit 1 at 7000 ms\n");
     std::string joined;
     for (const std::string& line : lines) joined += line;
-    EXPECT_EQ(kept.text(), joined);
-    const KeyScript script = parse_key_script(kept.text());
+    const KeyScript script = parse_key_script(joined);
     EXPECT_EQ(script.epoch_seconds, 1766500000);
     ASSERT_EQ(script.keys.size(), 4u);
     EXPECT_EQ(script.keys[1].presses, 3);
-    EXPECT_TRUE(script.keys[1].extended);
+    EXPECT_TRUE(script.keys[1].key.extended);
     EXPECT_EQ(script.keys[3].at_ms, 5310);
     // The marks say how far the run got, past its last key.
     EXPECT_EQ(script.end_ms, 7000);
@@ -125,14 +120,14 @@ TEST(ReplayRecording, HeadEpochKeysMarksAndEndAreLinesAScriptReadsBack) {
 // A session longer than a script may be (a key every frame for hours): the replay stops at the
 // bound with a line saying so, and stays one the programs play: no mark after it says it went further.
 TEST(ReplayRecording, AReplayFullOfPressesSaysSoAndIsStillAScript) {
-    ReplayRecording replay("quorbinex 1.0.0", 1766500000);
-    const ScriptedKey one[] = {{0, 'a', false, 1}};
-    const ScriptedKey two[] = {{0, 'a', false, 1}, {0, 'b', false, 1}};
+    std::string text;
+    ReplayRecording replay("quorbinex 1.0.0", 1766500000, [&](std::string_view line) { text += line; });
+    const ScriptedKey one[] = {{0, plain_key('a'), 1}};
+    const ScriptedKey two[] = {{0, plain_key('a'), 1}, {0, plain_key('b'), 1}};
     for (std::int64_t at = 1; at < most_key_presses; ++at) replay.typed(at * 20, one);
     replay.typed(most_key_presses * 20, two);  // one press too many, in the same line as the last
     replay.typed(most_key_presses * 20 + 20, one);
     replay.ended(30'000'000, "exit 1 at 30000000 ms");
-    const std::string& text = replay.text();
     EXPECT_TRUE(
         text.ends_with("+20 a\n# full: this replay holds 999999 key presses, and a replay may hold no "
                        "more than 1000000: the run went on from 20000000 ms without it\n"

@@ -1,5 +1,5 @@
 // Output files: whole or not at all, and never at the cost of what was there.
-#include "platform/hosting/output_file.h"
+#include "platform/hosting/files/output_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

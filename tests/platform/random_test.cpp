@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/hosting/idle_host.h"
+#include "platform/hosting/run/idle_host.h"
 #include "platform/machine.h"
 #include "tests/platform/recording_tracer.h"
 

@@ -1,4 +1,4 @@
-#include "platform/hosting/real_pace.h"
+#include "platform/hosting/run/real_pace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/hosting/run.h"
+#include "platform/hosting/run/run.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,6 @@ GameTime game_ms(std::int64_t ms) { return at_ms(ms); }
 using testing_support::live;
 using testing_support::Ran;
 using testing_support::ScriptedDevice;
-using testing_support::TypedKey;
 
 RunSettings replay_of(bool watched = false) { return testing_support::replayed(watched); }
 
@@ -103,8 +102,8 @@ TEST(Run, HowARunEnds) {
         const char* name;
         RunSettings (*settings)();
         std::vector<ScriptedKey> keys;
-        std::map<int, std::vector<TypedKey>> keys_at_sleep;  // the watcher or player types
-        std::optional<int> stop_at_sleep;                    // the window is closed at this sleep
+        std::map<int, std::vector<Key>> keys_at_sleep;  // the watcher or player types
+        std::optional<int> stop_at_sleep;               // the window is closed at this sleep
         void (*game)();
         RunEnd end;
         const char* told;
@@ -118,11 +117,11 @@ TEST(Run, HowARunEnds) {
          {EndReason::exit, 0, game_ms(20)}, "exit 0 at 20 ms", {}},
         {"a replay's time limit", limited, {}, {}, {}, [] { delay(20), delay(20); },
          {EndReason::time_limit, stopped_status, game_ms(25)}, "time limit at 25 ms", {}},
-        {"a replay with no key left, nobody watching", empty_replay, {{5, 'a', false, 1}}, {}, {},
+        {"a replay with no key left, nobody watching", empty_replay, {{5, plain_key('a'), 1}}, {}, {},
          [] { getch(), getch(); },
          {EndReason::waiting_for_key, stopped_status, game_ms(5)}, "waiting for a key at 5 ms", {}},
         {"a watched replay with no key left: its last picture stays until the watcher stops", watched_replay,
-         {}, {{2, {{27}}}}, {}, [] { delay(10), getch(); },
+         {}, {{2, {plain_key(27)}}}, {}, [] { delay(10), getch(); },
          {EndReason::waiting_for_key, stopped_status, game_ms(10)}, "waiting for a key at 10 ms", {true}},
         {"the window closed in a delay: at the time the delay began", live, {}, {}, 2,
          [] { delay(10), delay(10); },
@@ -130,7 +129,7 @@ TEST(Run, HowARunEnds) {
         {"the window closed while a live game waits for a key", live, {}, {}, 1, [] { getch(); },
          {EndReason::window_closed, stopped_status, game_ms(0)}, "window closed at 0 ms", {true}},
         {"a watcher's key of no meaning changes nothing; Esc stops watching", watched_replay, {},
-         {{1, {{'k'}}}, {2, {{27}}}}, {}, [] { delay(10), delay(10), delay(10); },
+         {{1, {plain_key('k')}}, {2, {plain_key(27)}}}, {}, [] { delay(10), delay(10), delay(10); },
          {EndReason::stopped_watching, stopped_status, game_ms(20)}, "stopped watching at 20 ms", {}},
     };
     // clang-format on

@@ -11,18 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosting/device.h"
-#include "platform/hosting/run.h"
-#include "platform/hosting/session.h"
+#include "platform/hosting/run/device.h"
+#include "platform/hosting/run/run.h"
+#include "platform/hosting/run/session.h"
 #include "tests/platform/recording_tracer.h"
 
 namespace platform::testing_support {
-
-// A key as the game would receive it.
-struct TypedKey {
-    std::uint8_t code;
-    bool extended = false;
-};
 
 class ScriptedDevice final : public Device {
 public:
@@ -51,8 +45,7 @@ public:
         }
         now_ += drawing;
         if (const auto keys = keys_at_sleep.find(sleeps); keys != keys_at_sleep.end())
-            for (const TypedKey& key : keys->second)
-                key.extended ? typed.push_extended(key.code) : typed.push(key.code);
+            for (const Key& key : keys->second) typed.push(key);
         if (away_at_sleep == sleeps) away_now = true;
     }
     void take_keys(KeyQueue&) override {}
@@ -78,7 +71,7 @@ public:
 
     microseconds drawing{0};
     int sleeps = 0;
-    std::map<int, std::vector<TypedKey>> keys_at_sleep;
+    std::map<int, std::vector<Key>> keys_at_sleep;
     std::map<int, GameTime> seek_at_sleep;
     std::optional<int> stop_at_sleep;
     std::optional<int> away_at_sleep;

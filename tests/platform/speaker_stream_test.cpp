@@ -1,4 +1,4 @@
-#include "platform/hosting/speaker_stream.h"
+#include "platform/hosting/sound/speaker_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/hosting/synth.h"
+#include "platform/hosting/sound/synth.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,6 @@ using std::chrono::milliseconds;
 using testing_support::CopiedCall;
 using testing_support::RecordingTracer;
 using testing_support::ScriptedDevice;
-using testing_support::TypedKey;
 
 // A game whose picture says which frame it is at and which keys came, with a wait for a key
 // in the middle (from 1500 ms until the key at 1600 ms).
@@ -40,12 +39,12 @@ void probe_game() {
 }
 
 const std::vector<ScriptedKey> probe_keys = {
-    {300, 'a', false, 1}, {700, 'b', false, 1}, {1600, 'c', false, 1}, {2000, 'd', false, 1}};
+    {300, plain_key('a'), 1}, {700, plain_key('b'), 1}, {1600, plain_key('c'), 1}, {2000, plain_key('d'), 1}};
 constexpr GameTime probe_length = at_ms(2500);
 
-constexpr TypedKey space{' '};
-constexpr TypedKey enter{13};
-constexpr TypedKey left{75, true};
+constexpr Key space = platform::plain_key(' ');
+constexpr Key enter = platform::plain_key(13);
+constexpr Key left = platform::extended_key(75);
 
 // The replay as the simulator plays it, unwatched, to 2500 ms: its calls, and the picture
 // shown at `at`.
@@ -80,7 +79,7 @@ void expect_prefix(const std::vector<CopiedCall>& run, const std::vector<CopiedC
 TEST(Timeline, ASeekLandsExactlyWhereTheUnwatchedReplayIsThen) {
     struct Case {
         const char* name;
-        std::map<int, std::vector<TypedKey>> keys_at_sleep;
+        std::map<int, std::vector<Key>> keys_at_sleep;
         std::map<int, GameTime> seek_at_sleep;
         int stop_at_sleep;
         GameTime lands;
@@ -136,7 +135,7 @@ TEST(Timeline, ASeekLandsExactlyWhereTheUnwatchedReplayIsThen) {
 TEST(Timeline, PausedTheClockStandsAndTheSpeakerIsSilent_AFrameStepMovesTenMs) {
     ScriptedDevice device;
     // Sleeps 4, 6 and 8 stand (no deadline); 5 and 7 are the steps.
-    device.keys_at_sleep = {{3, {space}}, {4, {{'.'}}}, {6, {{'.'}}}};
+    device.keys_at_sleep = {{3, {space}}, {4, {platform::plain_key('.')}}, {6, {platform::plain_key('.')}}};
     device.stop_at_sleep = 8;
     const auto ran = testing_support::run_game(device, probe_keys,
                                                testing_support::replayed(true, probe_length), probe_game);
@@ -154,10 +153,11 @@ TEST(Timeline, PausedTheClockStandsAndTheSpeakerIsSilent_AFrameStepMovesTenMs) {
 TEST(Timeline, EachSpeedGivesAFrameItsShareOfRealTime) {
     struct Case {
         const char* name;
-        std::vector<TypedKey> keys;
+        std::vector<Key> keys;
         microseconds frame;
     };
-    const TypedKey faster{']'}, slower{'['}, normal{8};
+    const Key faster = platform::plain_key(']'), slower = platform::plain_key('['),
+              normal = platform::plain_key(8);
     const Case cases[] = {
         {"1x", {}, microseconds{10'000}},
         {"2x", {faster}, microseconds{5'000}},
@@ -181,7 +181,8 @@ TEST(Timeline, EachSpeedGivesAFrameItsShareOfRealTime) {
 
 TEST(Timeline, AGameTakenOverIsRecordedAsTheReplaysKeysThenThePlayersAndPlaysBackExactly) {
     ScriptedDevice device;
-    device.keys_at_sleep = {{100, {enter}}, {110, {{'x'}}}, {120, {{'y'}}}};
+    device.keys_at_sleep = {
+        {100, {enter}}, {110, {platform::plain_key('x')}}, {120, {platform::plain_key('y')}}};
     device.stop_at_sleep = 130;
     RecordingTracer tracer;
     const auto ran = testing_support::run_game(
@@ -198,7 +199,7 @@ TEST(Timeline, AGameTakenOverIsRecordedAsTheReplaysKeysThenThePlayersAndPlaysBac
 
 TEST(Timeline, AResumedGameGoesAtFullSpeedToItsEndThenStandsUntilTheFirstKey) {
     ScriptedDevice device;
-    device.keys_at_sleep = {{1, {{'z'}}}};
+    device.keys_at_sleep = {{1, {platform::plain_key('z')}}};
     device.stop_at_sleep = 4;
     RunSettings settings;
     settings.fast_until = at_ms(2200);
@@ -219,7 +220,7 @@ TEST(Timeline, WhileThePlayerIsAwayRealTimeStandsStillForTheGame) {
     ScriptedDevice device;
     device.away_at_sleep = 1;
     device.away_for = std::chrono::seconds{5};
-    device.keys_at_sleep = {{2, {{'k'}}}};
+    device.keys_at_sleep = {{2, {platform::plain_key('k')}}};
     device.stop_at_sleep = 3;
     const auto ran = testing_support::run_game(device, {}, testing_support::live(), [] {
         getch();

@@ -1,4 +1,4 @@
-#include "platform/hosting/watching.h"
+#include "platform/hosting/run/watching.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosting/key_script_file.h"
+#include "platform/hosting/replay/key_script_file.h"
 #include "sim/error.h"
 
 namespace sim {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/hosting/output_file.h"
-#include "platform/hosting/png_file.h"
+#include "platform/hosting/files/output_file.h"
+#include "platform/hosting/files/png_file.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/process.h"

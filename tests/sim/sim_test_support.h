@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/hosting/output_file.h"
+#include "platform/hosting/files/output_file.h"
 #include "sim/error.h"
 #include "sim/options.h"
 #include "sim/runner.h"

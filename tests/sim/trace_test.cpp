@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/hosting/trace_writer.h"
+#include "platform/hosting/files/trace_writer.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "platform/random.h"

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "game/game.h"
-#include "platform/hosting/key_script.h"
+#include "platform/hosting/replay/key_script.h"
 #include "platform/machine.h"
 #include "sim/headless_host.h"
 #include "sim/runner.h"

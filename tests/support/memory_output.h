@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/hosting/output.h"
+#include "platform/hosting/files/output.h"
 
 namespace testing_support {
 

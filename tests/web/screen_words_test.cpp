@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/hosting/key_script.h"
+#include "platform/hosting/replay/key_script.h"
 #include "platform/machine.h"
 #include "sim/headless_host.h"
 

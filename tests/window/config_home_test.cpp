@@ -1,4 +1,4 @@
-#include "window/config_home.h"
+#include "window/settings/config_home.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "window/settings_file.h"
+#include "window/settings/user_folders.h"
 
 namespace window {
 namespace {

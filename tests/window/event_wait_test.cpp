@@ -1,4 +1,4 @@
-#include "window/event_wait.h"
+#include "window/program/event_wait.h"
 
 #include <gtest/gtest.h>
 

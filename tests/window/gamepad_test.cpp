@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/scan_codes.h"
-#include "window/event_loop.h"
-#include "window/pad_repeat.h"
+#include "window/input/pad_repeat.h"
+#include "window/program/event_loop.h"
 
 namespace window {
 namespace {
@@ -19,8 +19,8 @@ std::vector<int> drain(platform::KeyQueue& keys) {
     return codes;
 }
 
-const GameKey down{true, platform::scan::down};
-const GameKey up{true, platform::scan::up};
+const platform::Key down{true, platform::scan::down};
+const platform::Key up{true, platform::scan::up};
 
 TEST(PadRepeat, AHeldDirectionTypesAtOnceThenAfterTheDelayAtTheRate) {
     PadRepeat repeat;

@@ -1,4 +1,4 @@
-#include "window/idle_pointer.h"
+#include "window/presentation/idle_pointer.h"
 
 #include <gtest/gtest.h>
 

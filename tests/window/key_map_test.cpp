@@ -1,4 +1,4 @@
-#include "window/key_map.h"
+#include "window/input/key_map.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 namespace window {
 namespace {
 
-constexpr GameKey plain(std::uint8_t code) { return {false, code}; }
-constexpr GameKey extended(std::uint8_t code) { return {true, code}; }
+constexpr auto plain = platform::plain_key;
+constexpr auto extended = platform::extended_key;
 
-std::string shown(const std::optional<GameKey>& key) {
+std::string shown(const std::optional<platform::Key>& key) {
     if (!key) return "nothing";
     return (key->extended ? "0 then " : "") + std::to_string(key->code);
 }
@@ -20,7 +20,7 @@ std::string shown(const std::optional<GameKey>& key) {
 struct KeyCase {
     const char* name;
     SDL_Scancode scancode;
-    GameKey expected;
+    platform::Key expected;
 };
 
 // The keys the game reads besides text, and a few it never asks for that a player may press.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "window/scaling.h"
-#include "window/window_placement.h"
+#include "window/presentation/scaling.h"
+#include "window/presentation/window_placement.h"
 
 namespace window {
 namespace {

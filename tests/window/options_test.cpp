@@ -1,4 +1,4 @@
-#include "window/options.h"
+#include "window/program/options.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "window/settings.h"
+#include "window/settings/settings.h"
 
 namespace window {
 namespace {

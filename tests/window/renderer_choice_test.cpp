@@ -1,4 +1,4 @@
-#include "window/renderer_choice.h"
+#include "window/presentation/renderer_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "window/screenshot.h"
+#include "window/presentation/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "tests/support/temp_dir.h"
+#include "window/settings/user_folders.h"
 
 namespace window {
 namespace {

@@ -1,4 +1,4 @@
-#include "window/settings_file.h"
+#include "window/settings/settings_file.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/hosting/output_file.h"
+#include "platform/hosting/files/output_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace window {
@@ -89,7 +89,7 @@ TEST(SettingsFile, AnythingElseIsRefusedWithAReason) {
     }
 }
 
-constexpr GameKey up{true, 72}, down{true, 80}, enter{false, 13}, esc{false, 27}, pause{false, 'p'},
+constexpr platform::Key up{true, 72}, down{true, 80}, enter{false, 13}, esc{false, 27}, pause{false, 'p'},
     overlay{false, 'd'};
 
 struct OwnKeysCase {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "window/event_loop.h"
+#include "window/program/event_loop.h"
 
 namespace window {
 namespace {

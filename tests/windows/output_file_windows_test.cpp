@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosting/key_script_file.h"
-#include "platform/hosting/output_file.h"
-#include "platform/hosting/quoted.h"
-#include "platform/hosting/utf8_path.h"
+#include "platform/hosting/files/output_file.h"
+#include "platform/hosting/files/quoted.h"
+#include "platform/hosting/files/utf8_path.h"
+#include "platform/hosting/replay/key_script_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/hosting/quoted.h"
+#include "platform/hosting/files/quoted.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "game/game.h"
 #include "platform/graphics.h"
-#include "platform/hosting/idle_host.h"
+#include "platform/hosting/run/idle_host.h"
 #include "platform/machine.h"
 
 namespace icon {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/hosting/output_file.h"
-#include "platform/hosting/png_file.h"
+#include "platform/hosting/files/output_file.h"
+#include "platform/hosting/files/png_file.h"
 #include "tools/icon/icon_image.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/hosting/output_file.h"
+#include "platform/hosting/files/output_file.h"
 
 namespace {
 
