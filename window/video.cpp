@@ -8,6 +8,7 @@
 
 #include "platform/hosting/changed_areas.h"
 #include "window/display_lost.h"
+#include "window/display_wait.h"
 #include "window/renderer_backend.h"
 #include "window/renderer_choice.h"
 #include "window/surface_backend.h"
@@ -82,6 +83,7 @@ bool Video::open(SDL_Point size, bool fullscreen, Fit fit, Renderer renderer) {
     }
     set_window_icon(window_);
     watch_for_display_loss(window_);
+    wait_on_window_connection(window_);
     keep_window_on_desktop(window_, wanted);
     SDL_GetWindowSize(window_, &opened_size_.x, &opened_size_.y);
     if (fullscreen) SDL_ShowCursor(SDL_DISABLE);

@@ -143,10 +143,6 @@ class Faults(unittest.TestCase):
                 with open(replay) as lines:
                     self.assertEqual(lines.read().splitlines()[-1], "# end: stopped by a signal at 5300 ms")
 
-    # A known fault, not yet mended: SDL opens X connections besides the window's, whose exit
-    # handler stays the X library's, and when one of them finds the loss first (often under a
-    # busy machine) the program ends at once with status 1, its files unwritten.
-    @unittest.skip("a lost display ends the program with status 1 when SDL's other X connection finds it first")
     def test_the_display_lost_ends_the_game_with_its_files_and_a_status_of_its_own(self):
         work = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, work)
