@@ -26,9 +26,7 @@ std::string end_line(const RunEnd& end);
 // or file.
 RunEnd run(const Options& options, const GameEntry& game);
 
-// The status of an internal error (memory ran out, say), as sysexits has it: never EXIT's 1,
-// a mistake's 2, or 255, which the game gives when graphics fail.
-inline constexpr int internal_error_status = 70;
+using platform::internal_error_status;
 
 // The whole simulator: options, run, last line. Returns the process's exit status.
 int run_program(std::span<const std::string_view> args, const GameEntry& game, std::ostream& out,

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """quorbinex when things go wrong around it, on an X server of its own (Xvfb): no sound device,
-the X server ending under the game, no thread to be had,
+the X server ending under the game, no thread or memory to be had,
 the window closed or the process sent SIGTERM while the game waits for a key, inside a delay and
 on the pause screen, the other stop signals with the outputs written, and the wall clock jumping
 while the game plays.
@@ -143,10 +143,6 @@ class Faults(unittest.TestCase):
                 with open(replay) as lines:
                     self.assertEqual(lines.read().splitlines()[-1], "# end: stopped by a signal at 5300 ms")
 
-    # A known fault, not yet mended: SDL opens X connections besides the window's, whose exit
-    # handler stays the X library's, and when one of them finds the loss first (often under a
-    # busy machine) the program ends at once with status 1, its files unwritten.
-    @unittest.skip("a lost display ends the program with status 1 when SDL's other X connection finds it first")
     def test_the_display_lost_ends_the_game_with_its_files_and_a_status_of_its_own(self):
         work = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, work)
@@ -191,6 +187,38 @@ class Faults(unittest.TestCase):
         with open(trace) as lines:
             self.assertEqual(json.loads(lines.readlines()[-1])["t"], 5300)
         self.assertEqual(sorted(os.listdir(work)), ["replay.keys", "trace.jsonl"])
+
+    def test_with_no_memory_to_be_had_the_game_ends_with_its_files_and_a_status_of_its_own(self):
+        if os.environ.get("QUORBINEX_SANITIZED") == "1":
+            self.skipTest("a build with AddressSanitizer cannot run under a limit on its address space")
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        watched, replay, trace = (os.path.join(work, name) for name in ("watched.keys", "replay.keys", "trace.jsonl"))
+        settings = os.path.join(work, "quorbinex", "settings.json")
+        os.makedirs(os.path.dirname(settings))
+        with open(settings, "w") as out:
+            out.write('{"volume": 40}\n')
+        with open(watched, "w") as out:
+            out.write("@5300\n")
+        game, window = self.start_at_power_on("--replay", watched, "--record", replay, "--trace", trace,
+                                              XDG_CONFIG_HOME=work)
+        self.wait_for_picture("the menu, the replay at its end", window, shows_menu)
+        # No address space beyond what the game holds now: a seek back begins the game again on a
+        # machine of its own, which cannot be had.
+        with open(f"/proc/{game.pid}/status") as status:
+            held = next(int(line.split()[1]) * 1024 for line in status if line.startswith("VmSize:"))
+        resource.prlimit(game.pid, resource.RLIMIT_AS, (held, resource.RLIM_INFINITY))
+        self.x.focus(window)
+        self.x.keys("Home")
+        self.assertEqual(self.finish(game), (70, "quorbinex: out of memory: the game ends\n"))
+        with open(replay) as lines:
+            self.assertEqual(lines.read().splitlines()[-1], "# end: out of memory at 0 ms")
+        # The trace begins again at a seek back: it is there, whole and empty.
+        self.assertEqual(os.path.getsize(trace), 0)
+        # Watching changes no setting.
+        with open(settings) as saved:
+            self.assertEqual(saved.read(), '{"volume": 40}\n')
+        self.assertEqual(sorted(os.listdir(work)), ["quorbinex", "replay.keys", "trace.jsonl", "watched.keys"])
 
     def test_the_wall_clock_jumping_during_play_neither_stalls_nor_races_the_game(self):
         if not FAKETIME_LIBRARY:

@@ -90,6 +90,8 @@ TEST(Run, TheEndIsToldOneWayInEveryProgram) {
         {{EndReason::window_closed, 1, game_ms(61'000)}, "window closed at 61000 ms"},
         {{EndReason::stopped_by_signal, 1, game_ms(5300)}, "stopped by a signal at 5300 ms"},
         {{EndReason::stopped_watching, 1, game_ms(10)}, "stopped watching at 10 ms"},
+        {{EndReason::display_lost, 69, game_ms(5300)}, "display lost at 5300 ms"},
+        {{EndReason::out_of_memory, 70, game_ms(0)}, "out of memory at 0 ms"},
     };
     for (const auto& [end, said] : ends) EXPECT_EQ(told(end), said);
 }

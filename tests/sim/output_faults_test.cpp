@@ -236,24 +236,22 @@ TEST_F(OutputFaults, EachFaultGivesItsStatusAndMessageAndLeavesTheTargetWholeOrA
          "quorbinex-sim: the run used all the processor time its limit (ulimit -t) gives it\n",
          untouched("t.jsonl")},
         // Ten minutes of a key every 20 ms take more than a second of processor time, and the
-        // bound grows with the game's clock.
+        // bound grows with the game's clock. Under the sanitizers the trace alone takes more than
+        // the bound grows by, a second and more for each minute of the game (AddressSanitizer's
+        // allocator keeps a stack for each of its JSON values): there the game plays untraced,
+        // in some five seconds, still far past the first.
         {"a long game past --cpu-limit 1",
          "awk 'BEGIN { print \"@5400 enter\"; for (i = 0; i < 30000; i++) print (i % 2 ? \"+20 up\" : \"+20 "
          "down\") }' > long.txt",
-         "exec \"$SIM\" --cpu-limit 1 --keys-file long.txt --trace /dev/null", 0, "",
-         [this] { EXPECT_EQ(read_file(path("out")), "end: waiting for a key at 605400 ms\n"); }},
+         std::string("exec \"$SIM\" --cpu-limit 1 --keys-file long.txt") +
+             (built_with_sanitizers ? "" : " --trace /dev/null"),
+         0, "", [this] { EXPECT_EQ(read_file(path("out")), "end: waiting for a key at 605400 ms\n"); }},
         // The longest name a folder takes, with no room left for a temporary one's additions.
         {"a name of 255 bytes", "", "exec \"$SIM\" --until 0 --trace " + std::string(255, 'n'), 0, "",
          [this] { EXPECT_TRUE(read_file(path(std::string(255, 'n'))).starts_with("{\"t\":0,")); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The bound is set for the native build's speed; the sanitizers' runtime takes many
-        // times its processor time for the same game.
-        if (built_with_sanitizers && c.name == "a long game past --cpu-limit 1") {
-            std::printf("skipped under the sanitizers: %s\n", c.name.c_str());
-            continue;
-        }
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         if (!c.needs.empty() && run_shell(c.needs).status != 0) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The Windows programs under wine: the simulator makes the Linux simulator's files byte for
-byte, and a run stopped at its processor time leaves no file behind; the window program, typed
+byte, and a run stopped at its processor time or by a full disk leaves no file behind; the window program, typed
 at by xdotool on an Xvfb of its own, records a game whose replay the Linux simulator traces as
 the live game was traced; settings are kept from one run to the
 next in the Windows place; closing the window (WM_CLOSE, Alt+F4) ends it as on Linux; a
@@ -241,6 +241,28 @@ class Simulator(unittest.TestCase):
         self.assertEqual(run.stderr, "quorbinex-sim: the run used all the processor time --cpu-limit gives it\n")
         self.assertEqual(read(os.path.join(work, "t.jsonl")), b"old\n")
         self.assertEqual(os.listdir(work), ["t.jsonl"])  # the open temporary file removed
+
+    def test_a_full_disk_is_said_so_for_each_file_and_leaves_the_old_one(self):
+        # A disk of 64 KiB of its own, where the system lets the test mount one (root).
+        disk = tempfile.mkdtemp()
+        self.addCleanup(os.rmdir, disk)
+        if os.geteuid() != 0 or subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", disk],
+                                               capture_output=True).returncode != 0:
+            self.skipTest("no disk of its own can be mounted here")
+        self.addCleanup(subprocess.run, ["umount", disk])
+        for option, name, kind in (("--trace", "t.jsonl", "trace"), ("--wav", "s.wav", "sound")):
+            with self.subTest(kind=kind):
+                target = os.path.join(disk, name)
+                with open(target, "wb") as old:
+                    old.write(b"old\n")
+                run = subprocess.run(["wine", SIM, "--keys", "@5400 enter +100 H*6", "--until", "60000", option, name],
+                                     cwd=disk, env=dict(os.environ, **WINE), capture_output=True, text=True,
+                                     timeout=120)
+                self.assertEqual(run.returncode, 2, run.stderr)
+                self.assertEqual(run.stderr, f"quorbinex-sim: cannot write {kind} '{name}': No space left on device\n")
+                self.assertEqual(read(target), b"old\n")
+                self.assertEqual(os.listdir(disk), [name])
+                os.remove(target)
 
     def test_ctrl_c_in_the_console_leaves_every_target_as_it_was(self):
         work = tempfile.mkdtemp()

@@ -14,6 +14,7 @@
 #include "window/presentation/window_icon.h"
 #include "window/presentation/window_placement.h"
 #include "window/program/display_lost.h"
+#include "window/program/display_wait.h"
 
 namespace window {
 
@@ -82,6 +83,7 @@ bool Video::open(SDL_Point size, bool fullscreen, Fit fit, Renderer renderer) {
     }
     set_window_icon(window_);
     watch_for_display_loss(window_);
+    wait_on_window_connection(window_);
     keep_window_on_desktop(window_, wanted);
     SDL_GetWindowSize(window_, &opened_size_.x, &opened_size_.y);
     if (fullscreen) SDL_ShowCursor(SDL_DISABLE);

@@ -14,6 +14,7 @@
 
 #include "window/input/key_map.h"
 #include "window/presentation/screenshot.h"
+#include "window/program/display_wait.h"
 #include "window/program/event_wait.h"
 #include "window/program/stop_signals.h"
 
@@ -144,7 +145,7 @@ void EventLoop::wait_while_away(platform::KeyQueue* keys) {
     video_.show_away(true);
     while (away() && !close_requested()) {
         present_if_due(forever);
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(longest_idle_us / 1000));
+        wait_for_display_events(static_cast<int>(longest_idle_us / 1000));
         handle_events(keys);
     }
     video_.show_away(false);
@@ -232,7 +233,7 @@ void EventLoop::sleep_until(std::int64_t wake_us) {
     if (const auto timeout_ms = event_wait_timeout_ms(wake_us - clock_.now_us(), sdl_event_wait_limits);
         timeout_ms && open_) {
         // Returns early when an event comes; the caller's loop answers it and sleeps again.
-        SDL_WaitEventTimeout(nullptr, *timeout_ms);
+        wait_for_display_events(*timeout_ms);
         return;
     }
     sleep_unless_stopped(clock_.at(wake_us));

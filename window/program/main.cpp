@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <variant>
@@ -22,6 +23,11 @@
 namespace {
 
 constexpr std::string_view partial_suffix = ".partial";
+
+// Held from the start and given back when memory runs out, so that the end (the replay's last
+// line, the trace's last bytes, the settings) has room to be written.
+constexpr std::size_t reserve_for_the_end = 1 << 20;
+constexpr const char* out_of_memory = "out of memory: the game ends";
 
 // A replay that cannot be watched, or an output that cannot be written, stops the program
 // before the window opens.
@@ -93,6 +99,7 @@ std::vector<const char*> with_a_lone_file_watched(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::unique_ptr<char[]> reserve(new (std::nothrow) char[reserve_for_the_end]);
     platform::prepare_process();
     const std::vector<const char*> arguments = with_a_lone_file_watched(argc, argv);
     const window::ParsedCommandLine command_line =
@@ -122,6 +129,11 @@ int main(int argc, char** argv) {
         refuse(error.what());
     } catch (const platform::OutputError& error) {
         refuse(error.what());
+    } catch (const std::bad_alloc&) {
+        reserve.reset();
+        // The files opened so far were removed as they unwound.
+        std::fprintf(stderr, "quorbinex: %s\n", out_of_memory);
+        return platform::internal_error_status;
     }
     if (cut_notice) std::fprintf(stderr, "quorbinex: %s\n", cut_notice->c_str());
 
@@ -131,5 +143,14 @@ int main(int argc, char** argv) {
     window::WindowDevice device(settings, std::move(remembered));
     platform::Session session(device, replay ? std::move(replay->keys) : std::vector<platform::ScriptedKey>{},
                               first_run(options, replay, epoch), outputs.get(), outputs->tracer());
-    device.leave(platform::play(session, game::power_on));
+    platform::RunEnd end{};
+    try {
+        end = platform::play(session, game::power_on);
+    } catch (const std::bad_alloc&) {
+        // The game's stack is left; the run ends where it stood, its files written.
+        reserve.reset();
+        std::fprintf(stderr, "quorbinex: %s\n", out_of_memory);
+        end = session.stop_here(platform::EndReason::out_of_memory);
+    }
+    device.leave(end);
 }

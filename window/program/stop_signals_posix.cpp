@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "window/program/display_wait.h"
 #include "window/program/stop_signals.h"
 
 namespace window {
@@ -48,14 +49,18 @@ void answer_stop_signals(sigset_t set) {
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);  // refused, harmlessly, before SDL's events have started
+            wake_display_wait();
         }
     }
 }
 
 // Where no thread can be had (a limit on threads or on memory): a handler notes the stop, and
 // the signal, which ends the wait it comes in (SDL's poll of the display, or a sleep), lets the
-// game see it at that wait. Only an atomic store, as a handler may make.
-extern "C" void note_stop(int) { stop_received = true; }
+// game see it at that wait. Only an atomic store and a write to a pipe, as a handler may make.
+extern "C" void note_stop(int) {
+    stop_received = true;
+    wake_display_wait();
+}
 
 void note_stops_without_a_thread(const sigset_t& set) {
     struct sigaction noted = {};

@@ -310,9 +310,19 @@ void Run::record_replayed_keys() {
     }
 }
 
-void Run::finish(const RunEnd& end) {
+void Run::record_end(const RunEnd& end) {
     if (!live_) record_replayed_keys();
     if (record_) record_->finish(end);
+}
+
+RunEnd Run::stop_here(EndReason reason) {
+    const RunEnd end{reason, status_of_stop(reason), now()};
+    record_end(end);
+    return end;
+}
+
+void Run::finish(const RunEnd& end) {
+    record_end(end);
     device_.end(end);
     // Device::end does not return; a device that broke that promise must not let the game run on.
     std::abort();

@@ -84,6 +84,10 @@ public:
     void speaker(int hz) override;
     [[noreturn]] void end(int status) override { finish({EndReason::exit, status, now()}); }
 
+    // The run stops for `reason` where it stands, having left the game's stack some other way
+    // (memory ran out): its record is finished and the end returned, not handed to the device.
+    RunEnd stop_here(EndReason reason);
+
     // After a seek ended the run: the moment asked for, and how the watcher was watching.
     GameTime seek_target() const { return seek_target_; }
     Speed speed() const { return speed_; }
@@ -125,6 +129,7 @@ private:
     // The keys the replay typed so far go on record, as if typed live.
     void record_replayed_keys();
     [[noreturn]] void finish(const RunEnd& end);
+    void record_end(const RunEnd& end);
 
     Device& device_;
     RunSettings settings_;

@@ -22,6 +22,8 @@ std::string reason_told(const RunEnd& end) {
             return "seek";
         case EndReason::display_lost:
             return "display lost";
+        case EndReason::out_of_memory:
+            return "out of memory";
     }
     return "unknown";
 }

@@ -17,6 +17,7 @@ enum class EndReason {
     stopped_watching,  // the watcher of a replay stopped watching
     seek,              // the watcher asked for another moment: the session runs again to it
     display_lost,      // the connection to the display went (the X server ended)
+    out_of_memory,     // memory the program needed could not be had
 };
 
 // What a run that the player or the system stops ends the program with: the status of EXIT.
@@ -26,9 +27,14 @@ inline constexpr int stopped_status = 1;
 // nor a mistake of the caller's, but the system's service gone (EX_UNAVAILABLE).
 inline constexpr int display_lost_status = 69;
 
+// The status of an internal error (memory ran out, say), as sysexits has it: never EXIT's 1,
+// a mistake's 2, or 255, which the game gives when graphics fail.
+inline constexpr int internal_error_status = 70;
+
 // The status a run that stops for `reason` ends with.
 inline constexpr int status_of_stop(EndReason reason) {
-    return reason == EndReason::display_lost ? display_lost_status : stopped_status;
+    if (reason == EndReason::display_lost) return display_lost_status;
+    return reason == EndReason::out_of_memory ? internal_error_status : stopped_status;
 }
 
 struct RunEnd {

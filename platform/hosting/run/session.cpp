@@ -47,6 +47,11 @@ bool Session::goes_on_after(const RunEnd& end) {
     return true;
 }
 
+RunEnd Session::stop_here(EndReason reason) {
+    if (!run_) return {reason, status_of_stop(reason), GameTime{}};
+    return run_->stop_here(reason);
+}
+
 RunEnd play(Session& session, const GameEntry& game) {
     for (;;) {
         try {

@@ -41,6 +41,10 @@ public:
     // The run ended as `end`: whether another follows (a seek back), which run() then starts.
     bool goes_on_after(const RunEnd& end);
 
+    // The last run started stops for `reason` (Run::stop_here): for a program that left play()
+    // by an exception of the system's (memory ran out).
+    RunEnd stop_here(EndReason reason);
+
 private:
     Device& device_;
     std::vector<ScriptedKey> replay_;
