@@ -68,11 +68,12 @@
   if (window.visualViewport) window.visualViewport.addEventListener('resize', refit);
   refit();
 
-  // The game converts its picture when the display is about to show a frame, so a picture
-  // shown many times within one frame costs one conversion; and only the areas that changed
-  // since the last frame are converted and put on the canvas (all of it at first, and when the
-  // palette changed).
+  // The game converts its picture as it waits in real time, its frame just drawn, so that the
+  // display's next frame shows it; shown many times between waits (a run at full speed), at the
+  // display's frames, once each. Only the areas that changed since the last conversion are
+  // converted and put on the canvas (all of it at first, and when the palette changed).
   let paintPending = false;
+  let frameAsked = false;
   let image = null;
 
   function canvasImage() {
@@ -85,6 +86,7 @@
   }
 
   function paint() {
+    if (!paintPending) return;
     paintPending = false;
     const count = Module._web_paint();
     if (count === 0) return;
@@ -100,10 +102,26 @@
     }
   }
 
+  // A wait whose end has come ends at a display frame at the latest: after a key Chromium holds
+  // the waker's message back until it has shown a frame, and the key's picture would wait for
+  // the frame after.
+  let overdue = null;
+
+  function frame() {
+    frameAsked = false;
+    paint();
+    overdue?.();
+  }
+
+  function askFrame() {
+    if (frameAsked) return;
+    frameAsked = true;
+    requestAnimationFrame(frame);
+  }
+
   function requestPaint() {
-    if (paintPending) return;
     paintPending = true;
-    requestAnimationFrame(paint);
+    askFrame();
   }
 
   // ---- The clock: the page's own. The run stands still while the page is hidden (its waits
@@ -170,21 +188,26 @@
   }
 
   // The waker (waker.js) says when a wait has passed, to a tenth of a millisecond, with no busy
-  // time on this thread; it answers late rather than early, by the time its message takes.
+  // time on this thread; it answers late rather than early, by the time its message takes. Its
+  // answer names the wait, which may have ended before it came.
   let waker = null;
   let wakeUp = null;
+  let waits = 0;
 
   function sleepUntil(deadline) {
     if (!slept) {
       slept = true;
       performance.mark('quorbinex:first-sleep');
     }
+    paint();
+    const wait = ++waits;
     return new Promise((resolve) => {
       let done = false;
       const finish = () => {
         if (done) return;
         done = true;
         interrupt = null;
+        overdue = null;
         resolve();
       };
       const wake = () => {
@@ -193,14 +216,16 @@
         const left = deadline - now();
         if (left > 0) {
           wakeUp = wake;
-          waker.postMessage(left);
+          waker.postMessage([left, wait]);
         } else {
           woke(-left);
           finish();
         }
       };
+      overdue = () => (now() < deadline ? askFrame() : wake());
       interrupt = finish;
       wake();
+      if (!done) askFrame();
     });
   }
 
@@ -247,6 +272,7 @@
       waitedForKey = true;
       performance.mark('quorbinex:first-key-wait');
     }
+    paint();
     if (waitingKeys.length > 0 || interrupted()) return Promise.resolve();
     return new Promise((resolve) => {
       const finish = () => {
@@ -692,7 +718,7 @@
 
   // Started with the game, so that it is there for the first wait.
   waker = new Worker('waker.js');
-  waker.onmessage = () => wakeUp();
+  waker.onmessage = ({ data }) => data === waits && wakeUp();
 
   const notLoaded = 'The game could not be loaded; reloading the page may help.';
   window.Module = {
