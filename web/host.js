@@ -45,14 +45,15 @@
   let painted = false;
 
   // Drawn at 1 the pixels go straight onto the page's canvas; only a magnification needs the
-  // canvas of their own, which costs a copy of every area.
-  function putArea(data, x, y, w, h) {
-    if (drawnAt === 1) {
-      view.putImageData(data, 0, 0, x, y, w, h);
-      return;
+  // canvas of their own, which costs a copy of every area. The areas are all put there before
+  // any is drawn from it: a canvas drawn from after a change is copied whole first.
+  function putAreas(data, areas) {
+    const target = drawnAt === 1 ? view : pixelsContext;
+    for (const [x, y, w, h] of areas) target.putImageData(data, 0, 0, x, y, w, h);
+    if (drawnAt === 1) return;
+    for (const [x, y, w, h] of areas) {
+      view.drawImage(pixels, x, y, w, h, x * drawnAt, y * drawnAt, w * drawnAt, h * drawnAt);
     }
-    pixelsContext.putImageData(data, 0, 0, x, y, w, h);
-    view.drawImage(pixels, x, y, w, h, x * drawnAt, y * drawnAt, w * drawnAt, h * drawnAt);
   }
 
   function refit() {
@@ -62,17 +63,19 @@
     canvas.width = width * drawnAt;
     canvas.height = height * drawnAt;
     view.imageSmoothingEnabled = false;
-    if (painted) putArea(canvasImage(), 0, 0, width, height);
+    if (painted) putAreas(canvasImage(), [[0, 0, width, height]]);
   }
   window.addEventListener('resize', refit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', refit);
   refit();
 
-  // The game converts its picture as it waits in real time, its frame just drawn, so that the
-  // display's next frame shows it; shown many times between waits (a run at full speed), at the
-  // display's frames, once each. Only the areas that changed since the last conversion are
-  // converted and put on the canvas (all of it at first, and when the palette changed).
+  // The game converts its picture at the display's next frame, so a picture shown many times
+  // within one frame costs one conversion; the frames that show a key (a code each, an arrow's
+  // two) as their waits begin, so that the display's next frame shows them. Only the areas that
+  // changed since the last conversion are converted and put on the canvas (all of it at first,
+  // and when the palette changed).
   let paintPending = false;
+  let keyFrames = 0;
   let frameAsked = false;
   let image = null;
 
@@ -90,12 +93,9 @@
     paintPending = false;
     const count = Module._web_paint();
     if (count === 0) return;
-    const data = canvasImage();
     const areas = Module._web_painted_areas() >> 2;
-    for (let k = 0; k < count; k += 1) {
-      const [x, y, w, h] = Module.HEAP32.subarray(areas + 4 * k, areas + 4 * k + 4);
-      putArea(data, x, y, w, h);
-    }
+    const each = (_, k) => Module.HEAP32.subarray(areas + 4 * k, areas + 4 * k + 4);
+    putAreas(canvasImage(), Array.from({ length: count }, each));
     if (!painted) {
       painted = true;
       performance.mark('quorbinex:first-picture');
@@ -194,12 +194,18 @@
   let wakeUp = null;
   let waits = 0;
 
+  function paintKeyFrame() {
+    if (keyFrames === 0) return;
+    keyFrames -= 1;
+    paint();
+  }
+
   function sleepUntil(deadline) {
     if (!slept) {
       slept = true;
       performance.mark('quorbinex:first-sleep');
     }
-    paint();
+    paintKeyFrame();
     const wait = ++waits;
     return new Promise((resolve) => {
       let done = false;
@@ -272,7 +278,7 @@
       waitedForKey = true;
       performance.mark('quorbinex:first-key-wait');
     }
-    paint();
+    paintKeyFrame();
     if (waitingKeys.length > 0 || interrupted()) return Promise.resolve();
     return new Promise((resolve) => {
       const finish = () => {
@@ -288,6 +294,7 @@
   function takeKeys(pointer, capacity) {
     const taken = waitingKeys.splice(0, capacity);
     Module.HEAP32.set(taken, pointer >> 2);
+    for (const code of taken) keyFrames += code >= QuorbinexKeys.extended ? 2 : 1;
     return taken.length;
   }
 
