@@ -102,26 +102,14 @@
     }
   }
 
-  // A wait whose end has come ends at a display frame at the latest: after a key Chromium holds
-  // the waker's message back until it has shown a frame, and the key's picture would wait for
-  // the frame after.
-  let overdue = null;
-
-  function frame() {
-    frameAsked = false;
-    paint();
-    overdue?.();
-  }
-
-  function askFrame() {
-    if (frameAsked) return;
-    frameAsked = true;
-    requestAnimationFrame(frame);
-  }
-
   function requestPaint() {
     paintPending = true;
-    askFrame();
+    if (frameAsked) return;
+    frameAsked = true;
+    requestAnimationFrame(() => {
+      frameAsked = false;
+      paint();
+    });
   }
 
   // ---- The clock: the page's own. The run stands still while the page is hidden (its waits
@@ -213,7 +201,6 @@
         if (done) return;
         done = true;
         interrupt = null;
-        overdue = null;
         resolve();
       };
       const wake = () => {
@@ -228,10 +215,8 @@
           finish();
         }
       };
-      overdue = () => (now() < deadline ? askFrame() : wake());
       interrupt = finish;
       wake();
-      if (!done) askFrame();
     });
   }
 
