@@ -67,11 +67,14 @@
   if (window.visualViewport) window.visualViewport.addEventListener('resize', refit);
   refit();
 
-  // The game converts its picture when the display is about to show a frame, so a picture
-  // shown many times within one frame costs one conversion; and only the areas that changed
-  // since the last frame are converted and put on the canvas (all of it at first, and when the
-  // palette changed).
+  // The game converts its picture at the display's next frame, so a picture shown many times
+  // within one frame costs one conversion; the frames that show a key (a code each, an arrow's
+  // two) as their waits begin, so that the display's next frame shows them. Only the areas that
+  // changed since the last conversion are converted and put on the canvas (all of it at first,
+  // and when the palette changed).
   let paintPending = false;
+  let keyFrames = 0;
+  let frameAsked = false;
   let image = null;
 
   function canvasImage() {
@@ -84,6 +87,7 @@
   }
 
   function paint() {
+    if (!paintPending) return;
     paintPending = false;
     const count = Module._web_paint();
     if (count === 0) return;
@@ -101,9 +105,13 @@
   }
 
   function requestPaint() {
-    if (paintPending) return;
     paintPending = true;
-    requestAnimationFrame(paint);
+    if (frameAsked) return;
+    frameAsked = true;
+    requestAnimationFrame(() => {
+      frameAsked = false;
+      paint();
+    });
   }
 
   // ---- The clock: the page's own. The run stands still while the page is hidden (its waits
@@ -170,15 +178,25 @@
   }
 
   // The waker (waker.js) says when a wait has passed, to a tenth of a millisecond, with no busy
-  // time on this thread; it answers late rather than early, by the time its message takes.
+  // time on this thread; it answers late rather than early, by the time its message takes. Its
+  // answer names the wait, which may have ended before it came.
   let waker = null;
   let wakeUp = null;
+  let waits = 0;
+
+  function paintKeyFrame() {
+    if (keyFrames === 0) return;
+    keyFrames -= 1;
+    paint();
+  }
 
   function sleepUntil(deadline) {
     if (!slept) {
       slept = true;
       performance.mark('quorbinex:first-sleep');
     }
+    paintKeyFrame();
+    const wait = ++waits;
     return new Promise((resolve) => {
       let done = false;
       const finish = () => {
@@ -193,7 +211,7 @@
         const left = deadline - now();
         if (left > 0) {
           wakeUp = wake;
-          waker.postMessage(left);
+          waker.postMessage([left, wait]);
         } else {
           woke(-left);
           finish();
@@ -227,6 +245,7 @@
       waitedForKey = true;
       performance.mark('quorbinex:first-key-wait');
     }
+    paintKeyFrame();
     if (waitingKeys.length > 0 || interrupted()) return Promise.resolve();
     return new Promise((resolve) => {
       const finish = () => {
@@ -242,6 +261,7 @@
   function takeKeys(pointer, capacity) {
     const taken = waitingKeys.splice(0, capacity);
     Module.HEAP32.set(taken, pointer >> 2);
+    for (const code of taken) keyFrames += code >= QuorbinexKeys.extended ? 2 : 1;
     return taken.length;
   }
 
@@ -710,7 +730,7 @@
 
   // Started with the game, so that it is there for the first wait.
   waker = new Worker('waker.js');
-  waker.onmessage = () => wakeUp();
+  waker.onmessage = ({ data }) => data === waits && wakeUp();
 
   const notLoaded = 'The game could not be loaded; reloading the page may help.';
   // The wasm is fetched while the script that loads it is still on its way.

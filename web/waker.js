@@ -3,13 +3,13 @@
 // under a millisecond; here it leaves the page's own work (its keys, its painting) free.
 'use strict';
 
-onmessage = ({ data: ms }) => {
+onmessage = ({ data: [ms, wait] }) => {
   const end = performance.now() + ms;
   const finish = () => {
     while (performance.now() < end) {
       // The rest of the wait, under a millisecond.
     }
-    postMessage(null);
+    postMessage(wait);
   };
   if (ms >= 1) {
     setTimeout(finish, Math.floor(ms));

@@ -28,7 +28,8 @@ std::string page_replay_opening() {
 WebDevice::WebDevice() : origin_ms_(page::now_ms()) {}
 
 // Painting waits for the page's next display frame: a run of short waits then converts what
-// changed once a frame, however often the game shows it.
+// changed once a frame, however often the game shows it. A frame that shows a key is painted as
+// its wait begins (host.js).
 void WebDevice::show(const platform::Picture& picture) {
     shown_ = &picture;
     page::request_paint();

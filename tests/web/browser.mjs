@@ -17,9 +17,9 @@ export function missingPrerequisite() {
   if (!existsSync(join(siteDir, 'index.html')) || !existsSync(join(siteDir, 'quorbinex.wasm'))) {
     return `no web build in ${siteDir} (build it with web/build)`;
   }
-  if (!existsSync(join(here, 'node_modules', 'playwright-core'))) {
-    return `no playwright-core in ${here}node_modules (run npm ci there)`;
-  }
+  const { devDependencies } = JSON.parse(readFileSync(join(here, 'package.json'), 'utf8'));
+  const absent = Object.keys(devDependencies).find((name) => !existsSync(join(here, 'node_modules', name)));
+  if (absent) return `no ${absent} in ${here}node_modules (run npm ci there)`;
   if (!findChromium()) return 'no chromium on PATH';
   return null;
 }
