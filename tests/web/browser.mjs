@@ -1,6 +1,7 @@
 // What the page test and the measurements share: the site served on localhost, the system's
 // Chromium driven by playwright-core, and reading the game's canvas.
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { inflateSync } from 'node:zlib';
@@ -245,6 +246,26 @@ export async function playFramePeriods(page, ms) {
     const kept = wakes.slice(Math.max(0, wakes.length - (sleeps - first)));
     return kept.slice(1).map((at, k) => at - kept[k]);
   }, start);
+}
+
+// The simulator's last line, its end, for the key script in `file` with `options`.
+export function simulate(file, ...options) {
+  const out = execFileSync(process.env.QUORBINEX_SIM, ['--keys-file', file, ...options], { encoding: 'utf8' });
+  return out.trim().split('\n').at(-1);
+}
+
+// The same for the key script `replay`, written into the folder `work`.
+export function simulateText(work, replay, ...options) {
+  const file = join(work, 'replay.txt');
+  writeFileSync(file, replay);
+  return simulate(file, ...options);
+}
+
+// The simulator's picture at `ms` of the key script `replay`, 0xRRGGBB row by row.
+export function simulatorShot(work, replay, ms) {
+  const file = join(work, `shot-${ms}.png`);
+  simulateText(work, replay, '--shot', `${ms}:${file}`);
+  return pngColours(file);
 }
 
 // A PNG of 8-bit RGBA (the simulator's --shot) as 0xRRGGBB row by row, its filters undone.

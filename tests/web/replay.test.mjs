@@ -8,14 +8,15 @@
 // past the bound, a server that never answers) refused with what the simulator says, and after
 // any replay that cannot be watched, one control that plays a new game.
 import assert from 'node:assert/strict';
-import { execFileSync, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
 
 import {
-  browserSuite, colours, openPage, press, replayAddress, selectionFrame, siteDir, skipUnlessReady, waitForColours,
+  browserSuite, colours, openPage, press, replayAddress, selectionFrame, simulate, siteDir, skipUnlessReady,
+  waitForColours,
 } from './browser.mjs';
 
 skipUnlessReady({ needsSimulator: true });
@@ -28,11 +29,6 @@ async function saveReplay(page, link, path) {
   const [download] = await Promise.all([page.waitForEvent('download'), link.click()]);
   await download.saveAs(path);
   return readFileSync(path, 'utf8');
-}
-
-function simulate(replay, ...options) {
-  const out = execFileSync(process.env.QUORBINEX_SIM, ['--keys-file', replay, ...options], { encoding: 'utf8' });
-  return out.trim().split('\n').at(-1);
 }
 
 describe('the page\'s replays', () => {

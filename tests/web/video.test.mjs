@@ -5,12 +5,13 @@
 // names the simulator, a replay of no moment yet the one that says so; offline, a page the
 // service worker serves makes one once it has made one online (it keeps Save video's files then).
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
 
-import { browserSuite, hex, openPage, pngColours, replayAddress, skipUnlessReady } from './browser.mjs';
+import {
+  browserSuite, hex, openPage, replayAddress, simulateText, simulatorShot, skipUnlessReady,
+} from './browser.mjs';
 
 skipUnlessReady({ needsSimulator: true });
 
@@ -23,19 +24,6 @@ const shortLength = 6400;
 // takes seconds to make.
 const credits = 'epoch:1700000000\n@6000 enter\n@13500 down\n@14000 enter\n@16000 space\n@16500 down\n@45000 down\n';
 const creditsFrom = 17000;
-
-function simulate(work, replay, ...options) {
-  const file = join(work, 'replay.txt');
-  writeFileSync(file, replay);
-  return execFileSync(process.env.QUORBINEX_SIM, ['--keys-file', file, ...options], { encoding: 'utf8' })
-    .trim().split('\n').at(-1);
-}
-
-function shot(work, replay, ms) {
-  const file = join(work, `shot-${ms}.png`);
-  simulate(work, replay, '--shot', `${ms}:${file}`);
-  return pngColours(file);
-}
 
 // The video in `bytes` decoded by the page's own <video>: its duration in seconds, its picture
 // at `seconds`, 0xRRGGBB for each of the game's pixels (the centre of its 2 by 2), and its sound
@@ -145,7 +133,7 @@ describe('Save video on the page', () => {
     const bytes = readFileSync(await download.path());
     // The simulator's run of the same replay, to the moment its keys end.
     const wav = join(suite.work, 'short.wav');
-    const end = simulate(suite.work, short, '--until', String(shortLength), '--wav', wav);
+    const end = simulateText(suite.work, short, '--until', String(shortLength), '--wav', wav);
     const endMs = Number(end.match(/ at (\d+) ms$/)?.[1]);
     assert.ok(endMs > 0, end);
     // Mid-frame, in the loading screen's growing bar.
@@ -154,7 +142,7 @@ describe('Save video on the page', () => {
     assert.deepEqual([video.width, video.height], [1280, 960]);
     // The sound's last packet may reach a little past the picture's last frame.
     assert.ok(Math.abs(video.duration - endMs / 1000) <= 0.03, `${video.duration} s, the run ${endMs} ms`);
-    const expected = shot(suite.work, short, at);
+    const expected = simulatorShot(suite.work, short, at);
     const off = unlike(video.picture, expected);
     if (off.length >= 100) {
       const k = off[0];
@@ -162,7 +150,7 @@ describe('Save video on the page', () => {
         + `(${k % 640},${Math.floor(k / 640)}) ${hex(video.picture[k])} not ${hex(expected[k])}`);
     }
     // And unlike the picture a little earlier, which the check above would not tell apart otherwise.
-    assert.ok(unlike(video.picture, shot(suite.work, short, at - 300)).length >= 100, 'the video is of another moment');
+    assert.ok(unlike(video.picture, simulatorShot(suite.work, short, at - 300)).length >= 100, 'the video is of another moment');
     // Menu's Enter beeps: the sound has the simulator's tones at their times and pitch.
     const heard = tones(video.samples, video.rate);
     const expectedTones = (({ samples, rate }) => tones(samples, rate))(wavSamples(wav));

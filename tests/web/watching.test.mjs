@@ -11,8 +11,8 @@ import { join } from 'node:path';
 import { describe, it } from 'node:test';
 
 import {
-  browserSuite, colours, openPage, phone, pictureDiffers, pngColours, press, replayAddress, selectionFrame,
-  skipUnlessReady, waitForColours,
+  browserSuite, colours, openPage, phone, pictureDiffers, press, replayAddress, selectionFrame, simulateText,
+  simulatorShot, skipUnlessReady, waitForColours,
 } from './browser.mjs';
 
 skipUnlessReady({ needsSimulator: true });
@@ -27,20 +27,6 @@ const creditsEnd = 37392;
 // credits, which go on to the menu's wait for a key at 37.39 s.
 const watched = credits.replace('@17000 enter\n', '');
 const watchedLength = 16500;
-
-function simulate(work, replay, ...options) {
-  const file = join(work, 'watched.txt');
-  writeFileSync(file, replay);
-  return execFileSync(process.env.QUORBINEX_SIM, ['--keys-file', file, ...options], { encoding: 'utf8' })
-    .trim().split('\n').at(-1);
-}
-
-// The simulator's picture at `ms`, 0xRRGGBB row by row.
-function shot(work, replay, ms) {
-  const file = join(work, `shot-${ms}.png`);
-  simulate(work, replay, '--shot', `${ms}:${file}`);
-  return pngColours(file);
-}
 
 // "m:ss.hh", as the page tells the game's clock.
 function told(ms) {
@@ -105,7 +91,7 @@ describe('watching a replay on the page', () => {
     for (const [what, act, ms] of steps) {
       await act();
       await pausedAt(page, ms);
-      assert.equal(await pictureDiffers(page, shot(suite.work, watched, ms)), null, `${what}, at ${ms} ms`);
+      assert.equal(await pictureDiffers(page, simulatorShot(suite.work, watched, ms)), null, `${what}, at ${ms} ms`);
     }
 
     // The mouse drags the timeline to two thirds of its length; the picture is the simulator's
@@ -118,7 +104,7 @@ describe('watching a replay on the page', () => {
     const dragged = await timelineValue(page);
     assert.ok(Math.abs(dragged - (watchedLength * 2) / 3) < watchedLength / 20, `dragged to ${dragged} ms`);
     await pausedAt(page, dragged);
-    assert.equal(await pictureDiffers(page, shot(suite.work, watched, dragged)), null, `dragged to ${dragged} ms`);
+    assert.equal(await pictureDiffers(page, simulatorShot(suite.work, watched, dragged)), null, `dragged to ${dragged} ms`);
 
     // The keyboard on the timeline itself, reached with Tab: its keys seek as the screen's do.
     await page.locator('#screen').focus();
@@ -130,7 +116,7 @@ describe('watching a replay on the page', () => {
     await pausedAt(page, 0);
     await press(page, 'ArrowRight');
     await pausedAt(page, 5000);
-    const at5 = shot(suite.work, watched, 5000);
+    const at5 = simulatorShot(suite.work, watched, 5000);
     assert.equal(await pictureDiffers(page, at5), null, 'the timeline\'s Right');
     // Paused, the picture stands.
     await page.waitForTimeout(300);
@@ -176,7 +162,7 @@ describe('watching a replay on the page', () => {
     assert.equal(await endedLine.getAttribute('data-exit-status'), '1');
     assert.equal(await page.locator('#watch').isVisible(), false, 'the timeline went with the replay');
     const traced = join(suite.work, 'watched.jsonl');
-    assert.match(simulate(suite.work, watched, '--trace', traced), /^end: waiting for a key at \d+ ms$/);
+    assert.match(simulateText(suite.work, watched, '--trace', traced), /^end: waiting for a key at \d+ ms$/);
     const trace = await page.evaluate(() => QuorbinexPage.trace());
     writeFileSync(join(suite.work, 'page.jsonl'), trace);
     assert.ok(trace === readFileSync(traced, 'utf8'), `the watched replay's trace and the simulator's differ (${suite.work})`);
@@ -196,7 +182,7 @@ describe('watching a replay on the page', () => {
                                watchedLength / 2);
     const tapped = await timelineValue(page);
     await pausedAt(page, tapped);
-    assert.equal(await pictureDiffers(page, shot(suite.work, watched, tapped)), null, `tapped at ${tapped} ms`);
+    assert.equal(await pictureDiffers(page, simulatorShot(suite.work, watched, tapped)), null, `tapped at ${tapped} ms`);
     assert.deepEqual(errors, []);
     await page.context().close();
   });
@@ -257,7 +243,7 @@ describe('watching a replay on the page', () => {
     // least a block; a string that once grew its room may cost a few bytes once.
     assert.equal(after.memory, before.memory, 'the game\'s memory grew');
     assert.ok(after.heap - before.heap < 200, `the heap in use went from ${before.heap} to ${after.heap} bytes`);
-    assert.equal(await pictureDiffers(page, shot(suite.work, watched, 6050)), null, 'the last seek');
+    assert.equal(await pictureDiffers(page, simulatorShot(suite.work, watched, 6050)), null, 'the last seek');
     assert.deepEqual(errors, []);
     await page.context().close();
   });
