@@ -313,8 +313,9 @@ void arc(Picture& picture, int x, int y, int start_degrees, int end_degrees, int
     if (radius < 0) return;
     const AngleSpan span(start_degrees, end_degrees);
     const Coord cx = x;
+    const Coord cy = y;
     if (kept(radius, radius)) {
-        for (const Offset& pixel : kept_arc(radius, span)) plot(picture, cx + pixel.x, y + pixel.y, colour);
+        for (const Offset& pixel : kept_arc(radius, span)) plot(picture, cx + pixel.x, cy + pixel.y, colour);
         return;
     }
     for_each_visible_row(y, radius, radius, [&](const OutlineRow& row) {

@@ -683,7 +683,7 @@ TEST_F(Drawing, ExtremeSizesAndPlacesStayInsideThePicture) {
     setcolor(light_grey);
     setfillstyle(solid_fill, cyan);
     for (const int centre : values) {
-        for (const int radius : {0, 30000, 1 << 30, INT_MAX}) {
+        for (const int radius : {0, 5, 30000, 1 << 30, INT_MAX}) {
             circle(centre, 240, radius);
             circle(320, centre, radius);
             arc(centre, centre, 10, 350, radius);
