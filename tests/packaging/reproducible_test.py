@@ -20,6 +20,8 @@ import unittest
 SOURCE = ""
 CMAKE = ""
 CPACK = ""
+# How many jobs each build runs: the processors CTest counts the test as taking.
+JOBS = ""
 
 TOOLS = ("dpkg-buildflags", "dpkg-deb", "lintian")
 # The umask each folder's build runs under.
@@ -71,7 +73,7 @@ def package_built_in(folder, umask):
     before = os.umask(umask)
     try:
         run(CMAKE, "--preset", "package", cwd=folder, env=env)
-        run(CMAKE, "--build", "--preset", "package", "-j", os.environ.get("JOBS", "2"), cwd=folder, env=env)
+        run(CMAKE, "--build", "--preset", "package", "-j", JOBS, cwd=folder, env=env)
         run(CPACK, "--preset", "package", cwd=folder, env=env)
     finally:
         os.umask(before)
@@ -127,7 +129,7 @@ class Package(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    SOURCE, CMAKE, CPACK = sys.argv.pop(1), sys.argv.pop(1), sys.argv.pop(1)
+    SOURCE, CMAKE, CPACK, JOBS = (sys.argv.pop(1) for _ in range(4))
     missing = [tool for tool in TOOLS if shutil.which(tool) is None]
     if os.path.exists(os.path.join(SOURCE, ".git")) and shutil.which("git") is None:
         missing.append("git")
