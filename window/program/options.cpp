@@ -1,13 +1,15 @@
 #include "window/program/options.h"
 
-#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstring>
 #include <map>
-#include <memory>
-#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/hosting/command_line/command_line.h"
+#include "platform/hosting/command_line/help_layout.h"
+#include "platform/hosting/command_line/option_values.h"
 #include "platform/hosting/replay/game_keys.h"
 #include "platform/hosting/replay/key_script_file.h"
 #include "window/input/key_map.h"
@@ -16,122 +18,107 @@ namespace window {
 
 namespace {
 
+using platform::help_names_width;
+using platform::help_width;
+using platform::wrapped;
+
 constexpr const char* program = "quorbinex";
 
-// --help fits a terminal of 80 columns: the options' names in the first 28, then their words.
-constexpr std::size_t names_width = 28;
-constexpr std::size_t help_width = 79;
+const std::map<std::string, Fit, std::less<>> fit_names{{"whole", Fit::whole}, {"sharp", Fit::sharp}};
+const std::map<std::string, bool, std::less<>> trace_clock_is_real{{"virtual", false}, {"real", true}};
 
-// `text` broken between words into lines of at most `width` characters where the words allow.
-std::string wrapped(const std::string& text, std::size_t width) {
-    std::istringstream words(text);
-    std::string out, line, word;
-    while (words >> word) {
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            out += line + "\n";
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    return out + line;
+// Every option the program takes: adding one is a line here, its check in options_of and a field
+// in Options.
+void declare(platform::CommandLine& line) {
+    line.flag("--fullscreen", "start in full screen");
+    line.flag("--window", "start in a window");
+    line.apart("--fullscreen", "--window");
+    line.option("--scale", "N", "the window's size in picture sizes (1 to 8)");
+    line.option("--fit", "whole|sharp",
+                "sharp (the default): fill the height where whole factors leave a quarter black");
+    line.option(
+        "--renderer", "auto|gpu|cpu",
+        "auto (the default): the graphics card scales the picture where there is a real one, else the "
+        "processor; gpu: SDL's renderer even where it draws in software; cpu: the processor");
+    line.flag("--mute", "no sound, for this run and the next ones");
+    line.flag("--unmute", "undoes --mute, for this run and the next ones");
+    line.apart("--mute", "--unmute");
+    line.flag("--no-freeze", "keep playing while the window has no focus or is minimised");
+    line.option("--volume", "N", "the sound's volume (0 to 100); the sound back unless --mute is given");
+    line.option(
+        "--record", "FILE",
+        "write the replay of this run to FILE as it goes (a key script: quorbinex-sim --keys-file FILE "
+        "repeats the run), into FILE.partial until the run ends");
+    line.option(
+        "--trace", "FILE",
+        "write every call the game makes to FILE, one JSON object a line, as quorbinex-sim --trace does");
+    line.option(
+        "--trace-clock", "CLOCK",
+        "what the trace's t counts: virtual (the default), the game's clock, so that the trace equals "
+        "the simulator's of the replay; or real, the real time since the start");
+    line.option(
+        "--replay", "FILE",
+        "watch the replay in FILE (a key script of at most " +
+            std::to_string(platform::longest_key_script_bytes / (1024 * 1024)) + " MiB and " +
+            std::to_string(platform::most_key_presses) +
+            " presses) instead of playing, with a video player's keys (below); Esc stops watching and "
+            "ends the program with status 1; Enter takes the game over from there, and --record "
+            "then keeps the replay's keys and the player's");
+    line.option(
+        "--resume", "FILE",
+        "play on from where the replay in FILE (or a NAME.partial a crash left) ends: it runs there at "
+        "full speed, stands still until a key, then goes on live, recorded into the same replay");
+    line.apart("--resume", "--record");
+    line.apart("--resume", "--replay");
 }
 
-// CLI11's own layout, with each description wrapped, and what an option cannot go with said in
-// words instead of after its name.
-class HelpFormatter : public CLI::Formatter {
-public:
-    std::string make_option_opts(const CLI::Option* option) const override {
-        return option->get_type_size() != 0 && !option->get_type_name().empty()
-                   ? " " + option->get_type_name()
-                   : "";
-    }
-
-    std::string make_option_desc(const CLI::Option* option) const override {
-        std::string description = option->get_description();
-        for (const CLI::Option* excluded : option->get_excludes())
-            description += "; not with " + excluded->get_name();
-        return wrapped(description, help_width - names_width);
-    }
-};
-
-const std::map<std::string, Fit> fit_names{{"whole", Fit::whole}, {"sharp", Fit::sharp}};
-
-// Every option the program takes: adding one is a line here and a field in Options.
-void declare(CLI::App& app, Options& options) {
-    const auto full_screen = [&] { options.fullscreen = true; };
-    const auto in_a_window = [&] { options.fullscreen = false; };
-    app.add_flag_callback("--fullscreen", full_screen, "start in full screen");
-    app.add_flag_callback("--window", in_a_window, "start in a window");
-    app.add_option("--scale", options.scale, "the window's size in picture sizes (1 to 8)")
-        ->type_name("N")
-        ->check(CLI::Range(1, 8).description(""));
-    app.add_option_function<std::string>(
-           "--fit", [&](const std::string& fit) { options.fit = fit_names.at(fit); },
-           "sharp (the default): fill the height where whole factors leave a quarter black")
-        ->type_name("whole|sharp")
-        ->check(CLI::IsMember(fit_names).description(""));
-    app.add_option_function<std::string>(
-           "--renderer", [&](const std::string& renderer) { options.renderer = renderer_names.at(renderer); },
-           "auto (the default): the graphics card scales the picture where there is a real one, else the "
-           "processor; gpu: SDL's renderer even where it draws in software; cpu: the processor")
-        ->type_name("auto|gpu|cpu")
-        ->check(CLI::IsMember(renderer_names).description(""));
-    auto* mute = app.add_flag_callback(
-        "--mute", [&] { options.mute = true; }, "no sound, for this run and the next ones");
-    app.add_flag_callback(
-           "--unmute", [&] { options.mute = false; }, "undoes --mute, for this run and the next ones")
-        ->excludes(mute);
-    app.add_flag_callback(
-        "--no-freeze", [&] { options.freeze_when_away = false; },
-        "keep playing while the window has no focus or is minimised");
-    app.add_option("--volume", options.volume,
-                   "the sound's volume (0 to 100); the sound back unless --mute is given")
-        ->type_name("N")
-        ->check(CLI::Range(0, 100).description(""));
-    auto* record = app.add_option("--record", options.record_path,
-                                  "write the replay of this run to FILE as it goes (a key script: "
-                                  "quorbinex-sim --keys-file FILE repeats the run), into FILE.partial until "
-                                  "the run ends")
-                       ->type_name("FILE");
-    app.add_option("--trace", options.trace_path,
-                   "write every call the game makes to FILE, one JSON object a line, as "
-                   "quorbinex-sim --trace does")
-        ->type_name("FILE");
-    app.add_option_function<std::string>(
-           "--trace-clock", [&](const std::string& clock) { options.trace_real_time = clock == "real"; },
-           "what the trace's t counts: virtual (the default), the game's clock, so that the trace equals "
-           "the simulator's of the replay; or real, the real time since the start")
-        ->type_name("CLOCK")
-        ->check(CLI::IsMember({"virtual", "real"}).description(""));
-    app.add_option(
-           "--replay", options.replay_path,
-           "watch the replay in FILE (a key script of at most " +
-               std::to_string(platform::longest_key_script_bytes / (1024 * 1024)) + " MiB and " +
-               std::to_string(platform::most_key_presses) +
-               " presses) instead of playing, with a video player's keys (below); Esc stops watching and "
-               "ends the program with status 1; Enter takes the game over from there, and --record "
-               "then keeps the replay's keys and the player's")
-        ->type_name("FILE");
-    app.add_option("--resume", options.resume_path,
-                   "play on from where the replay in FILE (or a NAME.partial a crash left) ends: it runs "
-                   "there at full speed, stands still until a key, then goes on live, recorded into the "
-                   "same replay")
-        ->type_name("FILE")
-        ->excludes(record)
-        ->excludes("--replay");
+// The values, checked once the line is known to be of the right form.
+Options options_of(const platform::GivenOptions& given) {
+    Options options;
+    if (given.has("--fullscreen")) options.fullscreen = true;
+    if (given.has("--window")) options.fullscreen = false;
+    if (const auto scale = given.value("--scale"))
+        options.scale = static_cast<int>(platform::whole_number("--scale", *scale, 1, 8, "size"));
+    if (const auto fit = given.value("--fit"))
+        options.fit = platform::one_of("--fit", *fit, "fit", fit_names);
+    if (const auto renderer = given.value("--renderer"))
+        options.renderer = platform::one_of("--renderer", *renderer, "renderer", renderer_names);
+    if (given.has("--mute")) options.mute = true;
+    if (given.has("--unmute")) options.mute = false;
+    if (given.has("--no-freeze")) options.freeze_when_away = false;
+    if (const auto volume = given.value("--volume"))
+        options.volume = static_cast<int>(platform::whole_number("--volume", *volume, 0, 100, "volume"));
+    options.record_path = given.value("--record");
+    options.trace_path = given.value("--trace");
+    if (const auto clock = given.value("--trace-clock"))
+        options.trace_real_time = platform::one_of("--trace-clock", *clock, "clock", trace_clock_is_real);
+    options.replay_path = given.value("--replay");
+    options.resume_path = given.value("--resume");
+    return options;
 }
-
-std::string usage_of(const CLI::App& app) { return app.help(); }
 
 // The game's keys, a line each, in the options' two columns.
 std::string game_keys_table() {
     std::string table = "The game's keys:\n";
     for (const platform::GameKeyUse& use : platform::game_key_uses) {
         std::string line = "  " + std::string(use.defaults);
-        line.resize(names_width, ' ');
+        line.resize(help_names_width, ' ');
         table += line + std::string(use.does) + "\n";
     }
     return table;
+}
+
+std::string footer() {
+    return game_keys_table() + "\n" +
+           wrapped(std::string("In the window: ") + fullscreen_keys + " switch to full screen and back; " +
+                       screenshot_keys + " save a screenshot in the pictures folder.",
+                   help_width) +
+           "\n" +
+           wrapped(
+               "Watching a replay: Space pauses and plays on; . the next frame; Left and Right 5 s "
+               "back and on, Down and Up 60 s; Home the start, End the last moment; [ and ] slower "
+               "and faster, Backspace 1x; Enter takes over; Esc stops.",
+               help_width);
 }
 
 }  // namespace
@@ -150,34 +137,20 @@ int end_early(const EarlyExit& early, std::FILE* out, std::FILE* err) {
 std::string program_and_version() { return std::string(program) + " " + QUORBINEX_VERSION; }
 
 ParsedCommandLine parse_options(int argc, const char* const* argv) {
-    Options options;
-    CLI::App app{"QUORBINEX: bounce the ball back with the box.", program};
-    app.set_version_flag("--version", program_and_version(), "show the version");
-    app.set_help_flag("-h,--help", "show this text");
-    app.formatter(std::make_shared<HelpFormatter>());
-    app.get_formatter()->column_width(names_width);
-    app.footer(game_keys_table() + "\n" +
-               wrapped(std::string("In the window: ") + fullscreen_keys +
-                           " switch to full screen and back; " + screenshot_keys +
-                           " save a screenshot in the pictures folder.",
-                       help_width) +
-               "\n" +
-               wrapped("Watching a replay: Space pauses and plays on; . the next frame; Left and Right 5 s "
-                       "back and on, Down and Up 60 s; Home the start, End the last moment; [ and ] slower "
-                       "and faster, Backspace 1x; Enter takes over; Esc stops.",
-                       help_width));
-    declare(app, options);
+    platform::CommandLine line(program, "QUORBINEX: bounce the ball back with the box.");
+    declare(line);
+    line.footer(footer());
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        return EarlyExit{0, usage_of(app)};
-    } catch (const CLI::CallForVersion& version) {
-        return EarlyExit{0, std::string(version.what()) + "\n"};
-    } catch (const CLI::ParseError& error) {
-        return EarlyExit{usage_status,
-                         std::string(program) + ": " + error.what() + " (see " + program + " --help)\n"};
+        const platform::GivenOptions given = line.read(args);
+        Options options = options_of(given);
+        if (given.help) return EarlyExit{0, line.help()};
+        if (given.version) return EarlyExit{0, program_and_version() + "\n"};
+        return options;
+    } catch (const platform::CommandLineError& error) {
+        return EarlyExit{usage_status, std::string(program) + ": " +
+                                           platform::with_help_pointer(program, error.what()) + "\n"};
     }
-    return options;
 }
 
 }  // namespace window

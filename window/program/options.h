@@ -8,6 +8,8 @@
 #include <string>
 #include <variant>
 
+#include "platform/hosting/command_line/command_line.h"
+
 namespace window {
 
 // How the picture fills a large window or screen: by whole factors only, or with sharp pixels
@@ -50,8 +52,7 @@ using ParsedCommandLine = std::variant<Options, EarlyExit>;
 // help to a full disk, to /dev/full), as the simulator ends then.
 int end_early(const EarlyExit& early, std::FILE* out, std::FILE* err);
 
-// The status of a bad command line; the game's own statuses are 1 and 255.
-inline constexpr int usage_status = 2;
+using platform::usage_status;
 
 ParsedCommandLine parse_options(int argc, const char* const* argv);
 
