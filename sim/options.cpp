@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "platform/hosting/command_line/command_line.h"
+#include "platform/hosting/command_line/option_values.h"
 #include "platform/hosting/files/quoted.h"
-#include "platform/hosting/replay/number.h"
 #include "platform/hosting/run/run_limits.h"
 #include "sim/cpu_limit.h"
 #include "sim/error.h"
@@ -16,44 +17,40 @@ namespace {
 
 using platform::furthest_epoch_seconds;
 using platform::longest_run_ms;
-using platform::parse_integer;
 using platform::quoted_token;
+using platform::refuse_value;
+using platform::whole_number;
+
+constexpr const char* program = "quorbinex-sim";
 
 // A day: any longer run is better split.
 constexpr std::int64_t longest_cpu_limit_seconds = 86'400;
 
-// Every mistake on the command line says where the right form is, in one line.
-[[noreturn]] void fail(const std::string& message) { throw Error(message + " (see quorbinex-sim --help)"); }
-
-class ArgumentReader {
-public:
-    explicit ArgumentReader(std::span<const std::string_view> args) : args_(args) {}
-
-    bool done() const { return next_ >= args_.size(); }
-    std::string_view take() { return args_[next_++]; }
-    std::string_view value_of(std::string_view option) {
-        if (done()) fail("option " + std::string(option) + " needs a value");
-        return take();
-    }
-
-private:
-    std::span<const std::string_view> args_;
-    std::size_t next_ = 0;
-};
+// The help is usage()'s text, which says more of each option than one entry would.
+void declare(platform::CommandLine& line) {
+    line.option("--keys", "SCRIPT");
+    line.option("--keys-file", "FILE");
+    line.apart("--keys", "--keys-file");
+    line.option("--trace", "FILE");
+    line.option("--wav", "FILE");
+    line.option("--video", "FILE");
+    line.option("--video-span", "FROM:TO");
+    line.option("--video-scale", "N");
+    line.repeatable_option("--shot", "MS:FILE.png");
+    line.option("--until", "MS");
+    line.option("--epoch", "SECONDS");
+    line.option("--cpu-limit", "SECONDS");
+    line.flag("--no-display");
+}
 
 std::int64_t milliseconds(std::string_view option, std::string_view text) {
-    const auto ms = parse_integer(text, 0, longest_run_ms);
-    if (!ms)
-        fail("option " + std::string(option) + ": bad time " + quoted_token(text) + " (0 to " +
-             std::to_string(longest_run_ms) + " ms)");
-    return *ms;
+    return whole_number(option, text, 0, longest_run_ms, "time", "ms");
 }
 
 ShotRequest shot(std::string_view text) {
     const auto colon = text.find(':');
-    if (colon == std::string_view::npos || colon + 1 == text.size()) {
-        fail("option --shot: " + quoted_token(text) + " is not MS:FILE.png or end:FILE.png");
-    }
+    if (colon == std::string_view::npos || colon + 1 == text.size())
+        refuse_value("--shot", quoted_token(text) + " is not MS:FILE.png or end:FILE.png");
     const auto when = text.substr(0, colon);
     std::string path(text.substr(colon + 1));
     if (when == "end") return {std::nullopt, std::move(path)};
@@ -63,92 +60,66 @@ ShotRequest shot(std::string_view text) {
 VideoSpan video_span(std::string_view text) {
     const auto colon = text.find(':');
     if (colon == std::string_view::npos)
-        fail("option --video-span: " + quoted_token(text) + " is not FROM:TO (ms; either may be left out)");
+        refuse_value("--video-span", quoted_token(text) + " is not FROM:TO (ms; either may be left out)");
     VideoSpan span;
     if (colon > 0) span.from_ms = milliseconds("--video-span", text.substr(0, colon));
     if (colon + 1 < text.size()) span.to_ms = milliseconds("--video-span", text.substr(colon + 1));
     if (span.to_ms && *span.to_ms == span.from_ms)
-        fail("option --video-span: " + quoted_token(text) + " is empty");
+        refuse_value("--video-span", quoted_token(text) + " is empty");
     if (span.to_ms && *span.to_ms < span.from_ms)
-        fail("option --video-span: " + quoted_token(text) + " ends before it starts");
+        refuse_value("--video-span", quoted_token(text) + " ends before it starts");
     if (span.to_ms && *span.to_ms - span.from_ms > std::int64_t{longest_video_hours} * 3'600'000)
-        fail("option --video-span: " + quoted_token(text) + " is longer than the longest video, " +
-             std::to_string(longest_video_hours) + " hours");
+        refuse_value("--video-span", quoted_token(text) + " is longer than the longest video, " +
+                                         std::to_string(longest_video_hours) + " hours");
     return span;
 }
 
-template <typename T>
-void set_once(std::optional<T>& slot, std::string_view option, T value) {
-    if (slot) fail("option " + std::string(option) + " is given twice");
-    slot = std::move(value);
+// The values, checked once the line is known to be of the right form.
+Options options_of(const platform::GivenOptions& given) {
+    Options options;
+    options.help = given.help;
+    options.version = given.version;
+    options.key_script = given.value("--keys").value_or("");
+    options.key_script_path = given.value("--keys-file");
+    options.trace_path = given.value("--trace");
+    options.wav_path = given.value("--wav");
+    options.video_path = given.value("--video");
+    if (const auto span = given.value("--video-span")) options.video_span = video_span(*span);
+    if (const auto scale = given.value("--video-scale"))
+        options.video_scale =
+            static_cast<int>(whole_number("--video-scale", *scale, 1, largest_video_scale, "factor"));
+    for (const std::string& text : given.values("--shot")) options.shots.push_back(shot(text));
+    if (const auto until = given.value("--until")) options.until_ms = milliseconds("--until", *until);
+    if (const auto epoch = given.value("--epoch"))
+        options.epoch_seconds = whole_number("--epoch", *epoch, -furthest_epoch_seconds,
+                                             furthest_epoch_seconds, "number of seconds");
+    if (const auto limit = given.value("--cpu-limit"))
+        options.cpu_limit_seconds =
+            whole_number("--cpu-limit", *limit, 0, longest_cpu_limit_seconds, "number of seconds");
+    options.has_display = !given.has("--no-display");
+    if (!options.video_path && options.video_span)
+        throw platform::CommandLineError("option --video-span needs --video");
+    if (!options.video_path && options.video_scale)
+        throw platform::CommandLineError("option --video-scale needs --video");
+    if (options.video_path && !video_format_of(*options.video_path))
+        refuse_value("--video", quoted_token(*options.video_path) +
+                                    " names no video format; end its name in " + video_formats_named());
+    return options;
 }
 
 }  // namespace
 
 Options parse_options(std::span<const std::string_view> args) {
-    Options options;
-    ArgumentReader reader(args);
-    std::optional<std::string> inline_script;
-    while (!reader.done()) {
-        const std::string_view option = reader.take();
-        if (option == "--help") {
-            options.help = true;
-        } else if (option == "--version") {
-            options.version = true;
-        } else if (option == "--keys") {
-            set_once(inline_script, option, std::string(reader.value_of(option)));
-        } else if (option == "--keys-file") {
-            set_once(options.key_script_path, option, std::string(reader.value_of(option)));
-        } else if (option == "--trace") {
-            set_once(options.trace_path, option, std::string(reader.value_of(option)));
-        } else if (option == "--wav") {
-            set_once(options.wav_path, option, std::string(reader.value_of(option)));
-        } else if (option == "--video") {
-            set_once(options.video_path, option, std::string(reader.value_of(option)));
-        } else if (option == "--video-span") {
-            set_once(options.video_span, option, video_span(reader.value_of(option)));
-        } else if (option == "--video-scale") {
-            const auto text = reader.value_of(option);
-            const auto scale = parse_integer(text, 1, largest_video_scale);
-            if (!scale)
-                fail("option --video-scale: bad factor " + quoted_token(text) + " (1 to " +
-                     std::to_string(largest_video_scale) + ")");
-            set_once(options.video_scale, option, static_cast<int>(*scale));
-        } else if (option == "--shot") {
-            options.shots.push_back(shot(reader.value_of(option)));
-        } else if (option == "--until") {
-            set_once(options.until_ms, option, milliseconds(option, reader.value_of(option)));
-        } else if (option == "--epoch") {
-            const auto text = reader.value_of(option);
-            const auto seconds = parse_integer(text, -furthest_epoch_seconds, furthest_epoch_seconds);
-            if (!seconds) fail("option --epoch: bad number of seconds " + quoted_token(text));
-            set_once(options.epoch_seconds, option, *seconds);
-        } else if (option == "--cpu-limit") {
-            const auto text = reader.value_of(option);
-            const auto seconds = parse_integer(text, 0, longest_cpu_limit_seconds);
-            if (!seconds)
-                fail("option --cpu-limit: bad number of seconds " + quoted_token(text) + " (0 to " +
-                     std::to_string(longest_cpu_limit_seconds) + ")");
-            options.cpu_limit_seconds = *seconds;
-        } else if (option == "--no-display") {
-            options.has_display = false;
-        } else if (option.starts_with("-")) {
-            fail("unknown option " + quoted_token(option));
-        } else {
-            fail("unexpected argument " + quoted_token(option));
-        }
+    platform::CommandLine line(program, "");
+    declare(line);
+    try {
+        return options_of(line.read(args));
+    } catch (const platform::CommandLineError& error) {
+        throw Error(platform::with_help_pointer(program, error.what()));
     }
-    if (inline_script && options.key_script_path) fail("options --keys and --keys-file: give one of them");
-    if (inline_script) options.key_script = std::move(*inline_script);
-    if (!options.video_path && options.video_span) fail("option --video-span needs --video");
-    if (!options.video_path && options.video_scale) fail("option --video-scale needs --video");
-    if (options.video_path && !video_format_of(*options.video_path))
-        fail("option --video: " + quoted_token(*options.video_path) +
-             " names no video format; end its name in " + video_formats_named());
-    return options;
 }
 
-std::string program_and_version() { return std::string("quorbinex-sim ") + QUORBINEX_VERSION; }
+std::string program_and_version() { return std::string(program) + " " + QUORBINEX_VERSION; }
 
 static_assert(cpu_second_per_game_seconds == 60, "the help says one second a minute");
 
@@ -193,7 +164,7 @@ Options:
                        that a long game plays on while a few keys asking for days of work
                        are stopped, and ten for each second of video written; default 20,
                        0 for no bound (a lower ulimit -t holds too)
-  --help               show this text
+  -h, --help           show this text
   --version            show the version
 
 Key script: tokens separated by white space; '#' starts a comment to the end of the line.

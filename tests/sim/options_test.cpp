@@ -35,6 +35,19 @@ TEST(Options, EveryOptionTakesItsValue) {
     EXPECT_FALSE(o.help);
 }
 
+// As the window's options are given: a value after '=' too, and whatever the next word is.
+TEST(Options, AValueFollowsAnEqualsSignOrIsTheNextWordWhateverItIs) {
+    EXPECT_EQ(parsed({"--keys=enter"}).key_script, "enter");
+    EXPECT_EQ(parsed({"--keys", "-*3"}).key_script, "-*3");
+    EXPECT_EQ(parsed({"--keys", "--until"}).key_script, "--until");
+    EXPECT_EQ(parsed({"--keys-file", "-"}).key_script_path, "-");
+    EXPECT_EQ(parsed({"--until=5"}).until_ms, 5);
+    EXPECT_EQ(parsed({"--epoch=-5"}).epoch_seconds, -5);
+    ASSERT_EQ(parsed({"--shot=end:a.png"}).shots.size(), 1u);
+    EXPECT_EQ(parsed({"--cpu-limit=0"}).cpu_limit_seconds, 0);
+    EXPECT_TRUE(parsed({"-h"}).help);
+}
+
 TEST(Options, TheVideoTakesItsSpanAndScale) {
     struct Case {
         std::vector<std::string_view> args;
@@ -80,7 +93,6 @@ TEST(Options, AMistakeIsNamed) {
     const Case cases[] = {
         {{"--frobnicate"}, "'--frobnicate'"},
         {{"-k"}, "'-k'"},
-        {{"--keys=enter"}, "'--keys=enter'"},
         {{"stray"}, "'stray'"},
         {{"--keys"}, "--keys needs a value"},
         {{"--trace"}, "--trace needs a value"},
@@ -106,6 +118,12 @@ TEST(Options, AMistakeIsNamed) {
         {{"--until", "1", "--until", "2"}, "--until is given twice"},
         {{"--epoch", "1", "--epoch", "1"}, "--epoch is given twice"},
         {{"--keys", "a", "--keys-file", "f"}, "--keys and --keys-file"},
+        {{"--no-display", "--no-display"}, "--no-display is given twice"},
+        {{"--cpu-limit", "1", "--cpu-limit", "2"}, "--cpu-limit is given twice"},
+        {{"--no-display=0"}, "--no-display takes no value"},
+        {{"--keys", "a", "b"}, "unexpected argument 'b'"},
+        {{"--help", "--bogus"}, "unknown option '--bogus'"},
+        {{"--until", "soon", "--help"}, "'soon'"},
     };
     for (const Case& c : cases) {
         try {

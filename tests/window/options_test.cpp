@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/error.h"
+#include "sim/options.h"
 #include "window/settings/settings.h"
 
 namespace window {
@@ -170,6 +172,13 @@ const BadCase bad_cases[] = {
     {{"--volume", "1.5"}, "--volume"},
     {{"--volume", "loud"}, "--volume"},
     {{"--mute", "--unmute"}, "--unmute"},
+    {{"--fullscreen", "--window"}, "--window"},
+    {{"--fullscreen", "--fullscreen"}, "--fullscreen is given twice"},
+    {{"--scale", "3", "--scale", "3"}, "--scale is given twice"},
+    {{"--mute=0"}, "--mute takes no value"},
+    {{"--trace-clock", "wall"}, "--trace-clock"},
+    {{"--bogus", "--help"}, "--bogus"},
+    {{"--volume", "50", "stray"}, "stray"},
 };
 
 TEST(Options, ABadOptionOrValueGivesOneLineNamingItAndWhereTheUsageIsWithStatusTwo) {
@@ -188,6 +197,48 @@ TEST(Options, ABadOptionOrValueGivesOneLineNamingItAndWhereTheUsageIsWithStatusT
         const std::string pointer = " (see quorbinex --help)\n";
         ASSERT_GE(exit.text.size(), pointer.size());
         EXPECT_EQ(exit.text.substr(exit.text.size() - pointer.size()), pointer);
+    }
+}
+
+// One reading for both programs: a line of the same form is taken, or refused in the same words
+// with only the program's name changed.
+TEST(Options, TheSimulatorTakesAndRefusesTheSameLinesInTheSameWords) {
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* message;  // none: taken
+    };
+    const Case cases[] = {
+        {{"--trace=t.jsonl"}, nullptr},
+        {{"--trace", "-t.jsonl"}, nullptr},
+        {{"-h"}, nullptr},
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"stray", "--trace", "t"}, "unexpected argument 'stray'"},
+        {{"--trace"}, "option --trace needs a value"},
+        {{"--trace", "a", "--trace", "b"}, "option --trace is given twice"},
+        {{"--version", "--version"}, "option --version is given twice"},
+        {{"--help=1"}, "option --help takes no value"},
+        {{"--trace", "a", "b"}, "unexpected argument 'b'"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const char* argument : c.arguments) line += std::string(argument) + " ";
+        SCOPED_TRACE(line);
+        const auto window = parse(c.arguments);
+        const std::vector<std::string_view> args(c.arguments.begin(), c.arguments.end());
+        if (!c.message) {
+            EXPECT_NO_THROW(sim::parse_options(args));
+            if (const auto* exit = std::get_if<EarlyExit>(&window)) EXPECT_EQ(exit->status, 0) << exit->text;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<EarlyExit>(window));
+        EXPECT_EQ(std::get<EarlyExit>(window).text,
+                  std::string("quorbinex: ") + c.message + " (see quorbinex --help)\n");
+        try {
+            sim::parse_options(args);
+            ADD_FAILURE() << "the simulator took it";
+        } catch (const sim::Error& error) {
+            EXPECT_EQ(error.what(), std::string(c.message) + " (see quorbinex-sim --help)");
+        }
     }
 }
 
