@@ -1,5 +1,6 @@
-// The simulator's option parser on any arguments (the input split at NUL bytes): it gives
-// options within their bounds or refuses them with a message of one line of printable text.
+// The simulator's options, read by the programs' shared command line, on any arguments (the
+// input split at NUL bytes): it gives options within their bounds or refuses them with a
+// message of one line of printable text that points at --help.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -27,13 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(!shot.path.empty());
             if (shot.at_ms) check(*shot.at_ms >= 0 && *shot.at_ms <= platform::longest_run_ms);
         }
+        if (options.video_scale) check(*options.video_scale >= 1 && *options.video_scale <= 4);
+        check(options.cpu_limit_seconds >= 0 && options.cpu_limit_seconds <= 86'400);
         if (options.epoch_seconds)
             check(*options.epoch_seconds >= -platform::furthest_epoch_seconds &&
                   *options.epoch_seconds <= platform::furthest_epoch_seconds);
     } catch (const sim::Error& error) {
         // At most 40 bytes of a token, each as \xHH at worst, and the words around it: the
         // longest words are the video formats' list, about 180 bytes.
-        check(printable(error.what()) && std::string_view(error.what()).size() < 400);
+        const std::string_view message = error.what();
+        check(printable(message) && message.size() < 400 && message.ends_with(" (see quorbinex-sim --help)"));
     }
     return 0;
 }
