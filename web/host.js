@@ -1,7 +1,7 @@
-// The page's side of the game: the canvas it draws on, the clock and the waits, the keys it
-// reads, the words for the player. The game (quorbinex.js and quorbinex.wasm) calls in through
-// Module.page while it runs, and back out through its exports at display frames and audio
-// buffers, always between its steps.
+// The page's side of the game: the canvas it draws on, the words for the player, and the wiring
+// of the clock and the keys (clock.js, waiting_keys.js). The game (quorbinex.js and
+// quorbinex.wasm) calls in through Module.page while it runs, and back out through its exports at
+// display frames and audio buffers, always between its steps.
 'use strict';
 
 (() => {
@@ -114,152 +114,27 @@
     });
   }
 
-  // ---- The clock: the page's own. The run stands still while the page is hidden (its waits
-  // end early then, and it waits for the page to be shown); a moment asked for on the timeline
-  // ends them too.
-
-  const now = () => performance.now();
-  let seekWanted = null;
-  let interrupt = null;
-  const shownWaiters = [];
-
-  function interrupted() {
-    return document.hidden || seekWanted !== null;
-  }
-
-  // Ends the wait the game is in, if any.
-  function interruptWait() {
-    const wake = interrupt;
-    interrupt = null;
-    if (wake) wake();
-  }
-
-  function shown() {
-    if (!document.hidden) return Promise.resolve();
-    return new Promise((resolve) => shownWaiters.push(resolve));
-  }
-
-  document.addEventListener('visibilitychange', () => {
-    if (document.hidden) {
-      interruptWait();
-    } else {
-      for (const wake of shownWaiters.splice(0)) wake();
-    }
-    if (audio) audio.setHidden(document.hidden);
-  });
-
-  // A moment for the browser, at full speed through a replay: its display, input and timers
-  // go on, and the game goes on as soon as they are done.
-  const breather = new MessageChannel();
-  let breathed = null;
-  breather.port1.onmessage = () => breathed();
-
-  function breathe() {
-    return new Promise((resolve) => {
-      breathed = resolve;
-      breather.port2.postMessage(0);
-    });
-  }
-
-  // ---- Waits: a timer to the deadline, never a busy loop.
-
-  // How late the timers woke the game, and when each of the last waits ended, for the
-  // performance figures.
-  const wakesKept = 1024;
-  const timing = { sleeps: 0, lateMs: 0, maxLateMs: 0, wakes: [] };
-  let slept = false;
-
-  function woke(late) {
-    timing.sleeps += 1;
-    timing.lateMs += late;
-    timing.maxLateMs = Math.max(timing.maxLateMs, late);
-    if (timing.wakes.length === wakesKept) timing.wakes.shift();
-    timing.wakes.push(now());
-  }
-
-  // The waker (waker.js) says when a wait has passed, to a tenth of a millisecond, with no busy
-  // time on this thread; it answers late rather than early, by the time its message takes. Its
-  // answer names the wait, which may have ended before it came.
-  let waker = null;
-  let wakeUp = null;
-  let waits = 0;
-
   function paintKeyFrame() {
     if (keyFrames === 0) return;
     keyFrames -= 1;
     paint();
   }
 
-  function sleepUntil(deadline) {
-    if (!slept) {
-      slept = true;
-      performance.mark('quorbinex:first-sleep');
-    }
-    paintKeyFrame();
-    const wait = ++waits;
-    return new Promise((resolve) => {
-      let done = false;
-      const finish = () => {
-        if (done) return;
-        done = true;
-        interrupt = null;
-        resolve();
-      };
-      const wake = () => {
-        if (done) return;
-        if (interrupted()) return finish();
-        const left = deadline - now();
-        if (left > 0) {
-          wakeUp = wake;
-          waker.postMessage([left, wait]);
-        } else {
-          woke(-left);
-          finish();
-        }
-      };
-      interrupt = finish;
-      wake();
-    });
-  }
+  // ---- The clock and the waits (clock.js), and the keys waiting for the game (waiting_keys.js):
+  // a moment asked for on the timeline ends the waits too.
 
-  // ---- Keys: codes waiting here until the game takes them, from the keyboard, the touch
-  // controls and the pads alike.
-
-  const waitingKeys = [];
-  let keyWaiter = null;
-
-  function type(code) {
-    if (gameOver) return;
-    waitingKeys.push(code);
-    if (keyWaiter) {
-      const wake = keyWaiter;
-      keyWaiter = null;
-      wake();
-    }
-  }
-
-  let waitedForKey = false;
-
-  function keyArrived() {
-    if (!waitedForKey) {
-      waitedForKey = true;
-      performance.mark('quorbinex:first-key-wait');
-    }
-    paintKeyFrame();
-    if (waitingKeys.length > 0 || interrupted()) return Promise.resolve();
-    return new Promise((resolve) => {
-      const finish = () => {
-        keyWaiter = null;
-        interrupt = null;
-        resolve();
-      };
-      keyWaiter = finish;
-      interrupt = finish;
-    });
-  }
+  let seekWanted = null;
+  const clock = QuorbinexClock.clock({
+    interruptedToo: () => seekWanted !== null,
+    beforeWait: paintKeyFrame,
+    hiddenChanged(hidden) {
+      if (audio) audio.setHidden(hidden);
+    },
+  });
+  const keys = QuorbinexWaitingKeys.queue({ clock, beforeWait: paintKeyFrame, refused: () => gameOver });
 
   function takeKeys(pointer, capacity) {
-    const taken = waitingKeys.splice(0, capacity);
+    const taken = keys.take(capacity);
     Module.HEAP32.set(taken, pointer >> 2);
     for (const code of taken) keyFrames += code >= QuorbinexKeys.extended ? 2 : 1;
     return taken.length;
@@ -460,7 +335,7 @@
     typeKey: (key) => QuorbinexPage.typeKey(key),
     seek(ms) {
       seekWanted = ms;
-      interruptWait();
+      clock.interruptWait();
     },
     announce,
     refit,
@@ -568,13 +443,13 @@
 
   // What the keyboard, the touch controls and the pads use.
   globalThis.QuorbinexPage = {
-    typeCode: type,
+    typeCode: keys.type,
     typeKey(key) {
       const code = QuorbinexKeys.codeOf(key);
-      if (code !== undefined) type(code);
+      if (code !== undefined) keys.type(code);
     },
     // The game stands on a screen that any key ends, waiting for it; not while a replay plays.
-    waitsForAnyKey: () => anyKeyScreen && keyWaiter !== null && !watched && !gameOver,
+    waitsForAnyKey: () => anyKeyScreen && keys.awaited() && !watched && !gameOver,
     startAudio,
     refit,
     trace: () => traceParts.join(''),
@@ -728,9 +603,7 @@
   keptLooked = QuorbinexResume.findKept(longestReplay);
   keptLooked.catch(() => {});  // said when the game asks for it
 
-  // Started with the game, so that it is there for the first wait.
-  waker = new Worker('waker.js');
-  waker.onmessage = ({ data }) => data === waits && wakeUp();
+  clock.startWaker();
 
   const notLoaded = 'The game could not be loaded; reloading the page may help.';
   // The wasm is fetched while the script that loads it is still on its way.
@@ -738,7 +611,8 @@
   window.Module = {
     instantiateWasm,
     page: {
-      requestPaint, now, sleepUntil, keyArrived, interrupted, shown, breathe, takeKeys, wakeAudio, ended, timing,
+      requestPaint, now: clock.now, sleepUntil: clock.sleepUntil, keyArrived: keys.arrived, interrupted: clock.interrupted,
+      shown: clock.shown, breathe: clock.breathe, takeKeys, wakeAudio, ended, timing: clock.timing,
       replayGiven, replayStored, replayBytes, replayNoted, replayRefused, storedRefused, offerResume, traceWanted, traced,
       recorded, announce: screenShown, watching, watchingEnded, seekAsked, resuming, resumed, recordLive, restarted, runLeft,
       text: (pointer, size) => new TextDecoder().decode(Module.HEAPU8.subarray(pointer, pointer + size)),
