@@ -1,5 +1,5 @@
-// The page's side of the game: the canvas it draws on, the words for the player, and the wiring
-// of the clock and the keys (clock.js, waiting_keys.js). The game (quorbinex.js and
+// The page's side of the game: the canvas it draws on, and the wiring of the clock, the keys and
+// the player's words (clock.js, waiting_keys.js, status.js). The game (quorbinex.js and
 // quorbinex.wasm) calls in through Module.page while it runs, and back out through its exports at
 // display frames and audio buffers, always between its steps.
 'use strict';
@@ -8,28 +8,18 @@
   const width = 640;
   const height = 480;
 
-  const page = document.getElementById('page');
   const canvas = document.getElementById('screen');
-  const side = document.getElementById('side');
-  const notice = document.getElementById('notice');
-  const endedLine = document.getElementById('ended');
-  const failedLine = document.getElementById('failed');
 
   let gameOver = false;
 
-  // ---- Words for the player: one plain sentence, the detail in the console. The picture is
-  // fitted again whenever the words change, since they take room beside or below it.
+  // ---- Words for the player: one plain sentence (status.js), the detail in the console.
 
   function fail(sentence, ...detail) {
     gameOver = true;
     stopAudio();
     QuorbinexLoading.done();
     if (detail.length > 0) console.error(...detail);
-    notice.hidden = true;
-    failedLine.textContent = sentence;
-    failedLine.hidden = false;
-    if (page.dataset.unserved === undefined) QuorbinexNewGame.offer();
-    refit();
+    QuorbinexStatus.failed(sentence);
   }
 
   // ---- The picture: the game's 640 by 480 pixels on the page's canvas as they are, which the
@@ -40,32 +30,6 @@
   // frame sooner.
   const view = canvas.getContext('2d', { alpha: false, desynchronized: true });
   let painted = false;
-
-  // The words as they stand once the game has ended, for the layout to keep room for them.
-  // The end shows its line and the new game's control, and may leave the notice and the touch
-  // controls.
-  function asAtTheEnd() {
-    const newGameLine = document.getElementById('new-game');
-    const [noticeHidden, endedHidden, newGameHidden] = [notice.hidden, endedLine.hidden, newGameLine.hidden];
-    const ended = page.dataset.ended;
-    notice.hidden = true;
-    endedLine.hidden = false;
-    newGameLine.hidden = false;
-    page.dataset.ended = '';
-    return () => {
-      notice.hidden = noticeHidden;
-      endedLine.hidden = endedHidden;
-      newGameLine.hidden = newGameHidden;
-      if (ended === undefined) delete page.dataset.ended;
-    };
-  }
-
-  function refit() {
-    QuorbinexLayout.fit(page, canvas, side, asAtTheEnd);
-  }
-  window.addEventListener('resize', refit);
-  if (window.visualViewport) window.visualViewport.addEventListener('resize', refit);
-  refit();
 
   // The game converts its picture at the display's next frame, so a picture shown many times
   // within one frame costs one conversion; the frames that show a key (a code each, an arrow's
@@ -156,16 +120,11 @@
     });
   }
 
-  // The notice keeps its room when it has gone, so that the picture stays where it is.
-  function noticeDone() {
-    notice.style.visibility = 'hidden';
-  }
-
   function startAudio() {
     if (audio || gameOver) return;
-    audio = QuorbinexSpeaker.open(noticeDone);
+    audio = QuorbinexSpeaker.open(QuorbinexStatus.noticeGone);
     if (!audio) {
-      noticeDone();
+      QuorbinexStatus.noticeGone();
       return;
     }
     if (document.hidden) audio.setHidden(true);
@@ -223,7 +182,6 @@
   // ---- Resuming: a live game is kept in the browser's database as it is recorded
   // (resume.js), and offered at the next start once its page is gone.
 
-  const keptLine = document.getElementById('kept');
   let kept = null;
   // The kept game being resumed, forgotten once this one goes on from it.
   let resumedFrom = null;
@@ -231,9 +189,7 @@
 
   function sayOfKept(sentence, ...detail) {
     if (detail.length > 0) console.warn(...detail);
-    keptLine.textContent = sentence;
-    keptLine.hidden = false;
-    refit();
+    QuorbinexStatus.kept(sentence);
   }
 
   function keepingFailed(error) {
@@ -267,32 +223,14 @@
     traceParts.length = 0;
   }
 
-  const resumeOffer = document.getElementById('resume-offer');
-  const resumeButton = document.getElementById('resume');
-
-  function offerResume(at) {
-    resumeButton.textContent = `Resume the game from ${at}`;
-    resumeOffer.hidden = false;
-    notice.style.visibility = 'hidden';
-    refit();
-    resumeButton.focus();
-    return new Promise((answer) => {
-      const chosen = (resume) => {
-        performance.mark('quorbinex:resume-chosen');
-        resumeOffer.hidden = true;
-        notice.style.visibility = '';
-        refit();
-        canvas.focus({ preventScroll: true });
-        if (resume) {
-          resumedFrom = storedKey;
-        } else {
-          QuorbinexResume.forget(storedKey).catch((error) => console.warn('the kept game:', error));
-        }
-        answer(resume);
-      };
-      resumeButton.onclick = () => chosen(true);
-      document.getElementById('start-anew').onclick = () => chosen(false);
-    });
+  async function offerResume(at) {
+    const resume = await QuorbinexStatus.offerResume(at);
+    if (resume) {
+      resumedFrom = storedKey;
+    } else {
+      QuorbinexResume.forget(storedKey).catch((error) => console.warn('the kept game:', error));
+    }
+    return resume;
   }
 
   function storedRefused(why) {
@@ -300,32 +238,16 @@
     QuorbinexResume.forget(storedKey).catch((error) => console.warn('the kept game:', error));
   }
 
-  const noticeWords = notice.textContent;
-
-  function resuming(at) {
-    performance.mark('quorbinex:standing');
-    notice.textContent = `The game stands at ${at}, where it was left: any key plays on.`;
-    notice.style.visibility = '';
-  }
-
+  // The notice's first words again, as the game goes on from a kept game or a watched replay.
   function resumed() {
-    notice.textContent = noticeWords;
-    if (audio) noticeDone();
-  }
-
-  // ---- What the screen shows, in words a screen reader says when they change.
-
-  const screenWords = document.getElementById('screen-words');
-
-  function announce(words) {
-    screenWords.textContent = words;
+    QuorbinexStatus.playing(audio !== null);
   }
 
   // Whether any key goes on from the screen the game shows (paused, game over, the credits).
   let anyKeyScreen = false;
 
   function screenShown(words, anyKey) {
-    announce(words);
+    QuorbinexStatus.announce(words);
     anyKeyScreen = anyKey;
   }
 
@@ -337,8 +259,8 @@
       seekWanted = ms;
       clock.interruptWait();
     },
-    announce,
-    refit,
+    announce: QuorbinexStatus.announce,
+    refit: QuorbinexStatus.refit,
   });
 
   function seekAsked() {
@@ -355,10 +277,9 @@
     seekWanted = null;
     watched = null;
     // The words first: hiding the controls lays the page out again.
-    notice.textContent = noticeWords;
-    if (audio) noticeDone();
+    resumed();
     watchControls.hide();
-    announce('Playing from here.');
+    QuorbinexStatus.announce('Playing from here.');
   }
 
   // ---- The runs: each starts with web_run, and leaves it, when it ends, by the exception
@@ -397,19 +318,14 @@
     }
   }
 
-  // ---- The end: the last picture stays, with a line under it; tests read the status from
-  // its data-exit-status. A game that ended is kept no more.
+  // ---- The end (status.js). A game that ended is kept no more.
 
   function ended(status) {
     gameOver = true;
     stopKeeping();
     stopAudio();
     watchControls.hide();
-    notice.hidden = true;
-    endedLine.dataset.exitStatus = String(status);
-    endedLine.hidden = false;
-    QuorbinexNewGame.offer();
-    refit();
+    QuorbinexStatus.ended(status);
   }
 
   // Play again starts a new game in this page, whatever was watched or refused: the page without
@@ -428,14 +344,8 @@
     history.replaceState(null, '', playAgain);
     watched = null;
     gameOver = false;
-    endedLine.hidden = true;
-    failedLine.hidden = true;
-    keptLine.hidden = true;
     QuorbinexNewGame.withdraw();
-    notice.textContent = noticeWords;
-    notice.style.visibility = '';
-    notice.hidden = false;
-    refit();
+    QuorbinexStatus.anew();
     canvas.focus({ preventScroll: true });
     Module._web_play_again();
     startRun();
@@ -451,7 +361,7 @@
     // The game stands on a screen that any key ends, waiting for it; not while a replay plays.
     waitsForAnyKey: () => anyKeyScreen && keys.awaited() && !watched && !gameOver,
     startAudio,
-    refit,
+    refit: QuorbinexStatus.refit,
     trace: () => traceParts.join(''),
     replay: () => watched ?? recording.bytes(),
     heapInUse: () => Module._web_heap_in_use(),
@@ -507,7 +417,7 @@
   const replayLoaded = loadReplay().then((bytes) => {
     if (bytes) {
       watched = bytes;
-      notice.textContent = 'Watching: Space pauses, arrows seek, Enter plays from here.';
+      QuorbinexStatus.watchingReplay();
     }
     return bytes;
   }, (error) => {
@@ -567,7 +477,7 @@
   }
 
   function replayNoted(what) {
-    notice.textContent += ` ${QuorbinexReplays.sentence(what)}`;
+    QuorbinexStatus.noted(QuorbinexReplays.sentence(what));
   }
 
   function replayRefused(why) {
@@ -592,9 +502,8 @@
     location.assign(playAgain);
   });
 
-  // From a file the game cannot load: the page shows only the sentence, nothing that cannot work.
   if (location.protocol === 'file:') {
-    page.dataset.unserved = '';
+    QuorbinexStatus.unserved();
     fail('This page has to come from a web server, not from a file: serve its folder with any ' +
          'static web server and open the address it gives.');
     return;
@@ -614,7 +523,8 @@
       requestPaint, now: clock.now, sleepUntil: clock.sleepUntil, keyArrived: keys.arrived, interrupted: clock.interrupted,
       shown: clock.shown, breathe: clock.breathe, takeKeys, wakeAudio, ended, timing: clock.timing,
       replayGiven, replayStored, replayBytes, replayNoted, replayRefused, storedRefused, offerResume, traceWanted, traced,
-      recorded, announce: screenShown, watching, watchingEnded, seekAsked, resuming, resumed, recordLive, restarted, runLeft,
+      recorded, announce: screenShown, watching, watchingEnded, seekAsked, resuming: QuorbinexStatus.standing, resumed,
+      recordLive, restarted, runLeft,
       text: (pointer, size) => new TextDecoder().decode(Module.HEAPU8.subarray(pointer, pointer + size)),
     },
     onRuntimeInitialized() {
@@ -633,30 +543,5 @@
   game.onerror = () => fail(notLoaded, `could not load ${game.src}`);
   document.body.append(game);
 
-  // A new build waits until no page of the old one is open (service-worker.js); the page says
-  // so once it has been fetched whole.
-  const updateLine = document.getElementById('update');
-
-  function sayWhenUpdated(registration) {
-    const ready = () => {
-      if (!registration.waiting || !navigator.serviceWorker.controller) return;
-      updateLine.hidden = false;
-      refit();
-    };
-    ready();
-    registration.addEventListener('updatefound', () => {
-      const worker = registration.installing;
-      worker?.addEventListener('statechange', ready);
-    });
-  }
-
-  // After one visit the page plays offline (service-worker.js), once the page and the game have
-  // arrived: the worker keeps what the browser fetched for them rather than fetching it again.
-  if ('serviceWorker' in navigator) {
-    const loaded = new Promise((resolve) => window.addEventListener('load', resolve));
-    Promise.all([loaded, QuorbinexLoading.allArrived]).then(() => {
-      navigator.serviceWorker.register('service-worker.js').then(sayWhenUpdated).catch(
-        (error) => console.warn('the page will not play offline:', error));
-    });
-  }
+  QuorbinexOffline.register();
 })();
