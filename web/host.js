@@ -1,7 +1,7 @@
-// The page's side of the game: the canvas it draws on, and the wiring of the clock, the keys and
-// the player's words (clock.js, waiting_keys.js, status.js). The game (quorbinex.js and
-// quorbinex.wasm) calls in through Module.page while it runs, and back out through its exports at
-// display frames and audio buffers, always between its steps.
+// The page's side of the game: the canvas it draws on, and the wiring that joins the page's parts
+// to the game (quorbinex.js and quorbinex.wasm), which calls in through Module.page while it runs
+// (game.js), and back out through its exports at display frames and audio buffers, always
+// between its steps.
 'use strict';
 
 (() => {
@@ -107,10 +107,9 @@
   // ---- The speaker: started by the player's first key, click, tap or pad button.
 
   let audio = null;
-  let runtimeReady = false;
 
   function attachAudio() {
-    if (!audio || !runtimeReady) return;
+    if (!audio || !QuorbinexGame.ready()) return;
     audio.attach({
       start: (sampleRate) => Module._web_audio_start(sampleRate),
       render(count) {
@@ -159,7 +158,7 @@
 
   for (const link of document.querySelectorAll('.save-replay')) {
     link.addEventListener('click', (event) => {
-      if (!runtimeReady) {
+      if (!QuorbinexGame.ready()) {
         event.preventDefault();
         return;
       }
@@ -172,7 +171,7 @@
   // only once a page served by the service worker has loaded it).
   const saveVideo = document.getElementById('save-video');
   saveVideo.addEventListener('click', () => {
-    if (!runtimeReady) return;
+    if (!QuorbinexGame.ready()) return;
     import('./video.js').then((video) => video.save(QuorbinexPage), (error) => {
       console.error(error);
       saveVideo.textContent = 'Save video could not be loaded';
@@ -282,43 +281,8 @@
     QuorbinexStatus.announce('Playing from here.');
   }
 
-  // ---- The runs: each starts with web_run, and leaves it, when it ends, by the exception
-  // the game throws (page.cpp), synchronously or through Asyncify's promise. The game then
-  // says whether another run follows (a seek back) or the game is over.
-
-  const runLeft = new Error('the run has ended');
-  // A run is under way (waiting, perhaps, for keys that no longer come); the game's memory may
-  // be broken after an error. Either way only a new page plays again.
-  let inRun = false;
-  let broken = false;
-
-  function startRun() {
-    Module.page.runTop ??= Module.stackSave();
-    inRun = true;
-    let running;
-    try {
-      running = Module.ccall('web_run', null, [], [], { async: true });
-    } catch (error) {
-      afterRun(error);
-      return;
-    }
-    running.then(() => { inRun = false; }, afterRun);
-  }
-
-  function afterRun(error) {
-    inRun = false;
-    if (error !== runLeft) {
-      broken = true;
-      fail('The game stopped because of an error; reloading the page starts it again.', 'the game:', error);
-      return;
-    }
-    if (Module._web_after_run()) {
-      inRun = true;
-      Promise.resolve().then(startRun);
-    }
-  }
-
-  // ---- The end (status.js). A game that ended is kept no more.
+  // ---- The end (status.js), and a new game in this page (new_game.js). A game that ended is kept
+  // no more.
 
   function ended(status) {
     gameOver = true;
@@ -328,27 +292,15 @@
     QuorbinexStatus.ended(status);
   }
 
-  // Play again starts a new game in this page, whatever was watched or refused: the page without
-  // its ?replay, as the link says to a browser that opens it elsewhere, and which it opens in
-  // this tab while a run is still under way.
-  const playAgain = (() => {
-    const url = new URL(location.href);
-    url.searchParams.delete('replay');
-    return url.pathname + url.search;
-  })();
-  const playAgainLink = document.getElementById('play-again');
-  playAgainLink.href = playAgain;
-  playAgainLink.addEventListener('click', (event) => {
-    if (!runtimeReady || inRun || broken || event.ctrlKey || event.metaKey || event.shiftKey) return;
-    event.preventDefault();
-    history.replaceState(null, '', playAgain);
-    watched = null;
-    gameOver = false;
-    QuorbinexNewGame.withdraw();
-    QuorbinexStatus.anew();
-    canvas.focus({ preventScroll: true });
-    Module._web_play_again();
-    startRun();
+  QuorbinexNewGame.playsHere({
+    playable: QuorbinexGame.canPlayAgain,
+    play() {
+      watched = null;
+      gameOver = false;
+      QuorbinexStatus.anew();
+      canvas.focus({ preventScroll: true });
+      QuorbinexGame.playAgain();
+    },
   });
 
   // What the keyboard, the touch controls and the pads use.
@@ -499,7 +451,7 @@
       fail('The page cannot keep the dropped replay: the browser refused it its storage.', error);
       return;
     }
-    location.assign(playAgain);
+    location.assign(QuorbinexNewGame.address);
   });
 
   if (location.protocol === 'file:') {
@@ -513,35 +465,17 @@
   keptLooked.catch(() => {});  // said when the game asks for it
 
   clock.startWaker();
-
-  const notLoaded = 'The game could not be loaded; reloading the page may help.';
-  // The wasm is fetched while the script that loads it is still on its way.
-  const instantiateWasm = QuorbinexLoading.fetchWasm('quorbinex.wasm', (error) => fail(notLoaded, 'the wasm:', error));
-  window.Module = {
-    instantiateWasm,
+  QuorbinexGame.load({
     page: {
       requestPaint, now: clock.now, sleepUntil: clock.sleepUntil, keyArrived: keys.arrived, interrupted: clock.interrupted,
       shown: clock.shown, breathe: clock.breathe, takeKeys, wakeAudio, ended, timing: clock.timing,
       replayGiven, replayStored, replayBytes, replayNoted, replayRefused, storedRefused, offerResume, traceWanted, traced,
       recorded, announce: screenShown, watching, watchingEnded, seekAsked, resuming: QuorbinexStatus.standing, resumed,
-      recordLive, restarted, runLeft,
+      recordLive, restarted,
       text: (pointer, size) => new TextDecoder().decode(Module.HEAPU8.subarray(pointer, pointer + size)),
     },
-    onRuntimeInitialized() {
-      runtimeReady = true;
-      attachAudio();
-      startRun();
-    },
-    onAbort(what) {
-      broken = true;
-      fail(runtimeReady ? 'The game stopped because of an error; reloading the page starts it again.'
-                        : notLoaded, 'the game aborted:', what);
-    },
-  };
-  const game = document.createElement('script');
-  game.src = 'quorbinex.js';
-  game.onerror = () => fail(notLoaded, `could not load ${game.src}`);
-  document.body.append(game);
-
+    started: attachAudio,
+    failed: fail,
+  });
   QuorbinexOffline.register();
 })();
