@@ -16,7 +16,7 @@
 
   function fail(sentence, ...detail) {
     gameOver = true;
-    stopAudio();
+    sound.stop();
     QuorbinexLoading.done();
     if (detail.length > 0) console.error(...detail);
     QuorbinexStatus.failed(sentence);
@@ -84,6 +84,10 @@
     paint();
   }
 
+  // ---- The sound (sound.js).
+
+  const sound = QuorbinexSound.sound({ refused: () => gameOver });
+
   // ---- The clock and the waits (clock.js), and the keys waiting for the game (waiting_keys.js):
   // a moment asked for on the timeline ends the waits too.
 
@@ -91,9 +95,7 @@
   const clock = QuorbinexClock.clock({
     interruptedToo: () => seekWanted !== null,
     beforeWait: paintKeyFrame,
-    hiddenChanged(hidden) {
-      if (audio) audio.setHidden(hidden);
-    },
+    hiddenChanged: (hidden) => sound.setHidden(hidden),
   });
   const keys = QuorbinexWaitingKeys.queue({ clock, beforeWait: paintKeyFrame, refused: () => gameOver });
 
@@ -102,43 +104,6 @@
     Module.HEAP32.set(taken, pointer >> 2);
     for (const code of taken) keyFrames += code >= QuorbinexKeys.extended ? 2 : 1;
     return taken.length;
-  }
-
-  // ---- The speaker: started by the player's first key, click, tap or pad button.
-
-  let audio = null;
-
-  function attachAudio() {
-    if (!audio || !QuorbinexGame.ready()) return;
-    audio.attach({
-      start: (sampleRate) => Module._web_audio_start(sampleRate),
-      render(count) {
-        const pointer = Module._web_audio_render(count);
-        return pointer ? Module.HEAP16.subarray(pointer >> 1, (pointer >> 1) + count) : null;
-      },
-    });
-  }
-
-  function startAudio() {
-    if (audio || gameOver) return;
-    audio = QuorbinexSpeaker.open(QuorbinexStatus.noticeGone);
-    if (!audio) {
-      QuorbinexStatus.noticeGone();
-      return;
-    }
-    if (document.hidden) audio.setHidden(true);
-    attachAudio();
-  }
-  window.addEventListener('pointerdown', startAudio);
-
-  function wakeAudio() {
-    return audio && audio.wake() ? 1 : 0;
-  }
-
-  function stopAudio() {
-    if (!audio) return;
-    audio.close();
-    audio = null;
   }
 
   // ---- The replay: the game records the run as it goes (keys and the times its clock gave
@@ -239,7 +204,7 @@
 
   // The notice's first words again, as the game goes on from a kept game or a watched replay.
   function resumed() {
-    QuorbinexStatus.playing(audio !== null);
+    QuorbinexStatus.playing(sound.started());
   }
 
   // Whether any key goes on from the screen the game shows (paused, game over, the credits).
@@ -287,7 +252,7 @@
   function ended(status) {
     gameOver = true;
     stopKeeping();
-    stopAudio();
+    sound.stop();
     watchControls.hide();
     QuorbinexStatus.ended(status);
   }
@@ -312,7 +277,7 @@
     },
     // The game stands on a screen that any key ends, waiting for it; not while a replay plays.
     waitsForAnyKey: () => anyKeyScreen && keys.awaited() && !watched && !gameOver,
-    startAudio,
+    startAudio: sound.start,
     refit: QuorbinexStatus.refit,
     trace: () => traceParts.join(''),
     replay: () => watched ?? recording.bytes(),
@@ -468,13 +433,13 @@
   QuorbinexGame.load({
     page: {
       requestPaint, now: clock.now, sleepUntil: clock.sleepUntil, keyArrived: keys.arrived, interrupted: clock.interrupted,
-      shown: clock.shown, breathe: clock.breathe, takeKeys, wakeAudio, ended, timing: clock.timing,
+      shown: clock.shown, breathe: clock.breathe, takeKeys, wakeAudio: sound.wake, ended, timing: clock.timing,
       replayGiven, replayStored, replayBytes, replayNoted, replayRefused, storedRefused, offerResume, traceWanted, traced,
       recorded, announce: screenShown, watching, watchingEnded, seekAsked, resuming: QuorbinexStatus.standing, resumed,
       recordLive, restarted,
       text: (pointer, size) => new TextDecoder().decode(Module.HEAPU8.subarray(pointer, pointer + size)),
     },
-    started: attachAudio,
+    started: sound.attach,
     failed: fail,
   });
   QuorbinexOffline.register();
