@@ -11,6 +11,8 @@
   const canvas = document.getElementById('screen');
 
   let gameOver = false;
+  // The replay being watched, until it is taken over or a new game starts.
+  let watched = null;
 
   // ---- Words for the player: one plain sentence (status.js), the detail in the console.
 
@@ -106,42 +108,15 @@
     return taken.length;
   }
 
-  // ---- The replay: the game records the run as it goes (keys and the times its clock gave
-  // them) and hands each line to the page, which keeps them here, outside the game's fixed
-  // memory; the links save them so far as a file, which quorbinex-sim --keys-file and
-  // quorbinex --replay play again. While a replay is watched they save that one; once it is
-  // taken over, the game's own, which holds the replay's keys up to there.
-
-  let recording = QuorbinexReplays.growingBytes();
-  let watched = null;
+  // ---- The record (record.js).
 
   function recorded(pointer, size) {
     const line = Module.HEAPU8.subarray(pointer, pointer + size);
-    recording.add(line);
+    QuorbinexRecord.add(line);
     if (kept) kept.add(line);
   }
 
-  for (const link of document.querySelectorAll('.save-replay')) {
-    link.addEventListener('click', (event) => {
-      if (!QuorbinexGame.ready()) {
-        event.preventDefault();
-        return;
-      }
-      if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
-      link.href = URL.createObjectURL(new Blob([watched ?? recording.bytes()], { type: 'text/plain' }));
-    });
-  }
-
-  // Save video makes that same replay a video (video.js, loaded only when asked for: offline,
-  // only once a page served by the service worker has loaded it).
-  const saveVideo = document.getElementById('save-video');
-  saveVideo.addEventListener('click', () => {
-    if (!QuorbinexGame.ready()) return;
-    import('./video.js').then((video) => video.save(QuorbinexPage), (error) => {
-      console.error(error);
-      saveVideo.textContent = 'Save video could not be loaded';
-    });
-  });
+  const replay = () => watched ?? QuorbinexRecord.replay();
 
   // ---- Resuming: a live game is kept in the browser's database as it is recorded
   // (resume.js), and offered at the next start once its page is gone.
@@ -167,7 +142,7 @@
   function recordLive() {
     if (kept || keepingRefused) return;
     try {
-      kept = QuorbinexResume.keep({ whole: () => recording.bytes(), replacing: resumedFrom, refused: keepingFailed });
+      kept = QuorbinexResume.keep({ whole: QuorbinexRecord.replay, replacing: resumedFrom, refused: keepingFailed });
     } catch (error) {
       keepingFailed(error);
     }
@@ -183,8 +158,7 @@
   // A new run from power-on: its record and trace start again.
   function restarted() {
     stopKeeping();
-    recording = QuorbinexReplays.growingBytes();
-    traceParts.length = 0;
+    QuorbinexRecord.restart();
   }
 
   async function offerResume(at) {
@@ -268,7 +242,7 @@
     },
   });
 
-  // What the keyboard, the touch controls and the pads use.
+  // What the keyboard, the touch controls, the pads and the saving controls use.
   globalThis.QuorbinexPage = {
     typeCode: keys.type,
     typeKey(key) {
@@ -279,8 +253,8 @@
     waitsForAnyKey: () => anyKeyScreen && keys.awaited() && !watched && !gameOver,
     startAudio: sound.start,
     refit: QuorbinexStatus.refit,
-    trace: () => traceParts.join(''),
-    replay: () => watched ?? recording.bytes(),
+    trace: QuorbinexRecord.trace,
+    replay,
     heapInUse: () => Module._web_heap_in_use(),
   };
 
@@ -385,14 +359,6 @@
     stored = stored && { ...stored, bytes: null };
   }
 
-  // The call trace, asked for with ?trace: the tests compare it with the simulator's.
-  const traceWanted = query.has('trace');
-  const traceParts = [];
-
-  function traced(text) {
-    traceParts.push(text);
-  }
-
   function replayNoted(what) {
     QuorbinexStatus.noted(QuorbinexReplays.sentence(what));
   }
@@ -434,7 +400,8 @@
     page: {
       requestPaint, now: clock.now, sleepUntil: clock.sleepUntil, keyArrived: keys.arrived, interrupted: clock.interrupted,
       shown: clock.shown, breathe: clock.breathe, takeKeys, wakeAudio: sound.wake, ended, timing: clock.timing,
-      replayGiven, replayStored, replayBytes, replayNoted, replayRefused, storedRefused, offerResume, traceWanted, traced,
+      replayGiven, replayStored, replayBytes, replayNoted, replayRefused, storedRefused, offerResume,
+      traceWanted: QuorbinexRecord.traceWanted, traced: QuorbinexRecord.traced,
       recorded, announce: screenShown, watching, watchingEnded, seekAsked, resuming: QuorbinexStatus.standing, resumed,
       recordLive, restarted,
       text: (pointer, size) => new TextDecoder().decode(Module.HEAPU8.subarray(pointer, pointer + size)),
