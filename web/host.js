@@ -108,78 +108,30 @@
     return taken.length;
   }
 
-  // ---- The record (record.js).
-
-  function recorded(pointer, size) {
-    const line = Module.HEAPU8.subarray(pointer, pointer + size);
-    QuorbinexRecord.add(line);
-    if (kept) kept.add(line);
-  }
-
-  const replay = () => watched ?? QuorbinexRecord.replay();
-
-  // ---- Resuming: a live game is kept in the browser's database as it is recorded
-  // (resume.js), and offered at the next start once its page is gone.
-
-  let kept = null;
-  // The kept game being resumed, forgotten once this one goes on from it.
-  let resumedFrom = null;
-  let keepingRefused = false;
-
-  function sayOfKept(sentence, ...detail) {
-    if (detail.length > 0) console.warn(...detail);
-    QuorbinexStatus.kept(sentence);
-  }
-
-  function keepingFailed(error) {
-    kept = null;
-    if (keepingRefused) return;
-    keepingRefused = true;
-    sayOfKept('The page cannot keep this game for resuming: the browser refused it storage.', error);
-  }
-
-  // The record is a live game's from here on.
-  function recordLive() {
-    if (kept || keepingRefused) return;
-    try {
-      kept = QuorbinexResume.keep({ whole: QuorbinexRecord.replay, replacing: resumedFrom, refused: keepingFailed });
-    } catch (error) {
-      keepingFailed(error);
-    }
-    resumedFrom = null;
-  }
-
-  function stopKeeping() {
-    const stopping = kept;
-    kept = null;
-    stopping?.stop().catch((error) => console.warn('the kept game:', error));
-  }
-
-  // A new run from power-on: its record and trace start again.
-  function restarted() {
-    stopKeeping();
-    QuorbinexRecord.restart();
-  }
-
-  async function offerResume(at) {
-    const resume = await QuorbinexStatus.offerResume(at);
-    if (resume) {
-      resumedFrom = storedKey;
-    } else {
-      QuorbinexResume.forget(storedKey).catch((error) => console.warn('the kept game:', error));
-    }
-    return resume;
-  }
-
-  function storedRefused(why) {
-    sayOfKept(`The game kept from last time cannot be resumed (${why}), so a new game starts.`);
-    QuorbinexResume.forget(storedKey).catch((error) => console.warn('the kept game:', error));
-  }
-
   // The notice's first words again, as the game goes on from a kept game or a watched replay.
   function resumed() {
     QuorbinexStatus.playing(sound.started());
   }
+
+  // ---- The record (record.js), kept for resuming as it grows (kept_game.js).
+
+  function recorded(pointer, size) {
+    const line = Module.HEAPU8.subarray(pointer, pointer + size);
+    QuorbinexRecord.add(line);
+    QuorbinexKeptGame.add(line);
+  }
+
+  function recordLive() {
+    QuorbinexKeptGame.recordLive(QuorbinexRecord.replay);
+  }
+
+  // A new run from power-on: its record and trace start again.
+  function restarted() {
+    QuorbinexKeptGame.stop();
+    QuorbinexRecord.restart();
+  }
+
+  const replay = () => watched ?? QuorbinexRecord.replay();
 
   // Whether any key goes on from the screen the game shows (paused, game over, the credits).
   let anyKeyScreen = false;
@@ -220,12 +172,11 @@
     QuorbinexStatus.announce('Playing from here.');
   }
 
-  // ---- The end (status.js), and a new game in this page (new_game.js). A game that ended is kept
-  // no more.
+  // ---- The end, and a new game in this page (new_game.js). A game that ended is kept no more.
 
   function ended(status) {
     gameOver = true;
-    stopKeeping();
+    QuorbinexKeptGame.stop();
     sound.stop();
     watchControls.hide();
     QuorbinexStatus.ended(status);
@@ -258,97 +209,25 @@
     heapInUse: () => Module._web_heap_in_use(),
   };
 
-  // ---- A replay to watch instead of playing: ?replay=URL, or a file dropped on the page, which
-  // starts the page again with it. Any key stops watching. Its bytes stay as they are, so that
-  // the game reads (and refuses) them as the simulator would. Past the simulator's bound the
-  // rest is left unread: the game refuses it by its length.
+  // ---- The replay the game is given: one to watch (replay_loading.js), else the game kept by a
+  // page that is gone (kept_game.js). Any key stops watching.
 
-  const query = new URLSearchParams(location.search);
-  const longestReplay = QuorbinexKeyTable.longestReplayBytes;
-  // A server that sends nothing for this long has given up, or never will answer.
-  const replayPatienceMs = 30000;
-
-  async function fetchReplay(url) {
-    const giveUp = new AbortController();
-    let timer = null;
-    const wait = () => {
-      clearTimeout(timer);
-      timer = setTimeout(() => giveUp.abort(), replayPatienceMs);
-    };
-    wait();
-    try {
-      const response = await fetch(url, { signal: giveUp.signal });
-      if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
-      const bytes = QuorbinexReplays.growingBytes();
-      const reader = response.body.getReader();
-      while (bytes.bytes().length <= longestReplay) {
-        wait();
-        const { done, value } = await reader.read();
-        if (done) break;
-        bytes.add(value);
+  const replayLoaded = QuorbinexReplayLoading.load((sentence, error) => fail(sentence, 'the replay:', error))
+    .then((bytes) => {
+      if (bytes) {
+        watched = bytes;
+        QuorbinexStatus.watchingReplay();
       }
-      reader.cancel();
-      return bytes.bytes().slice(0, longestReplay + 1);
-    } catch (error) {
-      if (!giveUp.signal.aborted) throw error;
-      throw new Error(`${url}: nothing came for ${replayPatienceMs / 1000} s`,
-                      { cause: 'patience' });
-    } finally {
-      clearTimeout(timer);
-    }
-  }
-
-  async function loadReplay() {
-    const dropped = await QuorbinexReplays.takeDropped();
-    if (dropped) return dropped;
-    const url = query.get('replay');
-    return url ? fetchReplay(url) : null;
-  }
-
-  const replayLoaded = loadReplay().then((bytes) => {
-    if (bytes) {
-      watched = bytes;
-      QuorbinexStatus.watchingReplay();
-    }
-    return bytes;
-  }, (error) => {
-    fail(error.cause === 'patience'
-      ? `The replay did not come: its server sent nothing for ${replayPatienceMs / 1000} seconds.`
-      : 'The replay could not be loaded.', 'the replay:', error);
-    return undefined;
-  });
-
-  // A game kept by a page that is gone, to offer: its bytes, or null; one that cannot be read
-  // back is forgotten, with a sentence.
-  let storedKey = null;
+      return bytes;
+    });
   let stored = null;
-
-  // Looked for while the game loads (from the start below), so that no start waits for it.
-  let keptLooked = null;
-
-  async function loadKept() {
-    let found;
-    try {
-      found = await keptLooked;
-    } catch (error) {
-      keepingFailed(error);
-      return null;
-    }
-    if (!found) return null;
-    storedKey = found.key;
-    if (found.problem) {
-      storedRefused(found.problem);
-      return null;
-    }
-    return found;
-  }
 
   // The replay's length in bytes; -1 for none, -2 when it could not be loaded.
   async function replayGiven() {
     const bytes = await replayLoaded;
     if (bytes === undefined) return -2;
     if (bytes !== null) return bytes.length;
-    stored = await loadKept();
+    stored = await QuorbinexKeptGame.found();
     return stored ? stored.length : -1;
   }
 
@@ -367,23 +246,7 @@
     fail(`The replay cannot be watched: ${why}`);
   }
 
-  // A game being played is not thrown away for a file dropped by mistake.
-  const dropQuestion = 'Watch the dropped replay? The game you are playing ends.';
-
-  window.addEventListener('dragover', (event) => event.preventDefault());
-  window.addEventListener('drop', async (event) => {
-    const file = event.dataTransfer?.files?.[0];
-    if (!file) return;
-    event.preventDefault();
-    if (!gameOver && !watched && !confirm(dropQuestion)) return;
-    try {
-      await QuorbinexReplays.keepDropped(file.slice(0, longestReplay + 1));
-    } catch (error) {
-      fail('The page cannot keep the dropped replay: the browser refused it its storage.', error);
-      return;
-    }
-    location.assign(QuorbinexNewGame.address);
-  });
+  QuorbinexReplayLoading.takeDrops({ playing: () => !gameOver && !watched, failed: fail });
 
   if (location.protocol === 'file:') {
     QuorbinexStatus.unserved();
@@ -392,16 +255,14 @@
     return;
   }
 
-  keptLooked = QuorbinexResume.findKept(longestReplay);
-  keptLooked.catch(() => {});  // said when the game asks for it
-
+  QuorbinexKeptGame.look();
   clock.startWaker();
   QuorbinexGame.load({
     page: {
       requestPaint, now: clock.now, sleepUntil: clock.sleepUntil, keyArrived: keys.arrived, interrupted: clock.interrupted,
       shown: clock.shown, breathe: clock.breathe, takeKeys, wakeAudio: sound.wake, ended, timing: clock.timing,
-      replayGiven, replayStored, replayBytes, replayNoted, replayRefused, storedRefused, offerResume,
-      traceWanted: QuorbinexRecord.traceWanted, traced: QuorbinexRecord.traced,
+      replayGiven, replayStored, replayBytes, replayNoted, replayRefused, storedRefused: QuorbinexKeptGame.refused,
+      offerResume: QuorbinexKeptGame.offer, traceWanted: QuorbinexRecord.traceWanted, traced: QuorbinexRecord.traced,
       recorded, announce: screenShown, watching, watchingEnded, seekAsked, resuming: QuorbinexStatus.standing, resumed,
       recordLive, restarted,
       text: (pointer, size) => new TextDecoder().decode(Module.HEAPU8.subarray(pointer, pointer + size)),
