@@ -22,15 +22,38 @@ globalThis.QuorbinexNewGame = (() => {
     pressedHere = false;
   });
 
+  // It starts a new game in this page, whatever was watched or refused: the page without its
+  // ?replay, as the link says to a browser that opens it elsewhere, and which it opens in this
+  // tab while a run is still under way.
+  const address = (() => {
+    const url = new URL(location.href);
+    url.searchParams.delete('replay');
+    return url.pathname + url.search;
+  })();
+  control.href = address;
+
+  function withdraw() {
+    delete page.dataset.ended;
+    line.hidden = true;
+  }
+
   return {
+    address,
     offer() {
       page.dataset.ended = '';
       line.hidden = false;
       if (!document.activeElement?.closest('a, button, input')) control.focus({ preventScroll: true });
     },
-    withdraw() {
-      delete page.dataset.ended;
-      line.hidden = true;
+    // `play()` starts the new game in this page when `playable()`; otherwise the link opens the
+    // page anew.
+    playsHere({ playable, play }) {
+      control.addEventListener('click', (event) => {
+        if (!playable() || event.ctrlKey || event.metaKey || event.shiftKey) return;
+        event.preventDefault();
+        history.replaceState(null, '', address);
+        withdraw();
+        play();
+      });
     },
   };
 })();

@@ -2,8 +2,8 @@
 
 #include <emscripten.h>
 
-// The page's functions live on Module.page, which host.js sets up before the game loads. The
-// bodies are JavaScript, which the formatter would take for C++.
+// The page's functions live on Module.page, which host.js gathers and game.js sets up before the
+// game loads. The bodies are JavaScript, which the formatter would take for C++.
 
 // clang-format off
 EM_JS(void, js_request_paint, (), { Module.page.requestPaint(); });
