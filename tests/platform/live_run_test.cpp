@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,35 @@ TEST(ReplayRecording, HeadEpochKeysMarksAndEndAreLinesAScriptReadsBack) {
     EXPECT_EQ(script.keys[3].at_ms, 5310);
     // The marks say how far the run got, past its last key.
     EXPECT_EQ(script.end_ms, 7000);
+}
+
+// The head's date is the epoch's in UTC, leap days and the years before 1970 with it; an epoch
+// past the calendar's years is said to be unknown rather than a wrong date.
+TEST(ReplayRecording, HeadSaysTheEpochsDateInUtc) {
+    const struct {
+        std::int64_t epoch_seconds;
+        const char* date;
+    } cases[] = {
+        {0, "1970-01-01 00:00:00 UTC"},
+        {-1, "1969-12-31 23:59:59 UTC"},
+        {951782400, "2000-02-29 00:00:00 UTC"},
+        {253402300799, "9999-12-31 23:59:59 UTC"},
+        {-62135596800, "0001-01-01 00:00:00 UTC"},
+        {-62135596801, "0000-12-31 23:59:59 UTC"},
+        {-62167219201, "-001-12-31 23:59:59 UTC"},
+        {971890963199, "32767-12-31 23:59:59 UTC"},
+        {971890963200, "an unknown date"},
+        {std::numeric_limits<std::int64_t>::max(), "an unknown date"},
+        {std::numeric_limits<std::int64_t>::min(), "an unknown date"},
+    };
+    for (const auto& [epoch_seconds, date] : cases) {
+        std::vector<std::string> lines;
+        ReplayRecording replay("quorbinex 1.0.0", epoch_seconds,
+                               [&](std::string_view line) { lines.emplace_back(line); });
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], std::string("# QUORBINEX replay, recorded by quorbinex 1.0.0 on ") + date + "\n")
+            << epoch_seconds;
+    }
 }
 
 // A session longer than a script may be (a key every frame for hours): the replay stops at the

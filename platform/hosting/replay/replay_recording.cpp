@@ -1,17 +1,29 @@
 #include "platform/hosting/replay/replay_recording.h"
 
-#include <ctime>
+#include <chrono>
+#include <cstdio>
 #include <utility>
 
 namespace platform {
 
 namespace {
 
+// Worked out from the calendar rather than by the C library's gmtime and strftime, whose time
+// zones and formats would come into the page's wasm and loader for this one line.
 std::string utc_date(std::int64_t seconds) {
-    const auto time = static_cast<std::time_t>(seconds);
-    std::tm parts{};
-    char text[32] = "an unknown date";
-    if (gmtime_r(&time, &parts)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts);
+    using namespace std::chrono;
+    constexpr std::int64_t day_seconds = 24 * 60 * 60;
+    const std::int64_t day = seconds / day_seconds - (seconds % day_seconds < 0 ? 1 : 0);
+    // The calendar's years go to 32767 either side of year 0.
+    constexpr std::int64_t first_day = sys_days{year::min() / January / 1}.time_since_epoch().count();
+    constexpr std::int64_t last_day = sys_days{year::max() / December / 31}.time_since_epoch().count();
+    if (day < first_day || day > last_day) return "an unknown date";
+    const year_month_day date{sys_days{days{day}}};
+    const auto second = static_cast<unsigned>(seconds - day * day_seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02u:%02u:%02u UTC", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), second / 3600,
+                  second / 60 % 60, second % 60);
     return text;
 }
 
