@@ -170,50 +170,50 @@ describe('the web page', { concurrency: 3 }, () => {
     await page.close();
   });
 
-  // Where the browser cannot hand the canvas over to a worker, the main thread draws on it.
-  const drawers = [
-    ['', false],
-    [', drawn on the main thread in a browser that cannot hand the canvas to a worker', true],
-  ];
-  for (const [drawn, withoutWorker] of drawers) {
-    it(`starts a game with START and moves the box up with the Up arrow${drawn}`, async () => {
-      const { page, errors } = await openPage(browser);
-      if (withoutWorker) {
-        await page.addInitScript(() => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
+  // START, then the Up arrow moving the box, drawn by the page's worker or, `withoutWorker`, in a
+  // browser that cannot hand the canvas over to one, by the main thread.
+  async function startsAndMovesTheBox(withoutWorker) {
+    const { page, errors } = await openPage(browser);
+    if (withoutWorker) {
+      await page.addInitScript(() => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
+    }
+    await openAtMenu(page, site.url);
+    // A canvas handed over has no context left here.
+    const handedOver = await page.evaluate(() => {
+      try {
+        return document.getElementById('screen').getContext('2d') === null;
+      } catch {
+        return true;
       }
-      await openAtMenu(page, site.url);
-      // A canvas handed over has no context left here.
-      const handedOver = await page.evaluate(() => {
-        try {
-          return document.getElementById('screen').getContext('2d') === null;
-        } catch {
-          return true;
-        }
-      });
-      assert.equal(handedOver, !withoutWorker, 'the canvas handed to a worker');
-
-      await press(page, 'Enter');
-      // Play's blue border along the screen's edges, and the box at its start-up top, 409.
-      await waitForColours(page, [[0, 0, colours.blue], [639, 479, colours.blue], ...boxOutline(409, colours.lightGrey)],
-                           frameTimeoutMs);
-
-      // Each Up moves the box 12 pixels: five of them take its top to 349. The page keeps them
-      // from scrolling it.
-      await page.evaluate(() => {
-        window.keysLeftToTheBrowser = [];
-        window.addEventListener('keydown', (event) => {
-          if (!event.defaultPrevented) window.keysLeftToTheBrowser.push(event.key);
-        });
-      });
-      await press(page, 'ArrowUp', 5);
-      await waitForColours(page, [...boxOutline(349, colours.lightGrey), [599, 469, colours.darkGrey],
-                                  [604, 469, colours.darkGrey], [609, 439, colours.darkGrey]],
-                           frameTimeoutMs);
-      assert.deepEqual(await page.evaluate(() => window.keysLeftToTheBrowser), []);
-      assert.deepEqual(errors, []);
-      await page.close();
     });
+    assert.equal(handedOver, !withoutWorker, 'the canvas handed to a worker');
+
+    await press(page, 'Enter');
+    // Play's blue border along the screen's edges, and the box at its start-up top, 409.
+    await waitForColours(page, [[0, 0, colours.blue], [639, 479, colours.blue], ...boxOutline(409, colours.lightGrey)],
+                         frameTimeoutMs);
+
+    // Each Up moves the box 12 pixels: five of them take its top to 349. The page keeps them
+    // from scrolling it.
+    await page.evaluate(() => {
+      window.keysLeftToTheBrowser = [];
+      window.addEventListener('keydown', (event) => {
+        if (!event.defaultPrevented) window.keysLeftToTheBrowser.push(event.key);
+      });
+    });
+    await press(page, 'ArrowUp', 5);
+    await waitForColours(page, [...boxOutline(349, colours.lightGrey), [599, 469, colours.darkGrey],
+                                [604, 469, colours.darkGrey], [609, 439, colours.darkGrey]],
+                         frameTimeoutMs);
+    assert.deepEqual(await page.evaluate(() => window.keysLeftToTheBrowser), []);
+    assert.deepEqual(errors, []);
+    await page.close();
   }
+
+  it('starts a game with START and moves the box up with the Up arrow', () => startsAndMovesTheBox(false));
+
+  it('draws on the main thread where the browser cannot hand the canvas to a worker: START, Up', () =>
+    startsAndMovesTheBox(true));
 
   it('starts the sound at a click and plays the speaker in an audio worklet', async () => {
     const { page, errors } = await openPage(browser);
