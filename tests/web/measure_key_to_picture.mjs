@@ -14,7 +14,10 @@
 // the box has moved, as a finger is: Chromium holds back every task after a key event until it
 // has shown a frame, a release too, and a release at once would hold back the frame its press
 // brought, which no keyboard does. The reads wait with the rest, so that a picture the key's own
-// handler drew would be seen only after that frame, as the screen shows it.
+// handler drew would be seen only after that frame, as the screen shows it. The canvas element
+// is read as it shows (browser.mjs): where the page draws on it itself, the picture the moment
+// it was put, which the display's next frame shows; where its worker does, the frame the
+// browser took from the worker, about when the display draws it.
 // Not a test: it prints what it measures and judges nothing.
 //
 //   node tests/web/measure_key_to_picture.mjs [--games N] [--rates 1,6]
