@@ -36,7 +36,8 @@
   // Painted again as soon as the picture can take what changed, if it had to wait.
   const picture = QuorbinexPicture.open(canvas, {
     whenReady: () => paint(),
-    failed: (error) => fail(notLoaded, 'the picture:', error),
+    failed: (error) => fail('The game cannot be shown: its picture did not load; reloading the page may help.',
+                            'the picture:', error),
   });
   let painted = false;
 

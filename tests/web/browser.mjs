@@ -314,17 +314,24 @@ export function pngColours(path) {
 }
 
 // How the page's whole picture differs from `expected` (0xRRGGBB row by row): the number of
-// pixels that differ and the first of them; null when none does.
-export async function pictureDiffers(page, expected) {
-  const seen = await pictureArea(page, [0, 0, 639, 479]);
-  let count = 0;
-  let first = null;
-  seen.forEach((colour, k) => {
-    if (colour === expected[k]) return;
-    count += 1;
-    first ??= `(${k % 640},${Math.floor(k / 640)}) ${hex(colour)} not ${hex(expected[k])}`;
-  });
-  return count === 0 ? null : `${count} pixels differ, the first at ${first}`;
+// pixels that differ and the first of them; null when none does. Looked at again for up to
+// `withinMs`: where the page's worker draws, the element shows a picture the page has put a
+// display frame or so later.
+export async function pictureDiffers(page, expected, withinMs = 2000) {
+  const deadline = Date.now() + withinMs;
+  for (;;) {
+    const seen = await pictureArea(page, [0, 0, 639, 479]);
+    let count = 0;
+    let first = null;
+    seen.forEach((colour, k) => {
+      if (colour === expected[k]) return;
+      count += 1;
+      first ??= `(${k % 640},${Math.floor(k / 640)}) ${hex(colour)} not ${hex(expected[k])}`;
+    });
+    if (count === 0) return null;
+    if (Date.now() > deadline) return `${count} pixels differ, the first at ${first}`;
+    await new Promise((later) => setTimeout(later, 50));
+  }
 }
 
 // A replay given by ?replay as a data: address, which no server and no service worker stands

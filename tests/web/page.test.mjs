@@ -1,7 +1,7 @@
 // The game's web page in the system's Chromium, served from localhost: the menu's picture, EXIT
 // leaving the ended line and its control for a new game, keys after a click anywhere, the focus
 // ring, the box moving in play (drawn by the page's worker, or on its main thread where a browser
-// cannot hand the canvas over), the speaker, the page on a phone and in a small window, the touch
+// cannot hand the canvas over; a worker that does not load said), the speaker, the page on a phone and in a small window, the touch
 // controls and taps on the picture, a pad, offline play, and a console without errors.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
@@ -586,6 +586,17 @@ describe('the web page', { concurrency: 3 }, () => {
       await page.close();
       await plain.close();
     }
+  });
+
+  it('says so when the worker that draws the picture cannot be loaded', async () => {
+    const { page, errors } = await openPage(browser);
+    await page.route('**/picture_worker.js', (route) => route.fulfill({ status: 404 }));
+    await page.goto(site.url);
+    const failed = page.locator('#failed');
+    await failed.waitFor({ state: 'visible', timeout: menuTimeoutMs });
+    assert.match(await failed.innerText(), /cannot be shown.*reloading the page may help/);
+    assert.ok(errors.some((error) => error.includes('the picture:')), `the console said ${errors.join(' | ')}`);
+    await page.close();
   });
 
   it('fetches each file once on a first visit, and plays again with the network off after it', async () => {
