@@ -5,9 +5,6 @@
 'use strict';
 
 (() => {
-  const width = 640;
-  const height = 480;
-
   const canvas = document.getElementById('screen');
 
   let gameOver = false;
@@ -24,13 +21,16 @@
     QuorbinexStatus.failed(sentence);
   }
 
-  // ---- The picture: the game's 640 by 480 pixels on the page's canvas as they are, which the
-  // browser scales to the size the layout gives it (layout.js).
+  // ---- The picture: the game's 640 by 480 pixels on the page's canvas as they are (put there
+  // by a worker where the browser can, picture.js), which the browser scales to the size the
+  // layout gives it (layout.js).
 
-  // Desynchronized: the canvas goes to the display without waiting for the rest of the page to
-  // be composed with it, which costs the main thread about 2 % less in play, and shows each
-  // frame sooner.
-  const view = canvas.getContext('2d', { alpha: false, desynchronized: true });
+  // Painted again as soon as the picture can take what changed, if it had to wait.
+  const picture = QuorbinexPicture.open(canvas, {
+    whenReady: () => paint(),
+    failed: (error) => fail('The game cannot be shown: its picture did not load; reloading the page may help.',
+                            'the picture:', error),
+  });
   let painted = false;
 
   // The game converts its picture at the display's next frame, so a picture shown many times
@@ -41,28 +41,14 @@
   let paintPending = false;
   let keyFrames = 0;
   let frameAsked = false;
-  let image = null;
-
-  function canvasImage() {
-    const start = Module._web_canvas_pixels();
-    if (!image || image.data.byteOffset !== start || image.data.buffer !== Module.HEAPU8.buffer) {
-      image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, start, width * height * 4),
-                            width, height);
-    }
-    return image;
-  }
 
   function paint() {
-    if (!paintPending) return;
+    if (!paintPending || !picture.ready()) return;
     paintPending = false;
     const count = Module._web_paint();
     if (count === 0) return;
-    const data = canvasImage();
     const areas = Module._web_painted_areas() >> 2;
-    for (let k = 0; k < count; k += 1) {
-      const [x, y, w, h] = Module.HEAP32.subarray(areas + 4 * k, areas + 4 * k + 4);
-      view.putImageData(data, 0, 0, x, y, w, h);
-    }
+    picture.put(Module.HEAPU8, Module._web_canvas_pixels(), Module.HEAP32.subarray(areas, areas + 4 * count));
     if (!painted) {
       painted = true;
       QuorbinexLoading.done();
@@ -74,7 +60,7 @@
     paintPending = true;
     if (frameAsked) return;
     frameAsked = true;
-    requestAnimationFrame(() => {
+    picture.atNextFrame(() => {
       frameAsked = false;
       paint();
     });

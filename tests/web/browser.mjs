@@ -137,38 +137,46 @@ export async function openPage(browser, device = desktop) {
   return { page, errors };
 }
 
-// The game's pixels in the rectangle [left, top]-[right, bottom] as the page's canvas holds
-// them, 0xRRGGBB row by row. The canvas holds the game's pixels as they are (a factor of 1);
-// drawn at a whole factor, each game pixel would be a square of that side.
-export function pictureArea(page, [left, top, right, bottom]) {
-  return page.evaluate(([x0, y0, x1, y1]) => {
-    const canvas = document.getElementById('screen');
+// Defines shownPixels(x, y, w, h) in the page: the RGBA of the game's pixels in that rectangle as
+// the page's canvas shows them, row by row. The canvas holds the game's pixels as they are (a
+// factor of 1); drawn at a whole factor, each game pixel would be a square of that side, of which
+// one pixel is read. Read through a scratch canvas: the page may have handed its canvas over to a
+// worker (web/picture.js), which leaves no context to read here, but the element draws the frame
+// it shows. One scratch canvas for every read, so that reading often costs the page little.
+export const definePixelReader = `globalThis.shownPixels ??= (() => {
+  const canvas = document.getElementById('screen');
+  const scratch = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
+  return (x, y, w, h) => {
     const factor = canvas.width / 640;
-    const w = x1 - x0 + 1;
-    const h = y1 - y0 + 1;
-    const { data } = canvas.getContext('2d').getImageData(x0 * factor, y0 * factor, w * factor, h * factor);
+    if (scratch.canvas.width !== w || scratch.canvas.height !== h) Object.assign(scratch.canvas, { width: w, height: h });
+    scratch.imageSmoothingEnabled = false;
+    scratch.globalCompositeOperation = 'copy';
+    scratch.drawImage(canvas, x * factor, y * factor, w * factor, h * factor, 0, 0, w, h);
+    return scratch.getImageData(0, 0, w, h).data;
+  };
+})()`;
+
+// The game's pixels in the rectangle [left, top]-[right, bottom] as the page shows them,
+// 0xRRGGBB row by row.
+export function pictureArea(page, [left, top, right, bottom]) {
+  return page.evaluate(([reader, x, y, w, h]) => {
+    (0, eval)(reader);
+    const data = shownPixels(x, y, w, h);
     const colours = [];
-    for (let y = 0; y < h; y += 1) {
-      for (let x = 0; x < w; x += 1) {
-        const at = (y * factor * w * factor + x * factor) * 4;
-        colours.push((data[at] << 16) | (data[at + 1] << 8) | data[at + 2]);
-      }
-    }
+    for (let at = 0; at < data.length; at += 4) colours.push((data[at] << 16) | (data[at + 1] << 8) | data[at + 2]);
     return colours;
-  }, [left, top, right, bottom]);
+  }, [definePixelReader, left, top, right - left + 1, bottom - top + 1]);
 }
 
 // The picture's colours, 0xRRGGBB, at each [x, y].
 export function coloursAt(page, points) {
-  return page.evaluate((wanted) => {
-    const canvas = document.getElementById('screen');
-    const factor = canvas.width / 640;
-    const context = canvas.getContext('2d');
+  return page.evaluate(([reader, wanted]) => {
+    (0, eval)(reader);
     return wanted.map(([x, y]) => {
-      const [red, green, blue] = context.getImageData(x * factor, y * factor, 1, 1).data;
+      const [red, green, blue] = shownPixels(x, y, 1, 1);
       return (red << 16) | (green << 8) | blue;
     });
-  }, points);
+  }, [definePixelReader, points]);
 }
 
 // How many pixels of each colour the rectangle [left, top]-[right, bottom] holds.
@@ -306,17 +314,24 @@ export function pngColours(path) {
 }
 
 // How the page's whole picture differs from `expected` (0xRRGGBB row by row): the number of
-// pixels that differ and the first of them; null when none does.
-export async function pictureDiffers(page, expected) {
-  const seen = await pictureArea(page, [0, 0, 639, 479]);
-  let count = 0;
-  let first = null;
-  seen.forEach((colour, k) => {
-    if (colour === expected[k]) return;
-    count += 1;
-    first ??= `(${k % 640},${Math.floor(k / 640)}) ${hex(colour)} not ${hex(expected[k])}`;
-  });
-  return count === 0 ? null : `${count} pixels differ, the first at ${first}`;
+// pixels that differ and the first of them; null when none does. Looked at again for up to
+// `withinMs`: where the page's worker draws, the element shows a picture the page has put a
+// display frame or so later.
+export async function pictureDiffers(page, expected, withinMs = 2000) {
+  const deadline = Date.now() + withinMs;
+  for (;;) {
+    const seen = await pictureArea(page, [0, 0, 639, 479]);
+    let count = 0;
+    let first = null;
+    seen.forEach((colour, k) => {
+      if (colour === expected[k]) return;
+      count += 1;
+      first ??= `(${k % 640},${Math.floor(k / 640)}) ${hex(colour)} not ${hex(expected[k])}`;
+    });
+    if (count === 0) return null;
+    if (Date.now() > deadline) return `${count} pixels differ, the first at ${first}`;
+    await new Promise((later) => setTimeout(later, 50));
+  }
 }
 
 // A replay given by ?replay as a data: address, which no server and no service worker stands

@@ -14,12 +14,15 @@
 // the box has moved, as a finger is: Chromium holds back every task after a key event until it
 // has shown a frame, a release too, and a release at once would hold back the frame its press
 // brought, which no keyboard does. The reads wait with the rest, so that a picture the key's own
-// handler drew would be seen only after that frame, as the screen shows it.
+// handler drew would be seen only after that frame, as the screen shows it. The canvas element
+// is read as it shows (browser.mjs): where the page draws on it itself, the picture the moment
+// it was put, which the display's next frame shows; where its worker does, the frame the
+// browser took from the worker, about when the display draws it.
 // Not a test: it prints what it measures and judges nothing.
 //
 //   node tests/web/measure_key_to_picture.mjs [--games N] [--rates 1,6]
 import {
-  colours, launchChromium, median, missingPrerequisite, openAtMenu, openPage, selectionFrame, serveSite, throttleCpu,
+  colours, definePixelReader, launchChromium, median, missingPrerequisite, openAtMenu, openPage, selectionFrame, serveSite, throttleCpu,
   waitForColours,
 } from './browser.mjs';
 
@@ -75,11 +78,9 @@ const stampKeys = `addEventListener('keydown', (event) => { globalThis.keyStamp 
 // The top of the box's outline in column 604 of the game's pixels (the first light grey below
 // the status line, whose text reaches that column), or null: where play starts.
 const boxTop = `(() => {
-  const canvas = document.getElementById('screen');
-  const factor = canvas.width / 640;
-  const { data } = canvas.getContext('2d').getImageData(604 * factor, 40 * factor, 1, 440 * factor);
+  const data = shownPixels(604, 40, 1, 440);
   for (let y = 0; y < 440; y += 1) {
-    const k = y * factor * 4;
+    const k = y * 4;
     if (((data[k] << 16) | (data[k + 1] << 8) | data[k + 2]) === ${lightGrey}) return 40 + y;
   }
   return null;
@@ -87,28 +88,23 @@ const boxTop = `(() => {
 
 // Defines boxStep(top) on the page: [the top of the box's outline in column 604, a step of 12
 // up or down from `top` or still there (the first light grey from a step above it to a step
-// below), the moment read]: 25 pixels. Read from the canvas's own pixels, whatever its size on
-// the screen; a canvas drawn at a whole factor above the game's pixels, at that factor. Defined
-// once, so that each read is a call, not a script compiled again.
+// below), the moment read]: 25 pixels, as the canvas shows them (browser.mjs's reader), whatever
+// its size on the screen. Defined once, so that each read is a call, not a script compiled again.
 const step = 12;
 const defineBoxStep = `globalThis.boxStep = (top) => {
-  const canvas = document.getElementById('screen');
-  const factor = canvas.width / 640;
-  const { data } = canvas.getContext('2d').getImageData(604 * factor, (top - ${step}) * factor, 1, ${2 * step + 1} * factor);
+  const data = shownPixels(604, top - ${step}, 1, ${2 * step + 1});
   const at = performance.now();
   for (let y = 0; y <= ${2 * step}; y += 1) {
-    const k = y * factor * 4;
+    const k = y * 4;
     if (((data[k] << 16) | (data[k + 1] << 8) | data[k + 2]) === ${lightGrey}) return [top - ${step} + y, at];
   }
   return [null, at];
 }`;
 // What the benchmark adds to the page before its keys.
-const beforeKeys = `${stampKeys}; ${defineBoxStep}`;
+const beforeKeys = `${definePixelReader}; ${stampKeys}; ${defineBoxStep}`;
 
 const pixel = (x, y) => `(() => {
-  const canvas = document.getElementById('screen');
-  const factor = canvas.width / 640;
-  const [r, g, b] = canvas.getContext('2d').getImageData(${x} * factor, ${y} * factor, 1, 1).data;
+  const [r, g, b] = shownPixels(${x}, ${y}, 1, 1);
   return (r << 16) | (g << 8) | b;
 })()`;
 

@@ -1,6 +1,7 @@
 // The game's web page in the system's Chromium, served from localhost: the menu's picture, EXIT
 // leaving the ended line and its control for a new game, keys after a click anywhere, the focus
-// ring, the box moving in play, the speaker, the page on a phone and in a small window, the touch
+// ring, the box moving in play (drawn by the page's worker, or on its main thread where a browser
+// cannot hand the canvas over; a worker that does not load said), the speaker, the page on a phone and in a small window, the touch
 // controls and taps on the picture, a pad, offline play, and a console without errors.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
@@ -169,9 +170,23 @@ describe('the web page', { concurrency: 3 }, () => {
     await page.close();
   });
 
-  it('starts a game with START and moves the box up with the Up arrow', async () => {
+  // START, then the Up arrow moving the box, drawn by the page's worker or, `withoutWorker`, in a
+  // browser that cannot hand the canvas over to one, by the main thread.
+  async function startsAndMovesTheBox(withoutWorker) {
     const { page, errors } = await openPage(browser);
+    if (withoutWorker) {
+      await page.addInitScript(() => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
+    }
     await openAtMenu(page, site.url);
+    // A canvas handed over has no context left here.
+    const handedOver = await page.evaluate(() => {
+      try {
+        return document.getElementById('screen').getContext('2d') === null;
+      } catch {
+        return true;
+      }
+    });
+    assert.equal(handedOver, !withoutWorker, 'the canvas handed to a worker');
 
     await press(page, 'Enter');
     // Play's blue border along the screen's edges, and the box at its start-up top, 409.
@@ -193,7 +208,12 @@ describe('the web page', { concurrency: 3 }, () => {
     assert.deepEqual(await page.evaluate(() => window.keysLeftToTheBrowser), []);
     assert.deepEqual(errors, []);
     await page.close();
-  });
+  }
+
+  it('starts a game with START and moves the box up with the Up arrow', () => startsAndMovesTheBox(false));
+
+  it('draws on the main thread where the browser cannot hand the canvas to a worker: START, Up', () =>
+    startsAndMovesTheBox(true));
 
   it('starts the sound at a click and plays the speaker in an audio worklet', async () => {
     const { page, errors } = await openPage(browser);
@@ -566,6 +586,17 @@ describe('the web page', { concurrency: 3 }, () => {
       await page.close();
       await plain.close();
     }
+  });
+
+  it('says so when the worker that draws the picture cannot be loaded', async () => {
+    const { page, errors } = await openPage(browser);
+    await page.route('**/picture_worker.js', (route) => route.fulfill({ status: 404 }));
+    await page.goto(site.url);
+    const failed = page.locator('#failed');
+    await failed.waitFor({ state: 'visible', timeout: menuTimeoutMs });
+    assert.match(await failed.innerText(), /cannot be shown.*reloading the page may help/);
+    assert.ok(errors.some((error) => error.includes('the picture:')), `the console said ${errors.join(' | ')}`);
+    await page.close();
   });
 
   it('fetches each file once on a first visit, and plays again with the network off after it', async () => {
