@@ -20,8 +20,9 @@
   // The game has the focus from the start, and again after a click with the mouse or a finger,
   // so that Tab goes on from it; pressed from the keyboard (a click of no pointer) a control
   // keeps the focus. The key settings' buttons wait for a key of their own, and the timeline
-  // takes the arrows as the screen does.
-  canvas.focus({ preventScroll: true });
+  // takes the arrows as the screen does. A control that took the focus before this script ran
+  // keeps it: on a slow network a refused replay has offered its new game by then.
+  if (!document.activeElement?.closest(controls)) canvas.focus({ preventScroll: true });
   document.addEventListener('click', (event) => {
     if (event.detail > 0 && !event.target.closest('#key-settings, input')) canvas.focus({ preventScroll: true });
   });

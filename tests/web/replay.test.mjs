@@ -281,15 +281,25 @@ describe('the page\'s replays', () => {
     });
     const png = readFileSync(join(siteDir, 'icon-192.png'));
     const cases = [
-      // what is given, what the page says, how the control is pressed (or none, to look only)
-      ['a 404', '?replay=missing.txt', 'The replay could not be loaded.', 'Enter'],
+      // what is given, what the page says, how the control is pressed (or none, to look only),
+      // and whether the page's last scripts come late, as on a slow network: the refusal, said
+      // before they run, keeps the focus on its control.
+      ['a 404', '?replay=missing.txt', 'The replay could not be loaded.', 'Enter', false],
       ['an unreachable host', `?replay=${encodeURIComponent(`http://127.0.0.1:${closedPort}/replay.txt`)}`,
-        'The replay could not be loaded.', null],
-      ['a PNG', '?replay=icon.png', "unknown key in key script token '\\x89PNG", 'click'],
-      ['a bad token', '?replay=bad.txt', "bad time in key script token '+1x'", null],
+        'The replay could not be loaded.', null, false],
+      ['an unreachable host, the keyboard\'s script late', `?replay=${encodeURIComponent(`http://127.0.0.1:${closedPort}/replay.txt`)}`,
+        'The replay could not be loaded.', 'Enter', true],
+      ['a PNG', '?replay=icon.png', "unknown key in key script token '\\x89PNG", 'click', false],
+      ['a bad token', '?replay=bad.txt', "bad time in key script token '+1x'", null, false],
     ];
-    for (const [what, query, said, pressed] of cases) {
+    for (const [what, query, said, pressed, late] of cases) {
       const { page } = await pageWith({ 'icon.png': png, 'bad.txt': '+5400 enter\n+1x down\n' });
+      if (late) {
+        await page.route('**/keyboard.js', async (route) => {
+          await new Promise((later) => setTimeout(later, 1500));
+          await route.continue();
+        });
+      }
       await page.goto(`${suite.site.url}${query}`);
       const failed = page.locator('#failed');
       await failed.waitFor({ state: 'visible', timeout: menuTimeoutMs });

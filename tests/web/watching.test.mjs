@@ -175,7 +175,12 @@ describe('watching a replay on the page', () => {
     await page.goto(`${suite.site.url}${replayAddress(watched)}`);
     const timeline = page.locator('#timeline');
     await page.locator('#watch').waitFor({ state: 'visible', timeout: timeoutMs });
+    // Paused, as the player sees it before the tap: Pause is a key the game takes at a wait, the
+    // timeline's moment is asked for apart, and a tap a few milliseconds after Pause was seen
+    // answered first under load, the replay standing a frame past the moment.
     await page.locator('#watch-pause').tap();
+    await page.waitForFunction(() => document.getElementById('watch-where').textContent.endsWith(', paused'),
+                               null, { timeout: timeoutMs });
     const box = await timeline.boundingBox();
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
     await page.waitForFunction((half) => Math.abs(Number(document.getElementById('timeline').value) - half) < 1000,
