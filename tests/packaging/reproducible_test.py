@@ -20,7 +20,7 @@ import unittest
 SOURCE = ""
 CMAKE = ""
 CPACK = ""
-# How many jobs each build runs: the processors CTest counts the test as taking.
+# How many jobs each build runs.
 JOBS = ""
 
 TOOLS = ("dpkg-buildflags", "dpkg-deb", "lintian")
@@ -136,4 +136,8 @@ if __name__ == "__main__":
     if missing:
         print("skipped: " + ", ".join("missing " + tool for tool in missing))
         sys.exit(77)
+    # The builds take only the processor time the tests beside them leave, as scripts/test's
+    # Windows build does: the real-time tests keep their pace, and CTest counts this one test as
+    # one processor whatever its jobs.
+    os.sched_setscheduler(0, os.SCHED_IDLE, os.sched_param(0))
     unittest.main(verbosity=2)
